@@ -1,0 +1,45 @@
+#include "engine/PrefsStore.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<PrefsStore>& Installed() {
+    static std::unique_ptr<PrefsStore> store = MakeMemoryPrefsStore();
+    return store;
+}
+
+// Unset and empty mean the same, as the XDG rules ask.
+const char* Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = Env("HOME")) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return ".";
+}
+
+}  // namespace
+
+void PlayerPrefs::Install(std::unique_ptr<PrefsStore> store) {
+    Installed() = store ? std::move(store) : MakeMemoryPrefsStore();
+}
+
+PrefsStore& PlayerPrefs::Store() { return *Installed(); }
+
+std::filesystem::path DefaultPrefsPath() {
+    if (const char* file = Env("SKIMBALL_PREFS")) return file;
+    // A relative XDG_DATA_HOME is to be ignored, else the store would follow the working folder.
+    const char* xdg = Env("XDG_DATA_HOME");
+    const bool useXdg = xdg && std::filesystem::path(xdg).is_absolute();
+    const std::filesystem::path data = useXdg ? std::filesystem::path(xdg) : HomeFolder() / ".local" / "share";
+    return data / "skimball" / "prefs.db";
+}
+
+}  // namespace eng

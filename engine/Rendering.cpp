@@ -1,0 +1,43 @@
+#include "engine/Rendering.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+namespace {
+int gVibrations = 0;
+}
+
+void Handheld::Vibrate() { ++gVibrations; }
+int Handheld::vibrationCount() { return gVibrations; }
+void Handheld::ResetForTests() { gVibrations = 0; }
+
+Camera* Camera::main() { return Scene::Current().FindObjectOfType<Camera>(); }
+
+std::optional<Vec3> Camera::WorldToScreenPoint(Vec3 world) const {
+    const Quat inv = transform().rotation().Inverse();
+    const Vec3 v = inv * (world - transform().position());  // camera space, looking along +z
+    if (v.z <= 1e-4f) return std::nullopt;
+    const float h = static_cast<float>(Screen::height()), w = static_cast<float>(Screen::width());
+    const float f = 1.0f / std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    const float ndcX = (v.x * f / (w / h)) / v.z, ndcY = (v.y * f) / v.z;
+    return Vec3{(ndcX + 1) * 0.5f * w, (1 - ndcY) * 0.5f * h, v.z};
+}
+
+std::string MeshFilter::meshName() const {
+    switch (kind) {
+        case MeshKind::Sphere: return "Sphere";
+        case MeshKind::Box: return "Cube";
+        case MeshKind::Ring: return "Ring";
+        case MeshKind::Plane: return "Plane";
+        case MeshKind::Quad: return "Quad";
+    }
+    return "Mesh";
+}
+
+}  // namespace eng

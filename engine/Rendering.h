@@ -1,0 +1,97 @@
+#pragma once
+// What the host draws a scene object with, and the other devices the game touches: camera,
+// flash filter, meshes and materials, animators, audio, vibration and the touch-gesture switch.
+// All of it is plain state here; only engine/sdl turns it into pixels and sound.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f, farClip = 3000;
+    Color background{0.55f, 0.8f, 0.98f, 1};
+    static Camera* main();  // the first active camera of the scene
+    // Screen pixels (origin top left) and depth; nullopt behind the camera.
+    std::optional<Vec3> WorldToScreenPoint(Vec3 world) const;
+};
+
+// The camera's full-screen white flash.
+class FlashFilter : public Component {};
+
+struct Material {
+    std::string mainTexture;  // texture name under assets/textures
+    std::string shader = "Standard";
+    Color color = Color::White();
+    void SetTexture(const std::string& property, const std::string& texture) {
+        if (property == "_MainTex") mainTexture = texture;
+    }
+};
+
+enum class MeshKind { Sphere, Box, Ring, Plane, Quad };
+
+class MeshFilter : public Component {
+public:
+    MeshKind kind = MeshKind::Box;
+    std::string meshName() const;
+};
+
+class Renderer : public Component {
+public:
+    std::shared_ptr<Material> material = std::make_shared<Material>();
+    int lightmapIndex = -1;
+    Vec4 lightmapScaleOffset{1, 1, 0, 0};
+};
+class MeshRenderer : public Renderer {};
+class SpriteRenderer : public Renderer {};
+
+class Animator : public Component {
+public:
+    std::string state;
+    int layer = 0;
+    float normalizedTime = 0;
+    void Play(const std::string& stateName, int layer_, float normalizedTime_) {
+        state = stateName;
+        layer = layer_;
+        normalizedTime = normalizedTime_;
+    }
+    void Advance(float seconds) { normalizedTime += seconds; }
+};
+
+class AudioSource : public Component {
+public:
+    std::string clip;
+    bool loop = true;
+    float volume = 1;
+    void Play() {
+        playing_ = true;
+        ++plays_;
+    }
+    void Stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return plays_; }
+
+private:
+    bool playing_ = false;
+    int plays_ = 0;
+};
+
+class Handheld {
+public:
+    static void Vibrate();
+    static int vibrationCount();
+    static void ResetForTests();
+};
+
+// The touch-gesture facility; the game only flips its user-interface mode.
+class TouchGesture : public Component {
+public:
+    bool uiMode = false;
+};
+
+}  // namespace eng

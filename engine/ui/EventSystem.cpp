@@ -1,0 +1,134 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+
+namespace {
+
+struct State {
+    Handle<GameObject> pressed;
+    Handle<Joystick> dragging;
+    Handle<InputField> focused;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool Interactive(const GameObject& o) {
+    return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<InputField>() ||
+           o.GetComponent<Joystick>();
+}
+
+bool Blocks(const GameObject& o) {
+    if (Interactive(o)) return true;
+    for (auto* g : o.GetComponents<Graphic>())
+        if (g->raycastTarget && g->enabled()) return true;
+    return false;
+}
+
+bool GroupAllows(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (auto* g = p->GetComponent<CanvasGroup>(); g && (!g->blocksRaycasts || !g->enabled())) return false;
+    return true;
+}
+
+// Depth-first in drawing order; the last hit is the topmost.
+void Walk(GameObject& o, const Canvas& canvas, Vec2 canvasPoint, GameObject*& hit) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (auto* r = o.GetComponent<RectTransform>(); r && Blocks(o) && GroupAllows(o) && r->CanvasRect().Contains(canvasPoint))
+        hit = &o;
+    for (auto& c : o.children()) Walk(*c, canvas, canvasPoint, hit);
+}
+
+GameObject* HandlerOf(GameObject* o) {
+    for (; o; o = o->parent())
+        if (Interactive(*o)) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* EventSystem::HitTest(Scene& scene, Vec2 screen) {
+    std::vector<Canvas*> canvases;
+    for (auto& root : scene.roots())
+        if (root->activeSelf() && !root->destroyed())
+            if (auto* c = root->GetComponent<Canvas>()) canvases.push_back(c);
+    // Higher sorting orders draw later, on top.
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    GameObject* top = nullptr;
+    for (Canvas* c : canvases) {
+        GameObject* hit = nullptr;
+        Walk(c->gameObject(), *c, c->ScreenToCanvas(screen), hit);
+        if (hit) top = hit;
+    }
+    return HandlerOf(top) ? HandlerOf(top) : top;
+}
+
+InputField* EventSystem::focusedField() { return S().focused.get(); }
+
+std::optional<Vec2> EventSystem::ScreenCenter(const GameObject& object) {
+    auto* r = object.GetComponent<RectTransform>();
+    if (!r) return std::nullopt;
+    auto* canvas = r->canvas();
+    if (!canvas) return std::nullopt;
+    return canvas->CanvasToScreen(r->CanvasRect().center());
+}
+
+void EventSystem::Process(Scene& scene) {
+    auto& s = S();
+    const Vec2 pos = Input::mousePosition();
+    if (Input::pointerPressed()) {
+        GameObject* hit = HitTest(scene, pos);
+        s.pressed = hit ? hit->handle() : Handle<GameObject>();
+        auto* field = hit ? hit->GetComponent<InputField>() : nullptr;
+        if (s.focused.get() && s.focused.get() != field) s.focused->SetFocused(false);
+        s.focused = {};
+        if (field) {
+            field->SetFocused(true);
+            s.focused = field->handle<InputField>();
+        }
+        if (auto* stick = hit ? hit->GetComponent<Joystick>() : nullptr) {
+            auto* r = hit->GetComponent<RectTransform>();
+            auto* canvas = r ? r->canvas() : nullptr;
+            if (canvas) {
+                stick->BeginDrag(canvas->ScreenToCanvas(pos));
+                s.dragging = stick->handle<Joystick>();
+            }
+        }
+    }
+    if (auto* stick = s.dragging.get()) {
+        auto* r = stick->gameObject().GetComponent<RectTransform>();
+        auto* canvas = r ? r->canvas() : nullptr;
+        if (canvas && Input::pointerHeld()) stick->Drag(canvas->ScreenToCanvas(pos));
+    }
+    if (Input::pointerReleased()) {
+        if (auto* stick = s.dragging.get()) stick->EndDrag();
+        s.dragging = {};
+        GameObject* pressed = s.pressed.get();
+        s.pressed = {};
+        if (pressed && HitTest(scene, pos) == pressed && pressed->activeInHierarchy()) {
+            bool allowed = true;
+            for (const GameObject* p = pressed; p; p = p->parent())
+                if (auto* g = p->GetComponent<CanvasGroup>(); g && !g->interactable) allowed = false;
+            if (allowed) {
+                if (auto* b = pressed->GetComponent<Button>(); b && b->enabled()) b->Click();
+                if (auto* t = pressed->GetComponent<Toggle>(); t && t->enabled()) t->SetIsOn(!t->isOn());
+            }
+        }
+    }
+}
+
+void EventSystem::Reset() { S() = State{}; }
+
+}  // namespace eng

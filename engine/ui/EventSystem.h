@@ -1,0 +1,31 @@
+#pragma once
+// Routes the primary pointer to the user interface once per frame: a press goes to the topmost
+// active widget under it (later siblings and deeper objects are on top). A click is a press and
+// a release on the same button; a press on a joystick starts a drag; a press on a text field
+// focuses it. Images block presses to what lies beneath them.
+#include <optional>
+#include <string_view>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class Scene;
+class GameObject;
+class InputField;
+
+class EventSystem {
+public:
+    static void Process(Scene& scene);
+    static void Reset();
+
+    // The widget object a press at this screen point would reach, or null.
+    static GameObject* HitTest(Scene& scene, Vec2 screen);
+    static InputField* focusedField();
+
+    // For tests and scripts: the screen point at the centre of an object's rectangle.
+    static std::optional<Vec2> ScreenCenter(const GameObject& object);
+};
+
+}  // namespace eng

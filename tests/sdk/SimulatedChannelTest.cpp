@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/MessageQueue.h"
+#include "sdk/AndroidMessage.h"
+#include "sdk/SendAndroid.h"
+#include "sdk/SimulatedChannel.h"
+
+namespace {
+
+using Mode = SimulatedChannel::Mode;
+
+// Drains the queue, checking every message is addressed to the receiver.
+std::vector<std::string> Answers() {
+    std::vector<std::string> texts;
+    for (const eng::NamedMessage& m : eng::MessageQueue::Drain()) {
+        EXPECT_EQ(m.object, "OrbReceive");
+        EXPECT_EQ(m.method, "recieveMessageFromAndroid");
+        texts.push_back(m.argument);
+    }
+    return texts;
+}
+
+// Ticks in steps of a frame-ish size so due times are crossed the way the host crosses them.
+void Run(SimulatedChannel& channel, float seconds, float step = 0.1f) {
+    for (float t = 0; t < seconds - 1e-4f; t += step) channel.Tick(step);
+}
+
+class SimulatedChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::MessageQueue::Drain(); }
+    void TearDown() override { eng::MessageQueue::Drain(); }
+    eng::ScopedLogCapture log;
+};
+
+const std::string kInit = R"({"type":0,"msg":""})";
+const std::string kLogin = R"({"type":2,"msg":""})";
+const std::string kEarned = R"({"type":7,"msg":"1"})";
+const std::string kSkipped = R"({"type":7,"msg":"0"})";
+
+TEST_F(SimulatedChannelTest, ReportsInitialisationOnceShortlyAfterStart) {
+    SimulatedChannel channel;
+    channel.Tick(0.2f);
+    EXPECT_TRUE(Answers().empty());
+    channel.Tick(0.4f);
+    EXPECT_EQ(Answers(), std::vector<std::string>{kInit});
+    Run(channel, 10.0f);
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(SimulatedChannelTest, AnswersLoginAfterADelay) {
+    SimulatedChannel channel;
+    channel.Tick(1.0f);
+    Answers();
+    channel.ReciveMessageFromHost(SendAndroid::Login, "");
+    Run(channel, 0.8f);
+    EXPECT_TRUE(Answers().empty());
+    Run(channel, 0.3f);
+    EXPECT_EQ(Answers(), std::vector<std::string>{kLogin});
+}
+
+TEST_F(SimulatedChannelTest, RewardedVideoEndsWithItsResult) {
+    SimulatedChannel channel;
+    channel.Tick(1.0f);
+    Answers();
+    EXPECT_TRUE(channel.CallBoolMethod("getVideoFlag"));
+
+    channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
+    EXPECT_TRUE(channel.State().videoPlaying);
+    EXPECT_FLOAT_EQ(channel.State().videoSecondsLeft, 5.0f);
+    EXPECT_FALSE(channel.CallBoolMethod("getVideoFlag"));
+    Run(channel, 4.5f);
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_NEAR(channel.State().videoSecondsLeft, 0.5f, 1e-3f);
+    Run(channel, 0.6f);
+    EXPECT_EQ(Answers(), std::vector<std::string>{kEarned});
+    EXPECT_FALSE(channel.State().videoPlaying);
+    EXPECT_TRUE(channel.CallBoolMethod("getVideoFlag"));
+
+    channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
+    Run(channel, 2.0f);
+    channel.SkipVideo();
+    EXPECT_EQ(Answers(), std::vector<std::string>{kSkipped});
+    EXPECT_FALSE(channel.State().videoPlaying);
+    channel.SkipVideo();  // nothing playing: no answer
+    Run(channel, 6.0f);
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(SimulatedChannelTest, ASecondVideoRequestWhilePlayingIsIgnored) {
+    SimulatedChannel channel;
+    channel.Tick(1.0f);
+    Answers();
+    channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
+    Run(channel, 3.0f);
+    channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
+    Run(channel, 2.5f);
+    EXPECT_EQ(Answers(), std::vector<std::string>{kEarned});
+    Run(channel, 5.0f);
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(SimulatedChannelTest, BannerAndInterstitialShowWhatWasAsked) {
+    SimulatedChannel channel;
+    channel.ReciveMessageFromHost(SendAndroid::BannerAD, "1");
+    EXPECT_TRUE(channel.State().bannerShown);
+    EXPECT_EQ(channel.State().bannerArgument, "1");
+    channel.ReciveMessageFromHost(SendAndroid::BannerAD, "0");
+    EXPECT_EQ(channel.State().bannerArgument, "0");
+    channel.ReciveMessageFromHost(SendAndroid::HideBanner, "");
+    EXPECT_FALSE(channel.State().bannerShown);
+
+    EXPECT_TRUE(channel.CallBoolMethod("getIntersFlag"));
+    channel.ReciveMessageFromHost(SendAndroid::ShowInterVideo, "");
+    EXPECT_TRUE(channel.State().interstitialShowing);
+    EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));
+    channel.CloseInterstitial();
+    EXPECT_FALSE(channel.State().interstitialShowing);
+    Run(channel, 29.0f, 0.5f);
+    EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));  // paced: once per 30 s
+    Run(channel, 1.5f, 0.5f);
+    EXPECT_TRUE(channel.CallBoolMethod("getIntersFlag"));
+}
+
+TEST_F(SimulatedChannelTest, OtherFlagsReadFalseAndUnknownOnesAreLogged) {
+    SimulatedChannel channel;
+    EXPECT_FALSE(channel.CallBoolMethod("getBigNativeFlag"));
+    EXPECT_FALSE(channel.CallBoolMethod("isSupportExit"));
+    EXPECT_TRUE(log->Lines().empty());
+    EXPECT_FALSE(channel.CallBoolMethod("getSomething"));
+    EXPECT_TRUE(log->Contains("getSomething", eng::LogLevel::Error));
+}
+
+TEST_F(SimulatedChannelTest, BadHostTimeDoesNotMoveTheChannel) {
+    SimulatedChannel channel;
+    for (const float bad : {-5.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()}) {
+        channel.Tick(bad);
+    }
+    EXPECT_TRUE(Answers().empty());
+}
+
+// The scripted session of the fault-mode tests: start, login, one watched video.
+std::vector<std::string> ScriptedSession(Mode mode) {
+    SimulatedChannel channel(mode);
+    Run(channel, 1.0f);
+    channel.ReciveMessageFromHost(SendAndroid::Login, "");
+    Run(channel, 1.5f);
+    channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
+    Run(channel, 5.5f);
+    return Answers();
+}
+
+TEST_F(SimulatedChannelTest, FaultModes) {
+    EXPECT_EQ(ScriptedSession(Mode::Normal), (std::vector<std::string>{kInit, kLogin, kEarned}));
+    EXPECT_TRUE(ScriptedSession(Mode::NeverAnswers).empty());
+    EXPECT_EQ(ScriptedSession(Mode::AnswersTwice),
+              (std::vector<std::string>{kInit, kInit, kLogin, kLogin, kEarned, kEarned}));
+
+    const auto& garbage = SimulatedChannel::GarbageTexts();
+    EXPECT_EQ(ScriptedSession(Mode::AnswersGarbage),
+              (std::vector<std::string>{garbage[0], garbage[1], garbage[2]}));
+}
+
+TEST_F(SimulatedChannelTest, GarbageRotatesThroughTextsTheParserRejects) {
+    const auto& garbage = SimulatedChannel::GarbageTexts();
+    for (const std::string& text : garbage) {
+        std::string error;
+        EXPECT_FALSE(ParseAndroidMessage(text, &error)) << text;
+    }
+    SimulatedChannel channel(Mode::AnswersGarbage);
+    channel.Tick(1.0f);
+    for (size_t i = 0; i < garbage.size(); ++i) {
+        channel.ReciveMessageFromHost(SendAndroid::Login, "");
+        channel.Tick(1.0f);
+    }
+    std::vector<std::string> expected(garbage.begin(), garbage.end());
+    expected.push_back(garbage[0]);  // wrapped round
+    EXPECT_EQ(Answers(), expected);
+}
+
+}  // namespace
