@@ -91,6 +91,7 @@ TEST_F(FilterTest, ListFormatAndBucketOrder) {
         std::vector<std::string> illegal;
     } cases[] = {
         {"x", "axa", "a*a", {"x"}},
+        {"ab\nx", "a-xb", "a-*b", {"x"}},          // a failed try leaves no length behind
         {"ab\nac", "abc", "***", {"ab", "*c"}},     // second word chains from the last masked letter
         {"ab\nbc", "abc", "**c", {"ab"}},           // the jump skips b as a starting letter
         {"x\nx\nx", "x", "*", {"x"}},               // duplicates dropped

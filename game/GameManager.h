@@ -1,0 +1,114 @@
+#pragma once
+// The one controller of the game scene: game state, the player's economy in the preference store,
+// the gold formatting, the menu tabs and purchases, the settlement of a run.
+#include <any>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Rendering.h"
+#include "engine/Routine.h"
+#include "engine/ui/Widgets.h"
+
+class AwardValue;
+class UIInfoModule;
+class Achievement;
+
+enum class GameState { Menu = 0, Playing = 1, gameOver = 2, none = 3 };
+enum class ModuleType { SpeedUp = 0, GoldEarn = 1, OffEarn = 2 };
+
+struct PrefsKey {
+    static constexpr const char* COIN = "Coin";
+    static constexpr const char* S = "S";
+    static constexpr const char* MS = "MS";
+    static constexpr const char* E = "E";
+    static constexpr const char* INIT_SPEED = "init_speed";
+    static constexpr const char* CURR_SPEED = "curr_speed";
+    static constexpr const char* AFFIXED_FLY = "speed_up_level";
+    static constexpr const char* ANNULU_POINT = "earning_level";
+    static constexpr const char* UN_AFFIXED_FLY = "gold_level";
+    static constexpr const char* LEVEL_NUM = "level_num";
+    static constexpr const char* SWITCH_TERRAIN = "switch_terrain";
+};
+
+class GameManager : public eng::Component {
+public:
+    static GameManager* _gameManager;
+    static constexpr int MAX_LEVEL = 15;
+
+    GameState gameState = GameState::Menu;
+
+    // Wired by the scene.
+    eng::Handle<eng::GameObject> mCanvas;
+    eng::Handle<eng::AudioSource> bgMusic;
+    eng::Handle<eng::Label> TotalCoin;
+    eng::Handle<eng::Image> EarningButtonImg, SettingImg, GoldImg, SpeedImg;
+    eng::Handle<eng::GameObject> evaluation, SettingPage, MenuUI, HUdUI, GameWinUI, GameOverUI;
+    eng::Handle<eng::GameObject> CoinEarnedAfterGameOver, Particleobj, OverCollectx2Btn, WinCollectx2Btn;
+    eng::Handle<eng::Label> EarnedMoney, DoubleEarnedMoney, ActualCoinText;
+    eng::Handle<eng::Label> EarnedMoneyWin, DoubleEarnedMoneyWin, ActualCoinWinText;
+    eng::Handle<eng::GameObject> coinafterfinish;
+    eng::Handle<eng::Label> Coins;
+    std::vector<eng::Handle<UIInfoModule>> uIInfoModules;
+    std::vector<eng::Handle<Achievement>> achievements;
+    std::vector<std::string> speedSprites, goldSprites, earnSprites, settingSprites;  // [0] selected, [1] not
+    eng::Handle<eng::Label> affixedMutliTxt, affixedGoldTxt;
+
+    // Filled by code.
+    int CurrentCollectedCoin = 0;
+    std::map<ModuleType, eng::Handle<UIInfoModule>> moduleDict;
+    float affixedDis = 0;
+    float unAffixedDis = 0;
+    int annulusCount = 0;
+    int affixed_annulus = 0;
+    int unaffixed_annulus = 0;
+    eng::Handle<AwardValue> awardVal;
+    std::string PlayerName;
+
+    // Engine steps.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Preferences and gold.
+    void SetPrefs(std::string_view _key, int value);
+    int GetPrefs(std::string_view _key, int defaultValue);
+    int GetCoin();
+    void SetCoin(int _value);
+    int GetLevel();
+    void SetLevel(int _level);
+    static std::string GetValueStr(int _value);
+
+    // Menu and modules.
+    void PlayButton();
+    void SpeedButton();
+    void GoldButton();
+    void EarningButton();
+    void SettingButton();
+    void BuySpeeding();
+    void BuyMaxSpeed() {}
+    void BuyGoldEarn();
+    void BuyEarning();
+    float CalculateSpeedUp();
+    int CalculateGetGold();
+    int CalaculateCostCoin(int _level);
+
+    // Settlement.
+    void goldAccount(float _skinBaseGold, int _t);
+    void ShowWinUI(float _skinBaseGold);
+    void ShowWinCollect();
+    void ShowGameOver(float _skinBaseGold);
+    eng::Routine ActDeact(eng::Handle<eng::GameObject> obj, float delay, bool state);
+    void CollectCoinAfterWin();
+    void CollectDoubleCoinAfterWin();
+    void CollectCoinAfterOver();
+    void CollectDoubleCoinAfterOver();
+
+    // Rating prompt; param is a bool.
+    void evaluationHandle(const std::any& param);
+};
