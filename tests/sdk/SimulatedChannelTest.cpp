@@ -26,7 +26,7 @@ std::vector<std::string> Answers() {
 }
 
 // Ticks in steps of a frame-ish size so due times are crossed the way the host crosses them.
-void Run(SimulatedChannel& channel, float seconds, float step = 0.1f) {
+void Advance(SimulatedChannel& channel, float seconds, float step = 0.1f) {
     for (float t = 0; t < seconds - 1e-4f; t += step) channel.Tick(step);
 }
 
@@ -48,7 +48,7 @@ TEST_F(SimulatedChannelTest, ReportsInitialisationOnceShortlyAfterStart) {
     EXPECT_TRUE(Answers().empty());
     channel.Tick(0.4f);
     EXPECT_EQ(Answers(), std::vector<std::string>{kInit});
-    Run(channel, 10.0f);
+    Advance(channel, 10.0f);
     EXPECT_TRUE(Answers().empty());
 }
 
@@ -57,9 +57,9 @@ TEST_F(SimulatedChannelTest, AnswersLoginAfterADelay) {
     channel.Tick(1.0f);
     Answers();
     channel.ReciveMessageFromHost(SendAndroid::Login, "");
-    Run(channel, 0.8f);
+    Advance(channel, 0.8f);
     EXPECT_TRUE(Answers().empty());
-    Run(channel, 0.3f);
+    Advance(channel, 0.3f);
     EXPECT_EQ(Answers(), std::vector<std::string>{kLogin});
 }
 
@@ -73,21 +73,21 @@ TEST_F(SimulatedChannelTest, RewardedVideoEndsWithItsResult) {
     EXPECT_TRUE(channel.State().videoPlaying);
     EXPECT_FLOAT_EQ(channel.State().videoSecondsLeft, 5.0f);
     EXPECT_FALSE(channel.CallBoolMethod("getVideoFlag"));
-    Run(channel, 4.5f);
+    Advance(channel, 4.5f);
     EXPECT_TRUE(Answers().empty());
     EXPECT_NEAR(channel.State().videoSecondsLeft, 0.5f, 1e-3f);
-    Run(channel, 0.6f);
+    Advance(channel, 0.6f);
     EXPECT_EQ(Answers(), std::vector<std::string>{kEarned});
     EXPECT_FALSE(channel.State().videoPlaying);
     EXPECT_TRUE(channel.CallBoolMethod("getVideoFlag"));
 
     channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
-    Run(channel, 2.0f);
+    Advance(channel, 2.0f);
     channel.SkipVideo();
     EXPECT_EQ(Answers(), std::vector<std::string>{kSkipped});
     EXPECT_FALSE(channel.State().videoPlaying);
     channel.SkipVideo();  // nothing playing: no answer
-    Run(channel, 6.0f);
+    Advance(channel, 6.0f);
     EXPECT_TRUE(Answers().empty());
 }
 
@@ -96,11 +96,11 @@ TEST_F(SimulatedChannelTest, ASecondVideoRequestWhilePlayingIsIgnored) {
     channel.Tick(1.0f);
     Answers();
     channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
-    Run(channel, 3.0f);
+    Advance(channel, 3.0f);
     channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
-    Run(channel, 2.5f);
+    Advance(channel, 2.5f);
     EXPECT_EQ(Answers(), std::vector<std::string>{kEarned});
-    Run(channel, 5.0f);
+    Advance(channel, 5.0f);
     EXPECT_TRUE(Answers().empty());
 }
 
@@ -120,9 +120,9 @@ TEST_F(SimulatedChannelTest, BannerAndInterstitialShowWhatWasAsked) {
     EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));
     channel.CloseInterstitial();
     EXPECT_FALSE(channel.State().interstitialShowing);
-    Run(channel, 29.0f, 0.5f);
+    Advance(channel, 29.0f, 0.5f);
     EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));  // paced: once per 30 s
-    Run(channel, 1.5f, 0.5f);
+    Advance(channel, 1.5f, 0.5f);
     EXPECT_TRUE(channel.CallBoolMethod("getIntersFlag"));
 }
 
@@ -147,11 +147,11 @@ TEST_F(SimulatedChannelTest, BadHostTimeDoesNotMoveTheChannel) {
 // The scripted session of the fault-mode tests: start, login, one watched video.
 std::vector<std::string> ScriptedSession(Mode mode) {
     SimulatedChannel channel(mode);
-    Run(channel, 1.0f);
+    Advance(channel, 1.0f);
     channel.ReciveMessageFromHost(SendAndroid::Login, "");
-    Run(channel, 1.5f);
+    Advance(channel, 1.5f);
     channel.ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
-    Run(channel, 5.5f);
+    Advance(channel, 5.5f);
     return Answers();
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The game's Java activity seen through JNI. Messages go to its
+// "void ReciveMessageFromHost(int, String)", flags to its "boolean <name>()". A missing
+// method, a wrong signature or a Java exception is logged and cleared; a flag then reads false.
+// Any thread may call: a thread the VM does not know is attached for the call.
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+#include "sdk/AndroidActivity.h"
+
+class JniActivity : public AndroidActivity {
+public:
+    // Keeps a global reference to the activity; nullptr (with an error line) when there is none.
+    // Destroy it before the VM goes away.
+    static std::unique_ptr<JniActivity> Create(JNIEnv* env, jobject activity);
+    ~JniActivity() override;
+    JniActivity(const JniActivity&) = delete;
+    JniActivity& operator=(const JniActivity&) = delete;
+
+    void ReciveMessageFromHost(int32_t type, const std::string& msg) override;
+    bool CallBoolMethod(const std::string& name) override;
+
+    // Binds the class's "static native void sendToGame(String json)", by which the Java side
+    // answers: the text is queued for "OrbReceive" and read on the game's main thread.
+    static bool RegisterNativeMethods(JNIEnv* env, jclass activityClass);
+
+private:
+    JniActivity(JavaVM* vm, jobject activity);
+
+    JavaVM* vm_;
+    jobject activity_;  // global reference
+};

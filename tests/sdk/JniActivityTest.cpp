@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/MessageQueue.h"
+#include "sdk/SDKInterfaceAndroid.h"
+#include "sdk/SendAndroid.h"
+#include "sdk/jni/JniActivity.h"
+
+// The JVM takes SIGSEGV for its own null checks and safepoints, and its heap looks like a leak
+// to LeakSanitizer: leave both to the JVM. Read by ASan at start-up, also when run by hand.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+
+namespace {
+
+// One JVM per process: a JVM cannot be started again once destroyed.
+class Jvm : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string classPath = "-Djava.class.path=" SKIMBALL_TEST_CLASSPATH;
+        JavaVMOption options[] = {
+            {classPath.data(), nullptr},
+            {const_cast<char*>("-Xrs"), nullptr},  // leave the process signals to us
+            {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+            {const_cast<char*>("-Xmx64m"), nullptr},
+            {const_cast<char*>("-Xcheck:jni"), nullptr},  // the JVM itself checks our JNI use
+        };
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = static_cast<jint>(std::size(options));
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        void* rawEnv = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&vm, &rawEnv, &args), JNI_OK);
+        env = static_cast<JNIEnv*>(rawEnv);
+        const jclass cls = env->FindClass("TestActivity");
+        ASSERT_NE(cls, nullptr);
+        ASSERT_TRUE(JniActivity::RegisterNativeMethods(env, cls));
+        env->DeleteLocalRef(cls);
+    }
+    void TearDown() override {
+        if (vm) vm->DestroyJavaVM();
+        vm = nullptr;
+        env = nullptr;
+    }
+    static inline JavaVM* vm = nullptr;
+    static inline JNIEnv* env = nullptr;
+};
+
+[[maybe_unused]] const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new Jvm);
+
+std::u16string ToU16(JNIEnv* env, jstring s) {
+    std::u16string out(static_cast<size_t>(env->GetStringLength(s)), u'\0');
+    env->GetStringRegion(s, 0, static_cast<jsize>(out.size()), reinterpret_cast<jchar*>(out.data()));
+    return out;
+}
+
+jstring FromU16(JNIEnv* env, const std::u16string& s) {
+    return env->NewString(reinterpret_cast<const jchar*>(s.data()), static_cast<jsize>(s.size()));
+}
+
+// A fresh Java object of the given class with its JNI activity; references freed at the end.
+class JniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = Jvm::env;
+        ASSERT_NE(env, nullptr);
+        eng::MessageQueue::Drain();
+    }
+    void TearDown() override {
+        activity.reset();
+        if (object) env->DeleteLocalRef(object);
+        if (cls) env->DeleteLocalRef(cls);
+        EXPECT_FALSE(env->ExceptionCheck());
+        env->ExceptionClear();
+        eng::MessageQueue::Drain();
+    }
+
+    void Make(const char* className) {
+        cls = env->FindClass(className);
+        ASSERT_NE(cls, nullptr);
+        object = env->AllocObject(cls);
+        ASSERT_NE(object, nullptr);
+        const jmethodID init = env->GetMethodID(cls, "<init>", "()V");
+        env->CallNonvirtualVoidMethod(object, cls, init);
+        ASSERT_FALSE(env->ExceptionCheck());
+        activity = JniActivity::Create(env, object);
+        ASSERT_NE(activity, nullptr);
+    }
+
+    void SetFlag(const char* field, bool value) {
+        env->SetBooleanField(object, env->GetFieldID(cls, field, "Z"), value ? JNI_TRUE : JNI_FALSE);
+    }
+
+    // Each read checks for a Java exception, as -Xcheck:jni wants of every caller.
+    int Count() { return CheckedInt(env->CallIntMethod(object, env->GetMethodID(cls, "count", "()I"))); }
+    int TypeAt(int i) { return CheckedInt(env->CallIntMethod(object, env->GetMethodID(cls, "typeAt", "(I)I"), i)); }
+    std::u16string MessageAt(int i) {
+        const auto s = static_cast<jstring>(
+            env->CallObjectMethod(object, env->GetMethodID(cls, "messageAt", "(I)Ljava/lang/String;"), i));
+        if (env->ExceptionCheck() || !s) {
+            env->ExceptionClear();
+            ADD_FAILURE() << "messageAt(" << i << ") failed";
+            return u"<failed>";
+        }
+        std::u16string out = ToU16(env, s);
+        env->DeleteLocalRef(s);
+        return out;
+    }
+    int CheckedInt(jint value) {
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            ADD_FAILURE() << "a Java call of the test failed";
+            return -1;
+        }
+        return value;
+    }
+
+    void CallStatic(const char* method, const std::u16string& json) {
+        const jstring s = FromU16(env, json);
+        env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, method, "(Ljava/lang/String;)V"), s);
+        ASSERT_FALSE(env->ExceptionCheck());
+        env->DeleteLocalRef(s);
+    }
+
+    JNIEnv* env = nullptr;
+    jclass cls = nullptr;
+    jobject object = nullptr;
+    std::unique_ptr<JniActivity> activity;
+    eng::ScopedLogCapture log;
+};
+
+struct TextCase {
+    const char* name;
+    std::string utf8;
+    std::u16string java;
+};
+
+std::vector<TextCase> TextCases() {
+    std::string longText;
+    std::u16string longJava;
+    for (int i = 0; i < 100000; ++i) {
+        longText += "中";
+        longJava += u'中';
+    }
+    return {
+        {"empty", "", u""},
+        {"digit", "1", u"1"},
+        {"chinese", "显示Banner:登录", u"显示Banner:登录"},
+        {"outsideBmp", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"embeddedNul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+        {"invalidBytes", "\xFF" "x\xC0\x80", u"\uFFFDx\uFFFD\uFFFD"},
+        {"long", longText, longJava},
+    };
+}
+
+TEST_F(JniTest, EveryCodeAndTextArrivesAsSent) {
+    Make("TestActivity");
+    const std::vector<TextCase> texts = TextCases();
+    const int32_t codes[] = {SendAndroid::Login,          SendAndroid::ShowInterVideo, SendAndroid::BannerAD,
+                             SendAndroid::ShowRewardedVideo, SendAndroid::Exit,        SendAndroid::ShowSplash,
+                             SendAndroid::queryGameData,  SendAndroid::OpenMoment,     SendAndroid::HideBanner,
+                             SendAndroid::hideBigNative,  SendAndroid::checkBigNative, SendAndroid::OpenMoreGame,
+                             SendAndroid::showBigNative,  INT32_MIN,                   INT32_MAX};
+    for (const int32_t code : codes) activity->ReciveMessageFromHost(code, "");
+    for (const TextCase& t : texts) activity->ReciveMessageFromHost(SendAndroid::BannerAD, t.utf8);
+
+    ASSERT_EQ(Count(), static_cast<int>(std::size(codes) + texts.size()));
+    int i = 0;
+    for (const int32_t code : codes) {
+        EXPECT_EQ(TypeAt(i), code);
+        EXPECT_EQ(MessageAt(i), u"");
+        ++i;
+    }
+    for (const TextCase& t : texts) {
+        EXPECT_EQ(TypeAt(i), SendAndroid::BannerAD) << t.name;
+        EXPECT_TRUE(MessageAt(i) == t.java) << t.name;
+        ++i;
+    }
+    EXPECT_TRUE(log->Lines().empty());
+}
+
+TEST_F(JniTest, FlagsReadTheJavaMethods) {
+    Make("TestActivity");
+    const std::pair<const char*, const char*> flags[] = {
+        {"getIntersFlag", "intersFlag"},
+        {"getVideoFlag", "videoFlag"},
+        {"getBigNativeFlag", "bigNativeFlag"},
+        {"isSupportExit", "supportExit"},
+    };
+    for (const bool value : {true, false}) {
+        for (const auto& [method, field] : flags) {
+            SetFlag(field, value);
+            EXPECT_EQ(activity->CallBoolMethod(method), value) << method;
+        }
+    }
+    EXPECT_TRUE(log->Lines().empty());
+}
+
+TEST_F(JniTest, BrokenMethodsAreLoggedClearedAndReadFalse) {
+    Make("BrokenActivity");
+    const std::pair<const char*, const char*> cases[] = {
+        {"getIntersFlag", "no method getIntersFlag()Z"},        // returns int
+        {"getVideoFlag", "video SDK crashed"},                  // throws
+        {"getBigNativeFlag", "no method getBigNativeFlag()Z"},  // missing
+        {"isSupportExit", "no method isSupportExit()Z"},        // static
+    };
+    for (const auto& [method, line] : cases) {
+        log->Clear();
+        EXPECT_FALSE(activity->CallBoolMethod(method)) << method;
+        EXPECT_FALSE(env->ExceptionCheck()) << method;
+        EXPECT_TRUE(log->Contains(line, eng::LogLevel::Error)) << method;
+    }
+
+    log->Clear();
+    activity->ReciveMessageFromHost(SendAndroid::Login, "");  // parameters the other way round
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(log->Contains("no method ReciveMessageFromHost(ILjava/lang/String;)V", eng::LogLevel::Error));
+}
+
+TEST_F(JniTest, AJavaExceptionInTheMessageMethodIsLoggedAndCleared) {
+    Make("TestActivity");
+    SetFlag("throwOnMessage", true);
+    activity->ReciveMessageFromHost(SendAndroid::ShowRewardedVideo, "");
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(log->Contains("IllegalStateException: message refused", eng::LogLevel::Error));
+
+    SetFlag("throwOnMessage", false);
+    activity->ReciveMessageFromHost(SendAndroid::Exit, "");  // the next call goes through
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(JniTest, ACallFromAnUnattachedThreadAttachesAndLetsGo) {
+    Make("TestActivity");
+    SetFlag("videoFlag", true);
+    bool flag = false;
+    jint afterwards = JNI_OK;
+    std::thread caller([&] {
+        activity->ReciveMessageFromHost(SendAndroid::BannerAD, "线程");
+        flag = activity->CallBoolMethod("getVideoFlag");
+        void* unused = nullptr;
+        afterwards = Jvm::vm->GetEnv(&unused, JNI_VERSION_1_6);
+    });
+    caller.join();
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(afterwards, JNI_EDETACHED);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_TRUE(MessageAt(0) == u"线程");
+}
+
+TEST_F(JniTest, TheBridgeDrivesTheJavaActivity) {
+    Make("TestActivity");
+    SDKInterfaceAndroid sdk(*activity);
+    sdk.ShowBanner("1");
+    sdk.queryGameData("https://example.com/?q=贴地飞球");
+    SetFlag("intersFlag", true);
+    EXPECT_TRUE(sdk.getIntersFlag());
+    EXPECT_FALSE(sdk.getVideoFlag());
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(TypeAt(0), SendAndroid::BannerAD);
+    EXPECT_TRUE(MessageAt(0) == u"1");
+    EXPECT_EQ(TypeAt(1), SendAndroid::queryGameData);
+    EXPECT_TRUE(MessageAt(1) == u"https://example.com/?q=贴地飞球");
+}
+
+TEST_F(JniTest, JavaMessagesAreQueuedForTheMainThread) {
+    Make("TestActivity");
+    const std::u16string json = u"{\"type\":7,\"msg\":\"1\",\"note\":\"奖励\U0001F600\"}";
+    const std::string expected = "{\"type\":7,\"msg\":\"1\",\"note\":\"奖励\xF0\x9F\x98\x80\"}";
+
+    for (const char* sender : {"sendFromThisThread", "sendFromOwnThread"}) {
+        CallStatic(sender, json);
+        const auto messages = eng::MessageQueue::Drain();
+        ASSERT_EQ(messages.size(), 1u) << sender;
+        EXPECT_EQ(messages[0].object, "OrbReceive");
+        EXPECT_EQ(messages[0].method, "recieveMessageFromAndroid");
+        EXPECT_EQ(messages[0].argument, expected) << sender;
+    }
+}
+
+TEST_F(JniTest, ANullMessageFromJavaIsDroppedWithALogLine) {
+    Make("TestActivity");
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "sendFromThisThread", "(Ljava/lang/String;)V"),
+                              nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(eng::MessageQueue::Pending(), 0u);
+    EXPECT_TRUE(log->Contains("null message", eng::LogLevel::Error));
+}
+
+}  // namespace
