@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 
-.PHONY: run test setup build-run build-test clean
+.PHONY: run test setup build-run build-test build-fuzz fuzz clean
 
 setup:
 	@scripts/setup
@@ -24,8 +24,20 @@ build-test: setup
 	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DSKIMBALL_SANITIZE=ON >/dev/null
 	@cmake --build build/test -j $(JOBS)
 
-test: build-test
+test: build-test build-fuzz
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cd build/fuzz && ctest --output-on-failure -j $(JOBS) -L reliability
+
+# The fuzz targets need clang's libFuzzer; make test runs each for a few seconds.
+build-fuzz: setup
+	@cmake -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSKIMBALL_FUZZ=ON -DSKIMBALL_SDL=OFF -DSKIMBALL_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+
+# A long local fuzz run of one target: make fuzz TARGET=word_filter SECONDS=600
+fuzz: build-fuzz
+	@mkdir -p build/fuzz/long_$(TARGET)
+	build/fuzz/tests/reliability/fuzz_$(TARGET) -max_total_time=$(or $(SECONDS),600) build/fuzz/long_$(TARGET) tests/reliability/corpus/$(TARGET)
 
 clean:
 	rm -rf build
