@@ -3,6 +3,7 @@
 // the gold formatting, the menu tabs and purchases, the settlement of a run.
 #include <any>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 class AwardValue;
 class UIInfoModule;
 class Achievement;
+struct AwardLevel;
 
 enum class GameState { Menu = 0, Playing = 1, gameOver = 2, none = 3 };
 enum class ModuleType { SpeedUp = 0, GoldEarn = 1, OffEarn = 2 };
@@ -111,4 +113,17 @@ public:
 
     // Rating prompt; param is a bool.
     void evaluationHandle(const std::any& param);
+
+private:
+    struct Tab;
+    void SelectTab(const Tab& tab);
+    void SetupModules();
+    UIInfoModule* Cell(ModuleType type) const;
+    // Row `index` of the award table of a module (SpeedUp: affixedGolds, GoldEarn: unAffixedGolds,
+    // OffEarn: annuluGolds); a built-in row while the tables are missing.
+    const AwardLevel& Row(ModuleType table, int index) const;
+    // Shared with the reward callback, which may outlive this controller: true once the run is paid.
+    std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
+    void Collect(int amount, bool win, bool interstitial);
+    void DoubleCollect(bool win);
 };

@@ -1,7 +1,69 @@
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "login/FirstIn.h"
+#include "login/LoginManager.h"
 #include "scene/GameScene.h"
 
 namespace scene {
 
-void BuildLogin(SceneContext& /*ctx*/) {}
+namespace {
+
+eng::GameObject& Rect(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+    eng::GameObject& o = parent.AddChild(name);
+    o.AddComponent<eng::RectTransform>().Place(anchor, pos, size);
+    return o;
+}
+
+eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Color color) {
+    auto& label = o.AddComponent<eng::Label>();
+    label.text = text;
+    label.fontSize = size;
+    label.color = color;
+    label.bold = true;
+    return label;
+}
+
+}  // namespace
+
+void BuildLogin(SceneContext& ctx) {
+    ctx.scene.CreateObject("FirstIn").AddComponent<FirstIn>();
+
+    if (!ctx.canvas) {
+        eng::Log::Error("login panel: no canvas");
+        return;
+    }
+    // Full-screen shade: nothing under the panel takes a press while it is up.
+    auto& panel = ctx.canvas->AddChild("LoginPanel");
+    panel.AddComponent<eng::RectTransform>().Stretch();
+    panel.AddComponent<eng::Image>().color = {0.02f, 0.03f, 0.08f, 0.78f};
+
+    auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, {0, 60}, {920, 780});
+    auto& back = dialog.AddComponent<eng::Image>();
+    back.sprite = "ui_panel";
+    back.color = {0.13f, 0.17f, 0.36f, 0.97f};
+
+    Text(Rect(dialog, "Title", {0.5f, 1}, {0, -110}, {820, 90}), "欢迎来到贴地飞球", 64, {1, 0.86f, 0.25f, 1});
+    Text(Rect(dialog, "Hint", {0.5f, 1}, {0, -210}, {820, 60}), "给自己起个名字吧", 44, eng::Color::White());
+
+    auto& fieldObject = Rect(dialog, "NameField", {0.5f, 0.5f}, {0, 10}, {760, 140});
+    fieldObject.AddComponent<eng::Image>().color = {0.96f, 0.97f, 1, 1};
+    auto& field = fieldObject.AddComponent<eng::InputField>();
+    field.placeholder = "请输入名字";
+    field.characterLimit = 12;
+
+    auto& confirm = Rect(dialog, "ConfirmButton", {0.5f, 0}, {0, 150}, {480, 150});
+    auto& confirmImage = confirm.AddComponent<eng::Image>();
+    confirmImage.sprite = "ui_button";
+    confirmImage.color = {0.30f, 0.82f, 0.36f, 1};
+    auto& confirmButton = confirm.AddComponent<eng::Button>();
+    Text(Rect(confirm, "Label", {0.5f, 0.5f}, {0, 0}, {440, 120}), "开始游戏", 60, eng::Color::White());
+
+    // The manager lives on a root object: typing a name marks it to survive scene loads.
+    auto& manager = ctx.scene.CreateObject("LoginManager").AddComponent<LoginManager>();
+    manager.login = panel.handle();
+    manager.userInput = field.handle<eng::InputField>();
+    confirmButton.onClick.AddListener(manager, [&manager] { manager.LoginScene(); });
+}
 
 }  // namespace scene

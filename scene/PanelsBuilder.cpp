@@ -1,7 +1,194 @@
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Rendering.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
+#include "ui/BtnSetting.h"
+#include "ui/HelperPanel.h"
+#include "ui/PolicyButtons.h"
+#include "ui/PolicyPanels.h"
+#include "ui/Setting.h"
+#include "ui/UICompatibility.h"
+#include "ui/UiCanvas_SettingPanel.h"
 
 namespace scene {
 
-void BuildPanels(SceneContext& /*ctx*/) {}
+namespace {
+
+const eng::Color kShade{0.02f, 0.03f, 0.08f, 0.78f};
+const eng::Color kPanel{0.12f, 0.16f, 0.34f, 0.97f};
+const eng::Color kBlue{0.22f, 0.62f, 1.0f, 1};
+const eng::Color kOrange{1.0f, 0.62f, 0.12f, 1};
+const eng::Color kRed{0.95f, 0.33f, 0.30f, 1};
+const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
+
+eng::GameObject& Rect(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
+                      eng::Vec2 pivot = {0.5f, 0.5f}) {
+    eng::GameObject& o = parent.AddChild(name);
+    o.AddComponent<eng::RectTransform>().Place(anchor, pos, size, pivot);
+    return o;
+}
+
+eng::Image& Picture(eng::GameObject& o, const std::string& sprite, eng::Color color) {
+    auto& image = o.AddComponent<eng::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Color color = eng::Color::White()) {
+    auto& label = o.AddComponent<eng::Label>();
+    label.text = text;
+    label.fontSize = size;
+    label.color = color;
+    label.bold = true;
+    return label;
+}
+
+// A bright button with a centred caption.
+eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
+                        eng::Vec2 pos, eng::Vec2 size, eng::Color color) {
+    auto& o = Rect(parent, name, anchor, pos, size);
+    Picture(o, "ui_button", color);
+    Text(Rect(o, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 20, size.y - 20}), caption, 48);
+    return o.AddComponent<eng::Button>();
+}
+
+// A full-screen shaded panel with a dialog in the middle, hidden by its component at load.
+eng::GameObject& Dialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size) {
+    auto& panel = canvas.AddChild(name);
+    panel.AddComponent<eng::RectTransform>().Stretch();
+    Picture(panel, "", kShade);
+    panel.AddComponent<eng::CanvasGroup>().alpha = 0;
+    auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, {0, 0}, size);
+    Picture(dialog, "ui_panel", kPanel);
+    Text(Rect(dialog, "Title", {0.5f, 1}, {0, -70}, {size.x - 240, 90}), title, 60, kGold);
+    return panel;
+}
+
+// Policy text panel: a column the height the text is said to have, hanging from the top.
+template <class Panel>
+void BuildTextPanel(eng::GameObject& canvas, const std::string& name, const std::string& title, const std::string& content,
+                    const std::string& close) {
+    auto& panel = Dialog(canvas, name, title, {1000, 1760});
+    auto& dialog = *panel.transform().Find("Dialog");
+    TextButton(dialog.gameObject(), close, "关闭", {1, 1}, {-110, -70}, {180, 120}, kRed);
+    // The text column is the viewport plus 524 wide, so the viewport is what is left of 900.
+    auto& viewport = Rect(dialog.gameObject(), "Viewport", {0.5f, 1}, {0, -160}, {376, 1560}, {0.5f, 1});
+    auto& contentRect = viewport.AddChild("Content").AddComponent<eng::RectTransform>();
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.pivot = {0.5f, 1};
+    contentRect.sizeDelta = {0, 0};
+    auto& textObject = contentRect.gameObject().AddChild(content);
+    auto& textRect = textObject.AddComponent<eng::RectTransform>();
+    textRect.anchorMin = {0, 1};
+    textRect.anchorMax = {1, 1};
+    textRect.pivot = {0.5f, 1};
+    auto& label = Text(textObject, "", 40);
+    label.bold = false;
+    label.alignment = eng::TextAnchor::UpperLeft;
+    panel.AddComponent<Panel>();
+}
+
+void BuildSettingsPage(SceneContext& ctx) {
+    if (!ctx.settingPage) {
+        eng::Log::Error("settings: the menu has no settings page");
+        return;
+    }
+    auto& page = Rect(*ctx.settingPage, "Setting", {0.5f, 0.5f}, {0, 0}, {960, 700});
+    auto& music = Rect(page, "MusicSwitch", {0.5f, 1}, {-220, -170}, {220, 220});
+    auto& musicImage = Picture(music, "ui_music_on", eng::Color::White());
+    auto& musicButton = music.AddComponent<eng::Button>();
+    Text(Rect(page, "MusicLabel", {0.5f, 1}, {-220, -320}, {300, 70}), "音乐", 50);
+    auto& shock = Rect(page, "ShockSwitch", {0.5f, 1}, {220, -170}, {220, 220});
+    auto& shockImage = Picture(shock, "ui_shock_on", eng::Color::White());
+    auto& shockButton = shock.AddComponent<eng::Button>();
+    Text(Rect(page, "ShockLabel", {0.5f, 1}, {220, -320}, {300, 70}), "震动", 50);
+
+    auto& setting = page.AddComponent<Setting>();
+    setting.MusicImg = musicImage.handle<eng::Image>();
+    setting.ShockImg = shockImage.handle<eng::Image>();
+    setting.MusicSprites = {"ui_music_off", "ui_music_on"};
+    setting.ShockSprites = {"ui_shock_off", "ui_shock_on"};
+    musicButton.onClick.AddListener(setting, [&setting] { setting.SetMusicToggle(); });
+    shockButton.onClick.AddListener(setting, [&setting] { setting.SetShockToggle(); });
+
+    TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-230, 150}, {400, 130}, kBlue)
+        .gameObject().AddComponent<PrivacyPolicyButton>();
+    TextButton(page, "UserAgreementButton", "用户协议", {0.5f, 0}, {230, 150}, {400, 130}, kBlue)
+        .gameObject().AddComponent<UserAgreementButton>();
+}
+
+void BuildSettingsPanel(eng::GameObject& canvas) {
+    auto& button = Rect(canvas, "BtnSetting", {1, 1}, {-100, -90}, {140, 140});
+    Picture(button, "ui_button", kOrange);
+    Text(Rect(button, "Label", {0.5f, 0.5f}, {0, 0}, {130, 80}), "设置", 44);
+    button.AddComponent<eng::Button>();
+    button.AddComponent<BtnSetting>();
+
+    auto& panel = Dialog(canvas, "SettingPanel", "设置", {900, 1000});
+    auto& dialog = panel.transform().Find("Dialog")->gameObject();
+    TextButton(dialog, "PrivacyPolicyButton", "隐私政策", {0.5f, 1}, {0, -260}, {560, 140}, kBlue)
+        .gameObject().AddComponent<PrivacyPolicyButton>();
+    TextButton(dialog, "UserAgreementButton", "用户协议", {0.5f, 1}, {0, -440}, {560, 140}, kBlue)
+        .gameObject().AddComponent<UserAgreementButton>();
+    TextButton(dialog, "EmailButton", "联系我们", {0.5f, 1}, {0, -620}, {560, 140}, kBlue)
+        .gameObject().AddComponent<EmailButton>();
+    TextButton(dialog, "CloseButton_SettingPanel", "关闭", {0.5f, 0}, {0, 130}, {420, 140}, kRed);
+    panel.AddComponent<UiCanvas_SettingPanel>();
+}
+
+void BuildEmailPanel(eng::GameObject& canvas) {
+    auto& panel = Dialog(canvas, "EmailPanel", "联系我们", {900, 800});
+    auto& dialog = panel.transform().Find("Dialog")->gameObject();
+    auto& text = Text(Rect(dialog, "Content", {0.5f, 0.5f}, {0, 60}, {780, 300}),
+                      "遇到问题或有任何建议，\n欢迎通过发布方客服邮箱联系我们。", 44);
+    text.bold = false;
+    TextButton(dialog, "Btn_Close_UserPanel", "关闭", {0.5f, 0}, {0, 130}, {420, 140}, kRed);
+    panel.AddComponent<UiCanvas_EmailPanel>();
+}
+
+// Only the two channels with a help page keep this object; it switches itself off elsewhere.
+void BuildHelp(eng::GameObject& canvas) {
+    auto& help = Rect(canvas, "HelperPanel", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    TextButton(help, "BtnHelp", "帮助", {0, 1}, {100, -100}, {140, 140}, kOrange);
+    auto& panel = help.AddChild("Panel");
+    panel.AddComponent<eng::RectTransform>().Stretch();
+    Picture(panel, "", kShade);
+    auto& image = Rect(panel, "Image", {0.5f, 0.5f}, {0, 0}, {900, 1200});
+    Picture(image, "ui_panel", kPanel);
+    auto& text = Text(Rect(image, "Text", {0.5f, 0.5f}, {0, 80}, {780, 800}),
+                      "按住摇杆控制小球飞行。\n贴地飞过标记区域、穿过圆环，\n都能赚到更多金币！", 44);
+    text.bold = false;
+    TextButton(image, "BtnReturn", "返回", {0.5f, 0}, {0, 130}, {420, 140}, kRed);
+    help.AddComponent<HelperPanel>();
+}
+
+}  // namespace
+
+void BuildPanels(SceneContext& ctx) {
+    BuildSettingsPage(ctx);
+    if (!ctx.canvas) {
+        eng::Log::Error("panels: no canvas");
+        return;
+    }
+    eng::GameObject& canvas = *ctx.canvas;
+    BuildSettingsPanel(canvas);
+    BuildTextPanel<UiCanvas_PrivacyPolicy>(canvas, "PrivacyPolicyPanel", "隐私政策", "UserContent_PrivacyPolicy",
+                                           "CloseButton_PrivacyPolicy");
+    BuildTextPanel<UiCanvas_UserAgreement>(canvas, "UserAgreementPanel", "用户协议", "UserContent_UserAgreement",
+                                           "CloseButton_UserAgreement");
+    BuildEmailPanel(canvas);
+    BuildHelp(canvas);
+
+    canvas.AddChild("UICompatibility").AddComponent<UICompatibility>();
+    ctx.scene.CreateObject("TouchGesture").AddComponent<eng::TouchGesture>();
+
+    // The login panel covers everything, these panels included, while it is up.
+    if (auto* login = canvas.transform().Find("LoginPanel")) login->SetAsLastSibling();
+}
 
 }  // namespace scene

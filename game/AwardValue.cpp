@@ -1,0 +1,107 @@
+#include "game/AwardValue.h"
+
+#include <charconv>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+AwardValue* AwardValue::Instance = nullptr;
+float AwardValue::affixedMultiple = 1;
+float AwardValue::annuluMultiple = 1;
+float AwardValue::goldAwardMultiple = 1;
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// The first three columns of a line; further columns are not looked at.
+bool ParseRow(std::string_view line, AwardLevel& row) {
+    int values[3];
+    for (int& v : values) {
+        const size_t comma = line.find(',');
+        if (&v != &values[2] && comma == std::string_view::npos) return false;
+        if (!ParseInt(line.substr(0, comma), v)) return false;
+        line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+    }
+    row = AwardLevel(values[0], values[1], values[2]);
+    return true;
+}
+
+}  // namespace
+
+std::vector<AwardLevel> AwardValue::DefaultTable() {
+    // Multiplier = level; prices follow the menu's affordability formula, row 0 buys nothing.
+    std::vector<AwardLevel> rows;
+    for (int i = 0; i < kRows; ++i) {
+        const int t = (i + 4) / 5;
+        rows.emplace_back(i + 1, i + 1, i * i * (t < 1 ? 1 : t) * 200);
+    }
+    return rows;
+}
+
+void AwardValue::Awake() {
+    Instance = this;
+    ImportData("datas/AnnuluData", annuluGolds);
+    ImportData("datas/UnAffixedData", unAffixedGolds);
+    ImportData("datas/AffixedGolds", affixedGolds);
+}
+
+void AwardValue::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AwardValue::ImportData(const std::string& _fileName, std::vector<AwardLevel>& _list) {
+    std::string text;
+    try {
+        text = eng::Resources::LoadText(_fileName);
+    } catch (const eng::ResourceError& e) {
+        eng::Log::Error("award table " + _fileName + " not read, built-in rows kept: " + e.what());
+        return;
+    }
+    ParseTable(text, _list, _fileName);
+}
+
+int AwardValue::ParseTable(std::string_view text, std::vector<AwardLevel>& _list, std::string_view source) {
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    int written = 0;
+    size_t i = 0;
+    while (!text.empty() && i < _list.size()) {
+        const size_t lf = text.find('\n');
+        const std::string_view line = text.substr(0, lf);
+        if (line.empty()) break;  // an empty line ends the table
+        AwardLevel row;
+        if (ParseRow(line, row)) {
+            _list[i] = row;
+            ++written;
+        } else {
+            eng::Log::Error("award table " + std::string(source) + " line " + std::to_string(i) + " is not " +
+                            "level,multiplier,gold; the row keeps its value: " + std::string(line));
+        }
+        ++i;
+        if (lf == std::string_view::npos) break;
+        text.remove_prefix(lf + 1);
+    }
+    return written;
+}
+
+const AwardLevel& AwardValue::Row(const std::vector<AwardLevel>& table, int index) {
+    static const AwardLevel kEmpty(0, 0, 0);
+    if (table.empty()) return kEmpty;
+    if (index < 0) return table.front();
+    if (static_cast<size_t>(index) >= table.size()) return table.back();
+    return table[static_cast<size_t>(index)];
+}

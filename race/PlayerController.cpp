@@ -1,0 +1,251 @@
+#include "race/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/EventHandlerDelegate.h"
+#include "core/EventManager.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Rendering.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/Widgets.h"
+#include "game/AwardValue.h"
+#include "game/GoldMath.h"
+#include "game/GameManager.h"
+#include "race/CameraController.h"
+#include "sdk/SDKManager.h"
+#include "shop/SkinSerial.h"
+
+namespace {
+
+constexpr const char* kSkinChange = "skin_change";
+
+bool Has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+
+}  // namespace
+
+void PlayerController::Awake() {
+    EventManager::Instance().AddEventListener(kSkinChange, EventHandlerDelegate::Bind(this, &PlayerController::ChangeSkinGold));
+}
+
+void PlayerController::Start() {
+    if (auto* host = gameObject().scene().FindObjectOfType<eng::FloatingTextHost>())
+        HUDRoot = host->handle<eng::FloatingTextHost>();
+    speed = 25;
+    if (GameManager::_gameManager) manager = GameManager::_gameManager->handle<GameManager>();
+}
+
+void PlayerController::OnDestroy() {
+    // A scene torn down mid-run must not leave the bus calling a dead ball.
+    StopListening();
+}
+
+GameManager* PlayerController::Manager() const {
+    if (auto* gm = manager.get()) return gm;
+    return GameManager::_gameManager;
+}
+
+void PlayerController::StopListening() {
+    EventManager::Instance().RemoveEventListener(kSkinChange, EventHandlerDelegate::Bind(this, &PlayerController::ChangeSkinGold));
+}
+
+void PlayerController::VibrateIfOn() {
+    if (eng::PlayerPrefs::GetInt("Shock", 0) == 1) eng::Handheld::Vibrate();
+}
+
+int PlayerController::Mutli(const std::vector<AwardLevel>& table, int level) {
+    return AwardValue::Row(table, level - 1).mutli;
+}
+
+void PlayerController::ChangeSkinGold(const std::any& param) {
+    const auto* skin = std::any_cast<SkinSerial>(&param);
+    if (!skin) {
+        eng::Log::Error("skin_change without a skin record; ignored");
+        return;
+    }
+    skinBaseGold = static_cast<float>(skin->awardGold);
+    speed = static_cast<float>(skin->speed);
+    if (auto* m = model.get())
+        if (auto* r = m->GetComponent<eng::Renderer>(); r && r->material) r->material->SetTexture("_MainTex", skin->texture);
+}
+
+void PlayerController::Update() {
+    eng::Transform& t = transform();
+    // Bounds, each axis read afresh.
+    if (eng::Vec3 p = t.position(); p.x <= kMinX) t.SetPosition({kMinX, p.y, p.z});
+    if (eng::Vec3 p = t.position(); p.x >= kMaxX) t.SetPosition({kMaxX, p.y, p.z});
+    if (eng::Vec3 p = t.position(); p.y >= kMaxY) t.SetPosition({p.x, kMaxY, p.z});
+
+    GameManager* gm = Manager();
+    if (!gm) return;
+    switch (gm->gameState) {
+        case GameState::gameOver: gm->gameState = GameState::none; break;
+        case GameState::Menu: t.SetLocalEulerAngles({0, 0, 0}); break;
+        case GameState::Playing: PlayingStep(*gm); break;
+        case GameState::none: break;
+    }
+
+    if (t.position().y < 0 && (gm->gameState == GameState::Menu || gm->gameState == GameState::Playing)) {
+        StopListening();
+        gm->ShowGameOver(skinBaseGold);
+        gm->gameState = GameState::gameOver;
+        VibrateIfOn();
+    }
+}
+
+void PlayerController::PlayingStep(GameManager& gm) {
+    eng::Transform& t = transform();
+    t.SetEulerAngles({90, 0, 0});
+
+    // A press adds to the last deflection, a hold replaces it, a release keeps it.
+    const eng::Vec2 stick = leftController ? leftController->Direction() : eng::Vec2{};
+    if (eng::Input::GetMouseButtonDown(0)) {
+        tempX += stick.x;
+        tempY += stick.y;
+    }
+    if (eng::Input::GetMouseButton(0)) {
+        tempX = stick.x;
+        tempY = stick.y;
+    }
+
+    t.RotateWorld({0, 0, 1}, -15 * tempX);
+
+    const float h = eng::Time::fixedDeltaTime();
+    const float s = speed * h + static_cast<float>(eng::PlayerPrefs::GetInt(PrefsKey::S, 0));
+    t.SetPosition(t.position() + eng::Vec3{tempX * h * inputsmoothness, tempY * h * inputsmoothness - kSinkPerFrame, s});
+    _value += s;
+
+    AwardValue* award = gm.awardVal.get();
+    const int goldLevel = gm.GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
+    const int speedLevel = gm.GetPrefs(PrefsKey::AFFIXED_FLY, 1);
+    const int base = gold::Trunc(skinBaseGold);
+    if (isAffixed) {
+        affixedDis += s;
+        if (affixedDis > kAwardStretch) {
+            affixedDis = 0;
+            gm.affixedDis += _value;
+            if (award)
+                ShowText(gold::Mul(gold::Mul(Mutli(award->unAffixedGolds, goldLevel), base), Mutli(award->affixedGolds, speedLevel)));
+            _value = 0;
+        }
+    } else {
+        unAffixedDis += s;
+        if (unAffixedDis > kAwardStretch) {
+            unAffixedDis = 0;
+            gm.unAffixedDis += _value;
+            if (award) ShowText(gold::Mul(Mutli(award->unAffixedGolds, goldLevel), base));
+            _value = 0;
+        }
+    }
+
+    gm.goldAccount(skinBaseGold, 30);
+    if (auto* coins = gm.Coins.get()) coins->text = GameManager::GetValueStr(gm.CurrentCollectedCoin);
+}
+
+void PlayerController::ShowText(int _score) {
+    const std::string text = GameManager::GetValueStr(_score);
+    const GameManager* gm = Manager();
+    auto* host = HUDRoot.get();
+    if (!gm || gm->gameState != GameState::Playing || !host) return;
+    eng::FloatingTextSpec spec;
+    spec.text = "$ " + text;
+    spec.color = eng::Color::Yellow();
+    spec.size = 50;
+    spec.fontSize = 70;
+    spec.up = true;
+    spec.delay = 0;
+    spec.riseSpeed = static_cast<float>(eng::Random::Range(5, 10));
+    spec.yAcceleration = 0.1f;
+    spec.yScale = eng::Random::Range(1.0f, 1.1f);
+    spec.yOffset = eng::Random::Range(-4.0f, -3.8f);
+    spec.xOffset = eng::Random::Range(-0.5f, 0.5f);
+    host->Show(spec, gameObject());
+}
+
+void PlayerController::OnTriggerStay(eng::Collider& other) {
+    const GameManager* gm = Manager();
+    if (!gm || gm->gameState != GameState::Playing) return;
+    isAffixed = Has(other.tag(), "Obstacle") && transform().position().y < 5;
+}
+
+void PlayerController::OnTriggerExit(eng::Collider& /*other*/) { isAffixed = false; }
+
+void PlayerController::OnTriggerEnter(eng::Collider& other) {
+    const std::string& what = other.gameObject().name();
+    GameManager* gm = Manager();
+
+    if (Has(what, "Point")) {
+        speed += 10;
+        VibrateIfOn();
+        if (auto* cam = CameraController::instance) {
+            cam->Damping = 5;
+            cam->OpenEffect();
+        }
+        if (auto* p = Particle.get()) p->SetActive(true);
+        StartCoroutine(SlowSpeed());
+        StopListening();
+        if (gm) {
+            ++gm->annulusCount;
+            float amount = 0;
+            if (AwardValue* award = gm->awardVal.get()) {
+                const int speedLevel = gm->GetPrefs(PrefsKey::AFFIXED_FLY, 1);
+                const int earnLevel = gm->GetPrefs(PrefsKey::ANNULU_POINT, 1);
+                const int goldLevel = gm->GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
+                if (isAffixed)
+                    amount = skinBaseGold * static_cast<float>(Mutli(award->affixedGolds, speedLevel)) *
+                             static_cast<float>(Mutli(award->annuluGolds, earnLevel)) *
+                             static_cast<float>(Mutli(award->affixedGolds, goldLevel));
+                else
+                    amount = skinBaseGold * static_cast<float>(Mutli(award->affixedGolds, goldLevel)) *
+                             static_cast<float>(Mutli(award->annuluGolds, earnLevel));
+            }
+            (isAffixed ? gm->affixed_annulus : gm->unaffixed_annulus) += 40;
+            ShowText(gold::Trunc(amount));
+        }
+        eng::Log::Debug("Point");
+    }
+
+    if (Has(what, "Finish")) {
+        StopListening();
+        if (gm) {
+            gm->gameState = GameState::none;
+            gm->ShowWinUI(skinBaseGold);
+            gm->SetLevel(gm->GetLevel() + 1);
+        }
+        VibrateIfOn();
+        eng::Log::Debug("游戏胜利");
+    }
+}
+
+void PlayerController::OnCollisionEnter(eng::Collider& other) {
+    if (!Has(other.tag(), "Obstacle")) return;
+    StopListening();
+    if (GameManager* gm = Manager()) {
+        gm->ShowGameOver(skinBaseGold);
+        gm->gameState = GameState::gameOver;
+    }
+    VibrateIfOn();
+    eng::Log::Debug("游戏结束");
+    SDKManager* sdk = SDKManager::Instance();
+    sdk->ShowBanner("0");
+    sdk->timer = 0;
+    sdk->IsShow = true;
+}
+
+eng::Routine PlayerController::SlowSpeed() {
+    float timer = 1.5f;
+    do {
+        const float dt = eng::Time::deltaTime();
+        timer -= dt;
+        if (auto* cam = CameraController::instance) cam->Damping += 3 * dt;
+        co_await eng::NextFrame{};
+    } while (timer > 0);
+    if (auto* p = Particle.get()) p->SetActive(false);
+    if (auto* cam = CameraController::instance) cam->Damping = 15;
+    speed -= 10;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The player's ball. While a run is under way it flies forward at a constant speed, steered
+// sideways and upwards by the joystick, and sinks unless steered up; it tells low flight over the
+// marked zones from free flight, pays gold for each stretch flown and each ring passed, and ends
+// the run at the finish, on an obstacle or in a fall. It writes its position directly; the physics
+// only reports contacts.
+#include <any>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/FloatingText.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Physics.h"
+#include "engine/Routine.h"
+#include "engine/ui/Joystick.h"
+
+class GameManager;
+struct AwardLevel;
+
+class PlayerController : public eng::Component {
+public:
+    // Set in the scene.
+    eng::Handle<eng::GameObject> Particle;
+    eng::Handle<eng::GameObject> model;
+    float inputsmoothness = 0;  // world units per second at full deflection
+    eng::Handle<eng::Joystick> leftController;
+
+    eng::Handle<eng::FloatingTextHost> HUDRoot;
+    eng::Handle<GameManager> manager;
+    float speed = 29;
+    bool isAffixed = false;
+    float skinBaseGold = 10;
+    float affixedDis = 0;
+    float unAffixedDis = 0;
+    float tempX = 0;
+    float tempY = 0;
+    float _value = 0;  // distance since the last award of either kind
+
+    // World bounds of the ball.
+    static constexpr float kMinX = -248, kMaxX = 270, kMaxY = 200;
+    static constexpr float kSinkPerFrame = 0.06f;
+    static constexpr float kAwardStretch = 30;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerStay(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+    void OnCollisionEnter(eng::Collider& other) override;
+
+    // "skin_change" listener; param holds a SkinSerial.
+    void ChangeSkinGold(const std::any& param);
+    void ShowText(int _score);
+    eng::Routine SlowSpeed();
+
+private:
+    GameManager* Manager() const;
+    void PlayingStep(GameManager& gm);
+    void StopListening();
+    static void VibrateIfOn();
+    // The multiplier in force at a level: row level - 1, the nearest row for odd stored levels.
+    static int Mutli(const std::vector<AwardLevel>& table, int level);
+};

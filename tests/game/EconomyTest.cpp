@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/Platform.h"
+#include "engine/PrefsStore.h"
+#include "engine/Scene.h"
+#include "game/GameManager.h"
+
+namespace {
+
+TEST(GetValueStr, MatchesTheTable) {
+    const struct {
+        int v;
+        const char* text;
+    } cases[] = {
+        {0, "0"},           {-5, "-5"},          {1000, "1000"},        {1001, "1K"},        {1005, "1K"},
+        {1125, "1.12K"},    {1500, "1.5K"},      {1999, "2K"},          {12345, "12.35K"},   {999995, "999.99K"},
+        {999999, "1000K"},  {1000000, "1000K"},  {1000001, "1M"},       {1234567, "1.23M"},  {2500000, "2.5M"},
+        {INT_MAX, "2147.48M"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameManager::GetValueStr(c.v), c.text) << c.v;
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Scene::ResetForTests();
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+        eng::Platform::Set(eng::PlatformKind::Desktop);
+        // Not in a loaded scene: the preference operations need no start-up.
+        gm = &eng::Scene::Current().CreateObject("gm").AddComponent<GameManager>();
+    }
+    void TearDown() override {
+        eng::Platform::Set(eng::PlatformKind::Desktop);
+        eng::Scene::ResetForTests();
+        GameManager::_gameManager = nullptr;
+    }
+    GameManager* gm = nullptr;
+};
+
+TEST_F(PrefsTest, LevelKeysAreClampedTo15BothWays) {
+    gm->SetPrefs("gold_level", 20);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("gold_level", 0), 15);
+    eng::PlayerPrefs::SetInt("speed_up_level", 20);
+    EXPECT_EQ(gm->GetPrefs("speed_up_level", 1), 15);
+    eng::PlayerPrefs::SetInt("earning_level", -3);
+    EXPECT_EQ(gm->GetPrefs("earning_level", 1), -3);  // no lower bound
+    gm->SetPrefs("Coin", 20);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin", 0), 20);
+    EXPECT_EQ(gm->GetPrefs("gold_level_x", 7), 7);
+}
+
+TEST_F(PrefsTest, FirstLaunchDefaults) {
+    EXPECT_EQ(gm->GetCoin(), 0);
+    EXPECT_EQ(gm->GetLevel(), 0);
+    EXPECT_EQ(gm->GetPrefs("speed_up_level", 1), 1);
+    eng::Platform::Set(eng::PlatformKind::DesktopDevelopment);
+    EXPECT_EQ(gm->GetCoin(), 10000);
+    gm->SetCoin(3);
+    EXPECT_EQ(gm->GetCoin(), 3);
+}
+
+TEST_F(PrefsTest, CostFormula) {
+    const int expected[] = {200, 800, 1800, 3200, 5000, 14400, 19600, 25600, 32400, 40000,
+                            72600, 86400, 101400, 117600, 135000};
+    for (int level = 1; level <= 15; ++level) EXPECT_EQ(gm->CalaculateCostCoin(level), expected[level - 1]) << level;
+    // Odd stored levels neither overflow nor go negative.
+    EXPECT_EQ(gm->CalaculateCostCoin(0), 0);
+    EXPECT_EQ(gm->CalaculateCostCoin(-4), 3200);
+    EXPECT_EQ(gm->CalaculateCostCoin(INT_MIN), INT_MAX);
+}
+
+TEST_F(PrefsTest, SpeedUpFollowsLevelAndInitSpeed) {
+    eng::PlayerPrefs::SetInt("init_speed", 29);
+    EXPECT_FLOAT_EQ(gm->CalculateSpeedUp(), 1.05f * 29);
+    eng::PlayerPrefs::SetInt("speed_up_level", 15);
+    EXPECT_FLOAT_EQ(gm->CalculateSpeedUp(), 1.75f * 29);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Resources.h"
+#include "race/TerrainManager.h"
+#include "tests/race/RaceFixture.h"
+
+namespace {
+
+class TerrainTest : public RaceFixture {
+protected:
+    TerrainManager& Make() {
+        auto& m = scene().CreateObject("TerrainManager").AddComponent<TerrainManager>();
+        for (int i = 0; i < 3; ++i) {
+            auto& piece = scene().CreateObject("Terrain" + std::to_string(i));
+            piece.transform().localPosition = {5, 1, 100.0f * static_cast<float>(i)};
+            m.terrains.push_back(piece.handle());
+        }
+        return m;
+    }
+    eng::Vec3 At(TerrainManager& m, int i) { return m.terrains[static_cast<size_t>(i)]->transform().position(); }
+    void TearDown() override {
+        eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
+        RaceFixture::TearDown();
+    }
+};
+
+TEST_F(TerrainTest, BrokenAssetsAreRefusedWithAReason) {
+    const std::string six = R"({"type":"A","POS":[1,2,3]},{"type":"B","POS":[1,2,3]},{"type":"C","POS":[1,2,3]},)"
+                            R"({"type":"D","POS":[1,2,3]},{"type":"E","POS":[1,2,3]})";
+    const struct {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        {"not JSON", "{infos: ["},
+        {"no list", R"({"records": []})"},
+        {"five records", "{\"infos\":[" + six + "]}"},
+        {"two positions", "{\"infos\":[" + six + R"(,{"type":"F","POS":[1,2]}]})"},
+        {"unknown type", "{\"infos\":[" + six + R"(,{"type":"G","POS":[1,2,3]}]})"},
+        {"text position", "{\"infos\":[" + six + R"(,{"type":"F","POS":[1,"2",3]}]})"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TerrainInfo::Parse(c.json, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    std::string error;
+    const auto ok = TerrainInfo::Parse("{\"infos\":[" + six + R"(,{"type":"F","POS":[7,8,9,10]}]})", error);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->infos[5].type, TerrainSortType::F);
+    EXPECT_EQ(ok->infos[5].POS.size(), 4u);
+}
+
+TEST_F(TerrainTest, WithoutAWinThePiecesStayAndNothingIsLogged) {
+    auto& m = Make();
+    m.Start();
+    EXPECT_EQ(m.PosInfos.size(), 6u);
+    EXPECT_EQ(At(m, 1), (eng::Vec3{5, 1, 100}));
+    EXPECT_FALSE(log->Contains("转换完成"));
+}
+
+TEST_F(TerrainTest, AfterAWinOneArrangementIsPutInPlace) {
+    eng::PlayerPrefs::SetInt("switch_terrain", 1);
+    auto& m = Make();
+    m.Start();
+    ASSERT_EQ(log->Count("转换完成: "), 1u);
+    int key = 0;
+    for (int k = 1; k <= 6; ++k)
+        if (log->Contains("转换完成: " + std::to_string(k))) key = k;
+    ASSERT_NE(key, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(At(m, i), (eng::Vec3{0, 0, m.PosInfos[key][static_cast<size_t>(i)]}));
+    EXPECT_EQ(m.CurrTerrainType, TerrainManager::OrderOfKey(key));
+}
+
+TEST_F(TerrainTest, KeysNameTheOrdersInTurn) {
+    const TerrainSortType orders[] = {TerrainSortType::A, TerrainSortType::B, TerrainSortType::C,
+                                      TerrainSortType::D, TerrainSortType::E, TerrainSortType::F};
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(TerrainManager::OrderOfKey(k), orders[k - 1]);
+    EXPECT_EQ(static_cast<int>(TerrainSortType::D), 231);
+}
+
+TEST_F(TerrainTest, AMissingAssetKeepsThePiecesAndLogsAnError) {
+    const auto dir = std::filesystem::temp_directory_path() / "skimball_race_no_terrain";
+    std::filesystem::create_directories(dir / "resources");
+    eng::Resources::SetRoot(dir);
+    eng::PlayerPrefs::SetInt("switch_terrain", 1);
+    auto& m = Make();
+    m.Start();
+    EXPECT_TRUE(log->Contains("TerrainInfo unusable", eng::LogLevel::Error));
+    EXPECT_EQ(At(m, 2), (eng::Vec3{5, 1, 200}));
+    m.SwitchTerrain();  // still no data: says so, moves nothing
+    EXPECT_EQ(At(m, 2), (eng::Vec3{5, 1, 200}));
+}
+
+}  // namespace

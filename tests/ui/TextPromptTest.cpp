@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "ui/TextPrompt.h"
+
+namespace {
+
+// A canvas with two anchors and the toast label, as the menu has them.
+class TextPromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Scene::ResetForTests();
+        eng::Tweens::Reset();
+        eng::Time::ResetForTests();
+        TextPrompt::Instance = nullptr;
+        eng::Scene& scene = eng::Scene::Current();
+        canvas = &scene.CreateObject("Canvas");
+        canvas->AddComponent<eng::RectTransform>();
+        canvas->AddComponent<eng::Canvas>();
+        left = &Anchor("Left", {0, 0}, {200, 300});
+        right = &Anchor("Right", {1, 1}, {-100, -400});
+        auto& toastObject = scene.CreateObject("TextPrompt", canvas);
+        toastObject.AddComponent<eng::RectTransform>().sizeDelta = {600, 90};
+        label = &toastObject.AddComponent<eng::Label>();
+        label->color.a = 0;
+        toast = &toastObject.AddComponent<TextPrompt>();
+        rect = toastObject.GetComponent<eng::RectTransform>();
+        scene.Tick();  // Awake and Start
+    }
+
+    eng::GameObject& Anchor(const char* name, eng::Vec2 anchor, eng::Vec2 pos) {
+        auto& o = eng::Scene::Current().CreateObject(name, canvas);
+        o.AddComponent<eng::RectTransform>().Place(anchor, pos, {200, 120});
+        return o;
+    }
+    static void Run(float seconds) { eng::Scene::Current().RunSeconds(seconds); }
+    eng::Vec2 at() const { return rect->anchoredPosition; }
+
+    eng::GameObject* canvas = nullptr;
+    eng::GameObject *left = nullptr, *right = nullptr;
+    eng::Label* label = nullptr;
+    TextPrompt* toast = nullptr;
+    eng::RectTransform* rect = nullptr;
+};
+
+// Canvas centre is (540, 960): "Left" sits at (200, 300) from the bottom left.
+constexpr eng::Vec2 kLeft{200 - 540, 300 - 960};
+constexpr eng::Vec2 kRight{1080 - 100 - 540, 1920 - 400 - 960};
+
+TEST_F(TextPromptTest, RestsFarBelowUntilAsked) {
+    EXPECT_EQ(TextPrompt::Instance, toast);
+    EXPECT_EQ(at(), TextPrompt::kRest);
+}
+
+TEST_F(TextPromptTest, RisesTwoHundredUnitsInTwoSecondsAndFades) {
+    toast->ShowText(left, "金币不足");
+    EXPECT_EQ(label->text, "金币不足");
+    EXPECT_EQ(at(), kLeft);
+    Run(0.5f);
+    EXPECT_NEAR(label->color.a, 1, 0.02f);  // the fade-out has taken its first step
+    EXPECT_NEAR(at().y, kLeft.y + 50, 0.5f);
+    Run(1.45f);
+    EXPECT_NEAR(at().y, kLeft.y + 195, 0.5f);
+    EXPECT_FLOAT_EQ(at().x, kLeft.x);
+    EXPECT_GT(label->color.a, 0);
+    Run(0.1f);
+    EXPECT_EQ(at(), (eng::Vec2{0, 0}));
+    EXPECT_NEAR(label->color.a, 0, 1e-3);
+    EXPECT_EQ(eng::Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TextPromptTest, ANewToastCutsTheOldOneShort) {
+    toast->ShowText(left, "first");
+    Run(0.3f);
+    const float reached = label->color.a;
+    toast->ShowText(right, "second");
+    EXPECT_EQ(label->text, "second");
+    EXPECT_EQ(at(), kRight);
+    EXPECT_EQ(eng::Tweens::ActiveCount(), 2);  // the first one's move and fade are gone
+    EXPECT_NEAR(label->color.a, reached, 1e-6);  // the fade-in goes on from where it was
+    Run(1.8f);  // past the moment the first toast would have ended
+    EXPECT_NEAR(at().y, kRight.y + 180, 0.5f);
+    Run(0.25f);
+    EXPECT_EQ(at(), (eng::Vec2{0, 0}));
+    EXPECT_NEAR(label->color.a, 0, 1e-3);
+}
+
+TEST_F(TextPromptTest, NullAnchorRisesFromWhereTheToastIs) {
+    toast->ShowText(nullptr, "hidden");
+    EXPECT_EQ(at(), TextPrompt::kRest);
+    Run(2.1f);
+    toast->ShowText(nullptr, "centre");
+    EXPECT_EQ(at(), (eng::Vec2{0, 0}));
+    Run(1);
+    EXPECT_NEAR(at().y, 100, 0.5f);
+}
+
+TEST_F(TextPromptTest, WithoutACanvasTheToastStaysPut) {
+    toast->ShowText(left, "first");
+    Run(0.2f);
+    canvas->SetName("NotTheCanvas");
+    const eng::Vec2 before = at();
+    eng::ScopedLogCapture log;
+    toast->ShowText(left, "second");
+    EXPECT_TRUE(log->Contains("Canvas", eng::LogLevel::Error));
+    EXPECT_EQ(label->text, "second");
+    Run(0.5f);
+    EXPECT_EQ(at(), before);
+    EXPECT_EQ(eng::Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TextPromptTest, CreateTextBuildsALabelUnderTheCanvas) {
+    eng::Transform& made = TextPrompt::CreateText();
+    EXPECT_EQ(made.gameObject().name(), "TextPrompt");
+    EXPECT_EQ(made.gameObject().parent(), canvas);
+    const auto* madeLabel = made.gameObject().GetComponent<eng::Label>();
+    ASSERT_NE(madeLabel, nullptr);
+    EXPECT_EQ(madeLabel->fontSize, 30);
+    EXPECT_EQ(made.gameObject().GetComponent<eng::RectTransform>()->sizeDelta, (eng::Vec2{200, 40}));
+}
+
+}  // namespace

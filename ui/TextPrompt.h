@@ -1,0 +1,30 @@
+#pragma once
+// The toast: a short message that appears at the control it is about, rises and fades.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Widgets.h"
+
+class TextPrompt : public eng::Component {
+public:
+    static TextPrompt* Instance;  // the toast of the loaded scene
+
+    eng::Handle<eng::Label> textComponent;
+
+    static constexpr float kRise = 200;       // canvas units
+    static constexpr float kRiseTime = 2;     // seconds
+    static constexpr float kFadeIn = 0.5f;    // seconds
+    static constexpr float kFadeOut = 1.5f;   // seconds
+    static constexpr eng::Vec2 kRest{0, -10000};
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Shows _tip at _child (null: where the toast is now), cutting short a toast still in motion.
+    void ShowText(eng::GameObject* _child, const std::string& _tip);
+    // A toast label built at run time, under "Canvas".
+    static eng::Transform& CreateText();
+};
