@@ -80,7 +80,8 @@ void Scene::Build(const std::string& name) {
 
     activeScene_ = name;
     ++loadCount_;
-    const size_t firstNew = roots_.size();
+    std::vector<GameObject*> kept;
+    for (auto& root : roots_) kept.push_back(root.get());
     building_ = true;
     try {
         builders_[name](*this);
@@ -89,7 +90,10 @@ void Scene::Build(const std::string& name) {
     }
     building_ = false;
     // All components of the new scene exist before any of them wakes up.
-    std::vector<std::shared_ptr<GameObject>> fresh(roots_.begin() + static_cast<long>(firstNew), roots_.end());
+    // The builder may reorder roots, so the new ones are those that were not there before.
+    std::vector<std::shared_ptr<GameObject>> fresh;
+    for (auto& root : roots_)
+        if (std::find(kept.begin(), kept.end(), root.get()) == kept.end()) fresh.push_back(root);
     for (auto& root : fresh) AwakeTree(*root);
     MarkDirty();
 }

@@ -125,6 +125,8 @@ TEST_F(ShopTest, WornSkinReachesTheBallAndComesBackAfterAReload) {
     EXPECT_EQ(listener->received.back().awardGold, skin2.awardGold);
     ball = World().FindObjectOfType<PlayerController>(true);
     ASSERT_NE(ball, nullptr);
+    World().Tick();
+    EXPECT_FLOAT_EQ(ball->speed, static_cast<float>(skin2.speed));
     EXPECT_FLOAT_EQ(ball->skinBaseGold, static_cast<float>(skin2.awardGold));
 }
 
