@@ -22,7 +22,12 @@ void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
-std::string Multiplier(int mutli) { return "X" + std::to_string(mutli); }
+std::string Multiplier(int mutli) {
+    // Appending, rather than "X" + to_string, dodges a false -Wrestrict of GCC 12 at -O3.
+    std::string text = "X";
+    text += std::to_string(mutli);
+    return text;
+}
 
 void SetSprite(const eng::Handle<eng::Image>& image, const std::vector<std::string>& sprites, bool selected) {
     const size_t i = selected ? 0 : 1;
