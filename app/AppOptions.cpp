@@ -1,0 +1,122 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+
+std::optional<long long> ToInt(const std::string& text, long long min, long long max) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+// "720x1280"
+bool ToSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto a = ToInt(text.substr(0, x), 64, 8192), b = ToInt(text.substr(x + 1), 64, 8192);
+    if (!a || !b) return false;
+    w = static_cast<int>(*a);
+    h = static_cast<int>(*b);
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions out;
+    AppOptions& o = out.options;
+    const std::map<std::string, bool*> flags{
+        {"--help", &o.help},   {"-h", &o.help},           {"--headless", &o.headless},
+        {"--demo", &o.demo},   {"--dump-prefs", &o.dumpPrefs}, {"--dev", &o.dev},
+        {"--frame-stats", &o.frameStats},
+    };
+    const std::map<std::string, std::string*> paths{
+        {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},
+        {"--log", &o.log},       {"--font", &o.font},             {"--assets", &o.assets},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto f = flags.find(a); f != flags.end()) {
+            *f->second = true;
+            continue;
+        }
+        const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
+                                a == "--sdk" || a == "--size";
+        if (!takesValue) {
+            out.errors.push_back("unknown option " + a + " (ignored; see --help)");
+            continue;
+        }
+        // "--autoplay --headless": the next option is not a value to swallow.
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            out.errors.push_back(a + " needs a value (ignored)");
+            continue;
+        }
+        const std::string& v = args[++i];
+        if (auto p = paths.find(a); p != paths.end()) {
+            if (v.empty())
+                out.errors.push_back(a + " needs a non-empty value (ignored)");
+            else
+                *p->second = v;
+        } else if (a == "--autoplay" || a == "--frames") {
+            if (auto n = ToInt(v, a == "--autoplay" ? 1 : 0, 100000000))
+                (a == "--autoplay" ? o.autoplay : o.frames) = static_cast<int>(*n);
+            else
+                out.errors.push_back(a + " wants a whole number, not \"" + v + "\" (ignored)");
+        } else if (a == "--seed") {
+            if (auto n = ToInt(v, 0, 4294967295LL))
+                o.seed = static_cast<unsigned>(*n);
+            else
+                out.errors.push_back("--seed wants a number from 0 to 4294967295, not \"" + v + "\" (ignored)");
+        } else if (a == "--sdk") {
+            if (v == "sim")
+                o.sdk = SdkChoice::Simulated;
+            else if (v == "default")
+                o.sdk = SdkChoice::Default;
+            else
+                out.errors.push_back("--sdk wants sim or default, not \"" + v + "\" (using default)");
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (ToSize(v, w, h)) {
+                o.width = w;
+                o.height = h;
+            } else {
+                out.errors.push_back("--size wants WIDTHxHEIGHT such as 720x1280, not \"" + v + "\" (ignored)");
+            }
+        }
+    }
+    return out;
+}
+
+std::string Usage() {
+    return R"(skimball - 贴地飞球
+
+usage: skimball [options]
+
+  --help               this text
+  --headless           play without a window (also when there is no display)
+  --autoplay N         a built-in pilot plays N runs and prints what each earned
+  --script FILE        timed input actions (see app/README-script.md)
+  --screenshot FILE    write the frame after --frames N as PNG, then exit
+  --frames N           stop after N game frames (1/60 s each)
+  --frame-stats        print the median and worst frame time at exit
+  --size WxH           window size (default 540x960)
+  --prefs PATH         preferences file (SQLite)
+  --dump-prefs         print every preference at exit
+  --log FILE           also write the log to FILE
+  --sdk sim|default    simulated channel SDK with adverts, or log lines only (default)
+  --dev                desktop development environment
+  --seed N             seed the random numbers
+  --font FILE          font for the labels (default: WenQuanYi Micro Hei or Noto CJK)
+  --assets DIR         the assets folder
+  --demo               a small demo scene instead of the game
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The executable's command line. Parsing never fails hard: a bad option is reported and the
+// game starts with the default for it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class SdkChoice { Default, Simulated };
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    bool demo = false;
+    bool dumpPrefs = false;
+    bool dev = false;
+    bool frameStats = false;
+    int autoplay = 0;        // runs for the built-in pilot; 0: none
+    int frames = -1;         // stop after this many game frames; -1: no limit
+    int width = 540, height = 960;
+    std::optional<unsigned> seed;
+    SdkChoice sdk = SdkChoice::Default;
+    std::string script, screenshot, prefs, log, font, assets;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    std::vector<std::string> errors;  // one line per rejected argument
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// The --help text.
+std::string Usage();
+
+}  // namespace app

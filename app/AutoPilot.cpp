@@ -1,0 +1,199 @@
+#include "app/AutoPilot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/GameManager.h"
+#include "login/LoginManager.h"
+#include "race/Pilot.h"
+
+namespace app {
+
+namespace {
+
+constexpr long kMaxIdleFrames = 60 * 30;   // nothing to press for this long: give up
+constexpr long kMaxRunFrames = 60 * 600;   // a run longer than ten minutes is stuck
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool Contains(const std::string& haystack, const char* needle) { return Lower(haystack).find(needle) != std::string::npos; }
+
+// The first active, interactable button under root whose name (or caption) fits.
+template <class Fits>
+eng::GameObject* FindButton(eng::GameObject* root, Fits fits) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    for (auto* b : root->GetComponentsInChildren<eng::Button>(false)) {
+        if (!b->interactable || !b->isActiveAndEnabled()) continue;
+        const auto* caption = b->gameObject().GetComponentInChildren<eng::Label>();
+        if (fits(b->gameObject().name(), caption ? caption->text : std::string())) return &b->gameObject();
+    }
+    return nullptr;
+}
+
+eng::GameObject* CollectButton(GameManager& gm) {
+    auto single = [](const std::string& name, const std::string& caption) {
+        const bool collect = Contains(name, "collect") || caption.find("领取") != std::string::npos;
+        const bool twice = Contains(name, "x2") || Contains(name, "double") || caption.find("双倍") != std::string::npos;
+        return collect && !twice;
+    };
+    if (auto* b = FindButton(gm.GameWinUI.get(), single)) return b;
+    return FindButton(gm.GameOverUI.get(), single);
+}
+
+}  // namespace
+
+AutoPilot::AutoPilot(int runs) : runs_(runs) {}
+AutoPilot::~AutoPilot() = default;
+
+void AutoPilot::Tap(eng::GameObject& object) {
+    const auto p = eng::EventSystem::ScreenCenter(object);
+    if (!p) return;
+    eng::Input::PointerDown(*p);
+    release_ = *p;
+}
+
+void AutoPilot::GiveUp(const std::string& why) {
+    eng::Log::Error("autoplay: " + why + "; stopping");
+    EndFlight();
+    finished_ = gaveUp_ = true;
+}
+
+void AutoPilot::EndFlight() {
+    if (flying_) eng::Input::PointerUp(stickCentre_);
+    flying_ = false;
+}
+
+void AutoPilot::BeforeFrame(eng::Scene& scene) {
+    if (finished_) return;
+    if (release_) {
+        eng::Input::PointerUp(*release_);
+        release_.reset();
+        return;
+    }
+    if (scene.loadCount() != sceneLoads_) {
+        sceneLoads_ = scene.loadCount();
+        pilot_ = std::make_unique<Pilot>(scene);
+        flying_ = false;
+    }
+    GameManager* gm = GameManager::_gameManager;
+    if (settling_ && scene.loadCount() != loadsAtEnd_ && gm) {
+        Report(*settling_, gm->GetCoin());
+        settling_.reset();
+        if (done_ >= runs_) {
+            finished_ = true;
+            return;
+        }
+    }
+    if (++idleFrames_ > kMaxIdleFrames) {
+        GiveUp(gm ? "nothing to press for 30 s" : "no game controller in the scene");
+        return;
+    }
+    if (!gm) return;
+
+    // First launch: the login panel covers the menu.
+    if (LoginManager* login = LoginManager::Instance; login && login->login && login->login->activeInHierarchy()) {
+        if (auto* b = FindButton(login->login.get(), [](const std::string&, const std::string&) { return true; })) {
+            Tap(*b);
+            idleFrames_ = 0;
+        }
+        return;
+    }
+    switch (gm->gameState) {
+        case GameState::Menu:
+            if (auto* b = FindButton(gm->MenuUI.get(), [](const std::string& name, const std::string& caption) {
+                    return Contains(name, "play") || Contains(name, "start") || caption.find("开始") != std::string::npos;
+                })) {
+                Tap(*b);
+                idleFrames_ = 0;
+                runFrames_ = 0;
+            }
+            break;
+        case GameState::Playing:
+            idleFrames_ = 0;
+            if (++runFrames_ > kMaxRunFrames) {
+                GiveUp("run " + std::to_string(done_ + 1) + " has not ended after ten minutes");
+                return;
+            }
+            lastGold_ = gm->CurrentCollectedCoin;
+            Fly(scene);
+            break;
+        case GameState::gameOver:
+        case GameState::none:
+            if (flying_ || !settling_) {
+                EndFlight();
+                if (!settling_) {
+                    Run run;
+                    run.win = gm->gameState == GameState::none;
+                    run.affixed = gm->affixedDis;
+                    run.free = gm->unAffixedDis;
+                    run.rings = gm->annulusCount;
+                    run.goldBeforePlace = lastGold_;
+                    settling_ = run;
+                }
+                return;
+            }
+            if (auto* b = CollectButton(*gm)) {
+                settling_->gold = gm->CurrentCollectedCoin;
+                loadsAtEnd_ = scene.loadCount();
+                Tap(*b);
+                idleFrames_ = 0;
+            }
+            break;
+    }
+}
+
+void AutoPilot::Fly(eng::Scene& scene) {
+    auto* stick = scene.FindObjectOfType<eng::Joystick>();
+    if (!stick) return;  // nothing to drag: the ball flies on its own
+    auto* rect = stick->gameObject().GetComponent<eng::RectTransform>();
+    auto* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return;
+    if (!flying_) {
+        const auto c = eng::EventSystem::ScreenCenter(stick->gameObject());
+        if (!c) return;
+        stickCentre_ = *c;
+        eng::Input::PointerDown(stickCentre_);
+        flying_ = true;
+        return;
+    }
+    const eng::Vec2 d = pilot_ ? pilot_->Steer() : eng::Vec2{};
+    const float reach = stick->radius * canvas->scaleFactor();
+    // Screen y runs down, the stick's y up.
+    eng::Input::PointerMove({stickCentre_.x + d.x * reach, stickCentre_.y - d.y * reach});
+}
+
+void AutoPilot::Report(const Run& run, int total) {
+    ++done_;
+    if (run.win) ++wins_;
+    goldEarned_ += run.gold;
+    goldTotal_ = total;
+    std::string place = "-";
+    if (run.win && run.goldBeforePlace > 0) {
+        const int factor = run.gold / run.goldBeforePlace;
+        place = factor >= 10 ? "1" : factor >= 5 ? "2" : factor >= 2 ? "3" : "4-8";
+    }
+    std::printf("run %d: %s  affixed %.1f  free %.1f  rings %d  gold %d  place %s  gold total %d\n", done_,
+                run.win ? "win " : "loss", run.affixed, run.free, run.rings, run.gold, place.c_str(), total);
+    std::fflush(stdout);
+}
+
+bool AutoPilot::Summarize() const {
+    std::printf("autoplay: %d of %d runs, %d won, %d lost, gold earned %ld, gold total %d%s\n", done_, runs_, wins_,
+                done_ - wins_, goldEarned_, goldTotal_, gaveUp_ ? " (stopped early)" : "");
+    std::fflush(stdout);
+    return !gaveUp_;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// The executable's frame loops. Both drive the same fixed 1/60 s game frames; the headless loop
+// runs them back to back, the window loop paces them by the real clock and draws once per
+// display frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/AutoPilot.h"
+#include "app/ScriptRunner.h"
+#include "engine/Scene.h"
+
+class SimulatedChannel;
+
+namespace app {
+
+// Milliseconds per frame, summarised at exit by --frame-stats.
+class FrameStats {
+public:
+    void Add(double ms) { samples_.push_back(ms); }
+    size_t count() const { return samples_.size(); }
+    double Median() const;
+    double Worst() const;
+    std::string Line(const std::string& what) const;
+
+private:
+    std::vector<double> samples_;
+};
+
+// What every loop drives besides the scene itself.
+struct Session {
+    Session(const AppOptions& o, eng::Scene& s) : options(o), scene(s) {}
+
+    const AppOptions& options;
+    eng::Scene& scene;
+    SimulatedChannel* channel = nullptr;
+    std::unique_ptr<AutoPilot> pilot;
+    std::unique_ptr<ScriptRunner> script;
+    // Builds the first scene; called once the screen size is known.
+    std::function<void()> load;
+    long frames = 0;
+    long frameLimit = -1;
+    FrameStats stats;
+
+    // Input from the pilot and the script, then one game frame.
+    void Step();
+    // Quit asked, frame limit reached, or the pilot (or, when nothing else limits the run, the
+    // script) is through.
+    bool Done(bool windowed) const;
+};
+
+void RunHeadless(Session& session);
+// False when no window could be made; the caller then runs headless.
+bool WindowAvailable(const AppOptions& options);
+// 0 on success; 1 when the screenshot could not be written.
+int RunWindowed(Session& session, bool& windowFailed);
+
+}  // namespace app

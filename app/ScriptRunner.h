@@ -1,0 +1,36 @@
+#pragma once
+// Plays a script through the same input path as a player: pointer and key events fed before
+// each game frame. One action per frame at most, so a press and its release never share one.
+#include <optional>
+
+#include "app/Script.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+
+namespace app {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Script script) : script_(std::move(script)) {}
+
+    // Call before each scene tick.
+    void BeforeFrame(eng::Scene& scene);
+    bool finished() const { return next_ >= script_.actions.size() && !releaseAt_ && !keyUp_; }
+    bool quitRequested() const { return quit_; }
+
+    // Canvas units (1080 x 1920, origin top left) to screen pixels, letterboxed like the canvas.
+    static eng::Vec2 ToScreen(eng::Vec2 canvasPoint);
+    static std::optional<eng::KeyCode> KeyByName(const std::string& name);
+
+private:
+    void Run(const ScriptAction& a, eng::Scene& scene);
+
+    Script script_;
+    size_t next_ = 0;
+    double readyAt_ = 0;
+    std::optional<eng::Vec2> releaseAt_;  // a tap's release, due next frame
+    std::optional<eng::KeyCode> keyUp_;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#include "app/SdkOverlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "sdk/SimulatedChannel.h"
+
+namespace app {
+
+eng::sdl::HostOverlay OverlayFor(SimulatedChannel* channel) {
+    eng::sdl::HostOverlay o;
+    if (!channel) return o;
+    const SimulatedChannel::Visible& v = channel->State();
+    o.banner = v.bannerShown;
+    o.bannerText = "广告横幅（模拟）";
+    if (v.videoPlaying) {
+        o.modal = true;
+        o.title = "激励视频（模拟）";
+        const int left = static_cast<int>(std::ceil(std::fmax(v.videoSecondsLeft, 0.0f)));
+        o.detail = "还剩 " + std::to_string(left) + " 秒，看完可得奖励";
+        o.buttonText = "跳过";
+        o.onButton = [channel] { channel->SkipVideo(); };
+    } else if (v.interstitialShowing) {
+        o.modal = true;
+        o.title = "插屏广告（模拟）";
+        o.detail = "这里会显示一则全屏广告";
+        o.buttonText = "关闭";
+        o.onButton = [channel] { channel->CloseInterstitial(); };
+    }
+    return o;
+}
+
+}  // namespace app

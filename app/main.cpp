@@ -1,0 +1,140 @@
+// skimball: the game on the desktop, in a window or headless.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/DemoScene.h"
+#include "app/GameLoop.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "scene/GameScene.h"
+#include "sdk/AndroidActivity.h"
+#include "sdk/NimboSDKInterface.h"
+#include "sdk/SimulatedChannel.h"
+
+namespace {
+
+void InstallPrefs(const app::AppOptions& o) {
+    const std::filesystem::path file = o.prefs.empty() ? eng::DefaultPrefsPath() : std::filesystem::path(o.prefs);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (auto store = eng::OpenSqlitePrefsStore(file)) {
+        eng::PlayerPrefs::Install(std::move(store));
+        eng::Log::Debug("prefs: " + file.string());
+    } else {
+        eng::Log::Error("prefs: cannot use " + file.string() + "; nothing will be kept after this run");
+    }
+}
+
+SimulatedChannel* SelectSdk(const app::AppOptions& o) {
+    if (o.sdk == app::SdkChoice::Default) {
+        NimboSDKInterface::UseDefault();
+        return nullptr;
+    }
+    auto channel = std::make_unique<SimulatedChannel>();
+    SimulatedChannel* raw = channel.get();
+    // The installed activity lives as long as the process, as the SDK that holds it does.
+    if (!AndroidActivity::Install(std::move(channel))) {
+        eng::Log::Error("sdk: an activity is already installed; using the default SDK");
+        NimboSDKInterface::UseDefault();
+        return nullptr;
+    }
+    NimboSDKInterface::UseAndroid(*raw);
+    return raw;
+}
+
+void DumpPrefs() {
+    for (const auto& e : eng::PlayerPrefs::Store().Dump())
+        std::printf("%s (%s) = %s\n", e.key.c_str(), e.type.c_str(), e.value.c_str());
+}
+
+int Run(const app::AppOptions& o) {
+    eng::Platform::Set(o.dev ? eng::PlatformKind::DesktopDevelopment : eng::PlatformKind::Desktop);
+    if (o.seed) eng::Random::InitState(*o.seed);
+    if (!o.assets.empty()) {
+        if (std::filesystem::is_directory(o.assets))
+            eng::Resources::SetRoot(o.assets);
+        else
+            eng::Log::Error("--assets " + o.assets + " is not a folder; using " + eng::Resources::Root().string());
+    }
+    InstallPrefs(o);
+    SimulatedChannel* channel = SelectSdk(o);
+
+    eng::Scene& scene = eng::Scene::Current();
+    eng::Screen::SetSize(o.width, o.height);
+    app::Session session(o, scene);
+    session.channel = channel;
+    session.frameLimit = o.frames;
+    session.load = [&scene, demo = o.demo] {
+        if (demo) {
+            app::RegisterDemoScene(scene);
+            scene.LoadScene(app::kDemoScene);
+        } else {
+            scene::RegisterGameScene(scene);
+            scene.LoadScene(scene::kGameScene);
+        }
+    };
+    if (o.autoplay > 0) session.pilot = std::make_unique<app::AutoPilot>(o.autoplay);
+    if (!o.script.empty()) {
+        try {
+            app::Script script = app::ParseScript(eng::Resources::ReadFile(o.script));
+            for (const auto& e : script.errors) eng::Log::Error("script " + o.script + ": " + e + " (skipped)");
+            session.script = std::make_unique<app::ScriptRunner>(std::move(script));
+        } catch (const eng::ResourceError& e) {
+            eng::Log::Error("script: cannot read " + o.script + ": " + e.what() + "; playing without it");
+        }
+    }
+
+    int result = 0;
+    bool windowed = app::WindowAvailable(o);
+    if (!windowed && !o.screenshot.empty())
+        eng::Log::Error("--screenshot needs a window; with no display run it with SDL_VIDEODRIVER=offscreen");
+    if (windowed) {
+        bool failed = false;
+        result = app::RunWindowed(session, failed);
+        if (failed) {
+            eng::Log::Error("window: none could be made; playing headless");
+            windowed = false;
+        }
+    }
+    if (!windowed) {
+        if (!session.pilot && !session.script && session.frameLimit < 0) {
+            session.frameLimit = 60 * 60;
+            eng::Log::Debug("headless: nothing to play; stopping after one minute of game time");
+        }
+        app::RunHeadless(session);
+        if (o.frameStats) std::printf("%s\n", session.stats.Line("headless game frames, no drawing").c_str());
+        if (!o.screenshot.empty()) result = 1;
+    }
+    if (!scene.quitRequested()) scene.Quit();
+    if (session.pilot && !session.pilot->Summarize()) result = result ? result : 1;
+    if (o.dumpPrefs) DumpPrefs();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParsedOptions parsed = app::ParseOptions(args);
+    if (parsed.options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.options.log.empty() && !eng::Log::AddFileSink(parsed.options.log))
+        eng::Log::Error("log: cannot write " + parsed.options.log);
+    for (const auto& e : parsed.errors) eng::Log::Error(e);
+    try {
+        return Run(parsed.options);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("skimball: stopped by an unexpected error: ") + e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,53 @@
+#include "engine/sdl/AudioPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Rendering.h"
+
+namespace eng::sdl {
+
+AudioPlayer::AudioPlayer(const std::filesystem::path& musicFile) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        Log::Debug(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
+        return;
+    }
+    open_ = true;
+    music_ = Mix_LoadMUS(musicFile.c_str());
+    if (!music_) Log::Error("audio: cannot load " + musicFile.string() + ": " + Mix_GetError());
+}
+
+AudioPlayer::~AudioPlayer() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+    }
+    if (open_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void AudioPlayer::Update(Scene& scene) {
+    if (!music_) return;
+    float volume = -1;
+    for (auto& root : scene.roots())
+        for (auto* source : root->GetComponentsInChildren<AudioSource>(false))
+            if (source->clip == "music" && source->enabled() && source->isPlaying())
+                volume = std::max(volume, source->volume);
+    const bool want = volume >= 0;
+    if (want) Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (want == playing_) return;
+    if (want) {
+        if (Mix_PlayMusic(music_, -1) != 0) Log::Error(std::string("audio: cannot play music: ") + Mix_GetError());
+    } else {
+        Mix_HaltMusic();
+    }
+    playing_ = want;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,29 @@
+#pragma once
+// Background music through SDL_mixer: the music file loops while any audio source with the clip
+// "music" is playing. Without an audio device the game carries on silently.
+#include <filesystem>
+
+#include "engine/Scene.h"
+
+typedef struct _Mix_Music Mix_Music;
+
+namespace eng::sdl {
+
+class AudioPlayer {
+public:
+    explicit AudioPlayer(const std::filesystem::path& musicFile);
+    ~AudioPlayer();
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+    // Starts or stops the music to match the scene's audio sources.
+    void Update(Scene& scene);
+    bool playing() const { return playing_; }
+
+private:
+    bool open_ = false;
+    bool playing_ = false;
+    Mix_Music* music_ = nullptr;
+};
+
+}  // namespace eng::sdl

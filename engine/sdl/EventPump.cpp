@@ -1,0 +1,157 @@
+#include "engine/sdl/EventPump.h"
+
+#include <SDL.h>
+
+#include "engine/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng::sdl {
+
+bool EventPump::Pump(Scene& scene, const HostOverlay& overlay) {
+    SyncTextInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, scene, overlay);
+    return !closed_;
+}
+
+void EventPump::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+Vec2 EventPump::FromWindow(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {static_cast<float>(x) * static_cast<float>(Screen::width()) / static_cast<float>(ww > 0 ? ww : 1),
+            static_cast<float>(y) * static_cast<float>(Screen::height()) / static_cast<float>(wh > 0 ? wh : 1)};
+}
+
+void EventPump::Press(Vec2 p, const HostOverlay& overlay) {
+    if (OverlayTakesPress(overlay, p, Screen::width(), Screen::height())) {
+        overlayGrab_ = true;
+        return;
+    }
+    Input::PointerDown(p);
+}
+
+void EventPump::Move(Vec2 p) {
+    if (!overlayGrab_) Input::PointerMove(p);
+}
+
+void EventPump::Release(Vec2 p) {
+    if (overlayGrab_) {
+        overlayGrab_ = false;
+        return;
+    }
+    Input::PointerUp(p);
+}
+
+void EventPump::UpdateKeyStick() {
+    const float x = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+    const float y = (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f);
+    Input::SetKeyStick({x, y});
+}
+
+void EventPump::SyncTextInput() {
+    const bool want = EventSystem::focusedField() != nullptr;
+    if (want == textInput_) return;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+    textInput_ = want;
+}
+
+void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& overlay) {
+    auto setPaused = [&](bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        scene.SetPaused(paused);
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!closed_) scene.Quit();
+            closed_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && !closed_) {
+                scene.Quit();
+                closed_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Press(FromWindow(e.button.x, e.button.y), overlay);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) Move(FromWindow(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Release(FromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), e.tfinger.y * static_cast<float>(Screen::height())};
+            if (e.type == SDL_FINGERDOWN && finger_ < 0) {
+                finger_ = e.tfinger.fingerId;
+                Press(p, overlay);
+            } else if (e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERMOTION) Move(p);
+                if (e.type == SDL_FINGERUP) {
+                    Release(p);
+                    finger_ = -1;
+                }
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (InputField* f = EventSystem::focusedField()) {
+                f->composition.clear();
+                f->Type(e.text.text);
+            }
+            break;
+        case SDL_TEXTEDITING:
+            if (InputField* f = EventSystem::focusedField()) f->composition = e.edit.text;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const bool typing = EventSystem::focusedField() != nullptr;
+            const SDL_Keycode k = e.key.keysym.sym;
+            auto key = [&](KeyCode code) { down ? Input::KeyDown(code) : Input::KeyUp(code); };
+            auto stick = [&](bool& flag, KeyCode code) {
+                key(code);
+                flag = down;
+                UpdateKeyStick();
+            };
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) key(KeyCode::Escape);
+            else if (k == SDLK_RETURN) key(KeyCode::Return);
+            else if (k == SDLK_BACKSPACE) {
+                key(KeyCode::Backspace);
+                if (down && typing) EventSystem::focusedField()->Backspace();
+            } else if (k == SDLK_SPACE && !typing) key(KeyCode::Space);
+            else if (k == SDLK_LEFT) stick(left_, KeyCode::Left);
+            else if (k == SDLK_RIGHT) stick(right_, KeyCode::Right);
+            else if (k == SDLK_UP) stick(up_, KeyCode::Up);
+            else if (k == SDLK_DOWN) stick(down_, KeyCode::Down);
+            else if (!typing && k == SDLK_a) stick(left_, KeyCode::A);
+            else if (!typing && k == SDLK_d) stick(right_, KeyCode::D);
+            else if (!typing && k == SDLK_w) stick(up_, KeyCode::W);
+            else if (!typing && k == SDLK_s) stick(down_, KeyCode::S);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,42 @@
+#pragma once
+// Turns SDL's events into the engine's input: the mouse or the first finger as the primary
+// pointer, Escape as the back key, arrows and WASD as the key stick, text input for a focused
+// field; focus and background changes pause the scene, closing the window quits it.
+#include <cstdint>
+
+#include "engine/Scene.h"
+#include "engine/sdl/HostOverlay.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng::sdl {
+
+class EventPump {
+public:
+    explicit EventPump(SDL_Window* window) : window_(window) {}
+
+    // Handles every waiting event; false once the window was closed (the scene was told to quit).
+    bool Pump(Scene& scene, const HostOverlay& overlay);
+    // Reads the drawable size into eng::Screen.
+    void UpdateScreenSize();
+
+private:
+    void Handle(const SDL_Event& e, Scene& scene, const HostOverlay& overlay);
+    void Press(Vec2 p, const HostOverlay& overlay);
+    void Move(Vec2 p);
+    void Release(Vec2 p);
+    Vec2 FromWindow(int x, int y) const;
+    void UpdateKeyStick();
+    void SyncTextInput();
+
+    SDL_Window* window_;
+    bool closed_ = false;
+    bool paused_ = false;
+    bool overlayGrab_ = false;  // the press went to the overlay: so do its moves and release
+    bool textInput_ = false;
+    int64_t finger_ = -1;       // the touch that acts as the primary pointer
+    bool left_ = false, right_ = false, up_ = false, down_ = false;
+};
+
+}  // namespace eng::sdl

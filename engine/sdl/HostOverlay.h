@@ -1,0 +1,32 @@
+#pragma once
+// What the host draws over everything else for the platform side: a banner strip at the bottom
+// and a full-screen modal panel with one button (adverts, on the desktop). The executable fills
+// it in each display frame; presses on it never reach the game.
+#include <functional>
+#include <string>
+
+#include "engine/ui/RectTransform.h"
+
+namespace eng::sdl {
+
+struct HostOverlay {
+    bool banner = false;
+    std::string bannerText;
+    bool modal = false;
+    std::string title;
+    std::string detail;
+    std::string buttonText;
+    std::function<void()> onButton;
+};
+
+// Screen rectangles (x, y from the top left, in pixels) of the overlay's parts.
+struct OverlayLayout {
+    Rect banner;
+    Rect button;
+};
+OverlayLayout LayoutOverlay(int screenWidth, int screenHeight);
+
+// True when a press at this screen point lands on the overlay; the modal button's action runs.
+bool OverlayTakesPress(const HostOverlay& overlay, Vec2 screen, int screenWidth, int screenHeight);
+
+}  // namespace eng::sdl

@@ -1,0 +1,33 @@
+#pragma once
+// Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes.
+#include "engine/Math.h"
+#include "engine/sdl/Meshes.h"
+#include "engine/sdl/Shader.h"
+#include "engine/sdl/TextRenderer.h"
+
+namespace eng::sdl {
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+class Painter {
+public:
+    Painter(const Shader& shader, const MeshSet& meshes, TextRenderer& text)
+        : shader_(shader), meshes_(meshes), text_(text) {}
+
+    // Sets up the flat pass for a screen of this size: no depth, alpha blending.
+    void Begin(int screenWidth, int screenHeight);
+    // A rectangle, textured or plain; u, v: how much of the texture it shows from the left / top.
+    void Rect(float x, float y, float w, float h, Color color, GLuint texture = 0, float u = 1, float v = 1);
+    // Text inside a box; returns false when no font can draw it (a box is drawn instead).
+    bool Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
+              TextAlign align, TextVAlign valign, bool wrap);
+
+private:
+    const Shader& shader_;
+    const MeshSet& meshes_;
+    TextRenderer& text_;
+    Mat4 ortho_;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,53 @@
+#pragma once
+// The real desktop host: a portrait window with an OpenGL ES 2.0 context, drawing the scene and
+// its user interface, feeding input, playing the music. One per process.
+//
+// Each display frame the executable calls, in order: PumpEvents, any number of scene ticks,
+// UpdateAudio, Draw, then Present (or ReadPixels first for a screenshot).
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/sdl/HostOverlay.h"
+#include "engine/sdl/Png.h"
+
+namespace eng::sdl {
+
+struct HostOptions {
+    int width = 540, height = 960;  // window size in screen units
+    std::string title = "贴地飞球";
+    std::string fontFile;           // empty: looked up through fontconfig
+    bool vsync = true;
+    bool audio = true;
+};
+
+class SdlHost {
+public:
+    // Null (logged) when no window or GL context can be made.
+    static std::unique_ptr<SdlHost> Create(const HostOptions& options);
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // False once the window was closed; the scene has been told to quit.
+    bool PumpEvents(Scene& scene, const HostOverlay& overlay);
+    void UpdateAudio(Scene& scene);
+    void Draw(Scene& scene, const HostOverlay& overlay);
+    // The frame just drawn, rows top first.
+    RgbaImage ReadPixels() const;
+    void Present();
+
+    bool fontAvailable() const;
+    const std::string& videoDriver() const { return driver_; }
+    const std::string& renderer() const { return renderer_; }
+
+private:
+    struct Parts;
+    SdlHost() = default;
+    std::unique_ptr<Parts> parts_;
+    std::string driver_, renderer_;
+};
+
+}  // namespace eng::sdl

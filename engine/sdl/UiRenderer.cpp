@@ -1,0 +1,154 @@
+#include "engine/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/FloatingText.h"
+#include "engine/Rendering.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng::sdl {
+
+namespace {
+
+Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+struct ScreenBox {
+    float x, y, w, h;
+};
+
+ScreenBox ToScreen(const Canvas& canvas, const Rect& r) {
+    const Vec2 topLeft = canvas.CanvasToScreen({r.x, r.y + r.height});
+    const float s = canvas.scaleFactor();
+    return {topLeft.x, topLeft.y, r.width * s, r.height * s};
+}
+
+TextAlign HAlign(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft: return TextAlign::Left;
+        case TextAnchor::MiddleRight: return TextAlign::Right;
+        default: return TextAlign::Center;
+    }
+}
+
+TextVAlign VAlign(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter: return TextVAlign::Top;
+        case TextAnchor::LowerCenter: return TextVAlign::Bottom;
+        default: return TextVAlign::Middle;
+    }
+}
+
+bool HasCanvasAbove(const GameObject& object) {
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+void UiRenderer::DrawFlash(int screenWidth, int screenHeight) {
+    painter_.Rect(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight), {1, 1, 1, 0.9f});
+}
+
+void UiRenderer::DrawFloatingTexts(Scene& scene) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    const float scale = static_cast<float>(std::min(Screen::width() / 1080.0, Screen::height() / 1920.0));
+    for (auto& root : scene.roots()) {
+        for (auto* host : root->GetComponentsInChildren<FloatingTextHost>(false)) {
+            for (const auto& item : host->items()) {
+                if (item.age < item.spec.delay) continue;
+                const auto p = camera->WorldToScreenPoint(item.WorldPosition());
+                if (!p) continue;
+                const float px = static_cast<float>(item.spec.fontSize) * scale;
+                painter_.Text(item.spec.text, p->x - 400 * scale, p->y - px, 800 * scale, px * 2, px,
+                              Faded(item.spec.color, item.alpha()), true, TextAlign::Center, TextVAlign::Middle, false);
+            }
+        }
+    }
+}
+
+void UiRenderer::DrawCanvases(Scene& scene) {
+    std::vector<Canvas*> canvases;
+    for (auto& root : scene.roots())
+        for (auto* c : root->GetComponentsInChildren<Canvas>(false))
+            if (c->enabled() && !HasCanvasAbove(c->gameObject())) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) DrawTree(c->gameObject(), *c, 1);
+}
+
+void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha) {
+    if (!object.activeSelf() || object.destroyed()) return;
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+    if (alpha <= 0.001f) return;
+    DrawNode(object, canvas, alpha);
+    for (auto& child : object.children()) DrawTree(*child, canvas, alpha);
+}
+
+void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return;
+    const ScreenBox box = ToScreen(canvas, rect->CanvasRect());
+    const float s = canvas.scaleFactor();
+
+    if (auto* image = object.GetComponent<Image>(); image && image->enabled()) {
+        const float fill = image->type == Image::Type::Filled ? image->fillAmount() : 1.0f;
+        painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), textures_.Get(image->sprite), fill);
+    }
+    if (auto* field = object.GetComponent<InputField>(); field && field->enabled()) {
+        const float px = std::clamp(box.h * 0.45f, 8.0f, 80.0f * s);
+        const float pad = px * 0.4f;
+        const bool empty = field->text().empty() && field->composition.empty();
+        const std::string shown = empty ? field->placeholder : field->text() + field->composition;
+        const Color ink = empty ? Color{0.5f, 0.5f, 0.55f, alpha} : Color{0.1f, 0.1f, 0.15f, alpha};
+        painter_.Text(shown, box.x + pad, box.y, box.w - 2 * pad, box.h, px, ink, false, TextAlign::Left,
+                      TextVAlign::Middle, false);
+        if (field->focused()) painter_.Rect(box.x + box.w - pad, box.y + box.h * 0.25f, 3, box.h * 0.5f, ink);
+    }
+    if (auto* label = object.GetComponent<Label>(); label && label->enabled()) {
+        painter_.Text(label->text, box.x, box.y, box.w, box.h, static_cast<float>(label->fontSize) * s,
+                      Faded(label->color, alpha), label->bold, HAlign(label->alignment), VAlign(label->alignment), true);
+    }
+    if (auto* stick = object.GetComponent<Joystick>(); stick && stick->enabled() && stick->dragging()) {
+        const float base = stick->radius * 2.2f * s, knob = stick->radius * 0.9f * s;
+        const Vec2 o = canvas.CanvasToScreen(stick->dragOrigin()), p = canvas.CanvasToScreen(stick->dragPoint());
+        const Vec2 d = p - o;
+        const float reach = stick->radius * s, len = d.Length();
+        const Vec2 k = len > reach && len > 0 ? o + d * (reach / len) : p;
+        painter_.Rect(o.x - base / 2, o.y - base / 2, base, base, {1, 1, 1, 0.85f * alpha},
+                      textures_.Get("ui_joystick_base"));
+        painter_.Rect(k.x - knob / 2, k.y - knob / 2, knob, knob, {1, 1, 1, alpha}, textures_.Get("ui_joystick_knob"));
+    }
+}
+
+void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int screenHeight) {
+    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight);
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    if (overlay.banner && !overlay.modal) {
+        painter_.Rect(l.banner.x, l.banner.y, l.banner.width, l.banner.height, {0.1f, 0.1f, 0.12f, 0.92f});
+        painter_.Rect(l.banner.x, l.banner.y, l.banner.width, 2, {1, 0.8f, 0.2f, 1});
+        painter_.Text(overlay.bannerText, l.banner.x, l.banner.y, l.banner.width, l.banner.height,
+                      l.banner.height * 0.4f, {1, 1, 1, 0.9f}, false, TextAlign::Center, TextVAlign::Middle, false);
+    }
+    if (!overlay.modal) return;
+    painter_.Rect(0, 0, w, h, {0.03f, 0.03f, 0.06f, 0.94f});
+    const float title = h * 0.045f;
+    painter_.Text(overlay.title, 0, h * 0.3f, w, title * 2, title, {1, 0.86f, 0.25f, 1}, true, TextAlign::Center,
+                  TextVAlign::Middle, false);
+    painter_.Text(overlay.detail, w * 0.1f, h * 0.42f, w * 0.8f, title * 3, title * 0.7f, {1, 1, 1, 1}, false,
+                  TextAlign::Center, TextVAlign::Middle, true);
+    const Rect& b = l.button;
+    painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, textures_.Get("ui_button"));
+    painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
+                  TextAlign::Center, TextVAlign::Middle, false);
+}
+
+}  // namespace eng::sdl
