@@ -141,6 +141,7 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
                     run.rings = gm->annulusCount;
                     run.goldBeforePlace = lastGold_;
                     settling_ = run;
+                    loadsAtEnd_ = scene.loadCount();  // the run is settled once the scene reloads
                 }
                 return;
             }

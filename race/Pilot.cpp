@@ -73,15 +73,17 @@ eng::Vec3 Pilot::Target() {
             best = b.min.z;
             target = (b.min + b.max) * 0.5f;
         }
-    if (best == std::numeric_limits<float>::max()) {
+    // A zone under way or just ahead wins over a ring that lies beyond it: low flight pays too.
+    {
         float zoneBest = std::numeric_limits<float>::max();
         for (const auto& h : zones_)
             if (auto* c = h.get()) {
                 const auto b = c->WorldBounds();
                 if (b.max.z < p.z || b.min.z - p.z > kNear || b.min.z >= zoneBest) continue;
+                if (best != std::numeric_limits<float>::max() && best < b.max.z) continue;
                 zoneBest = b.min.z;
                 const float inset = std::min(3.0f, (b.max.x - b.min.x) / 2);
-                target = {std::clamp(p.x, b.min.x + inset, b.max.x - inset), kLowHeight, b.min.z};
+                target = {std::clamp(p.x, b.min.x + inset, b.max.x - inset), kLowHeight, std::max(b.min.z, p.z + 10)};
             }
     }
 
