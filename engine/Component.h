@@ -94,6 +94,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool destroyNotified_ = false;  // OnDestroy ran; a second request must not run it again
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 

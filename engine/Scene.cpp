@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -217,7 +218,7 @@ void Scene::DestroyNow(GameObject& object) {
             Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
         }
         c->destroyed_ = true;
-        if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        if (c->awoken_ && !std::exchange(c->destroyNotified_, true)) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
     object.destroyed_ = true;
     std::erase_if(object.SiblingList(), [&](const auto& o) { return o.get() == &object; });
@@ -238,7 +239,7 @@ void Scene::FlushDestroyed() {
                 c->enabledCalled_ = false;
                 Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
             }
-            if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken_ && !std::exchange(c->destroyNotified_, true)) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             if (c->owner_) std::erase(c->owner_->components_, c);
         }
     }

@@ -99,8 +99,8 @@ GameObject& Button(GameObject& parent, const std::string& name, Vec2 anchor, Vec
 
 // A gold amount: coin icon and a label to its right.
 eng::Label& CoinAmount(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, int fontSize,
-                       Color color = kGold) {
-    GameObject& row = Rect(parent, name + "Row", anchor, pos, {460, 90});
+                       Color color = kGold, Vec2 pivot = kCenter) {
+    GameObject& row = Rect(parent, name + "Row", anchor, pos, {460, 90}, pivot);
     Picture(Rect(row, "Coin", {0, 0.5f}, {40, 0}, {76, 76}), "ui_coin", kWhite, false);
     auto& label = Text(Rect(row, name, {0, 0.5f}, {96, 0}, {360, 90}, {0, 0.5f}), "0", fontSize, color);
     label.alignment = eng::TextAnchor::MiddleLeft;
@@ -202,7 +202,7 @@ void BuildMenuPanel(SceneContext& ctx, GameObject& canvas, GameManager& game) {
 
     GameObject& top = Rect(menu, "TopBar", kTop, {0, -90}, {1040, 140});
     Picture(top, "ui_panel", kShade, false);
-    game.TotalCoin = CoinAmount(top, "TotalCoin", {0, 0.5f}, {60, 0}, 64).handle<eng::Label>();
+    game.TotalCoin = CoinAmount(top, "TotalCoin", {0, 0.5f}, {30, 0}, 64, kGold, {0, 0.5f}).handle<eng::Label>();
     TextAt(menu, "GameTitle", kTop, {0, -240}, {900, 110}, "贴地飞球", 90, kWhite);
 
     GameObject& play = Rect(menu, "PlayBtn", kBottom, {0, 1030}, {280, 280});

@@ -122,8 +122,9 @@ void BuildSettingsPage(SceneContext& ctx) {
         .gameObject().AddComponent<UserAgreementButton>();
 }
 
-void BuildSettingsPanel(eng::GameObject& canvas) {
-    auto& button = Rect(canvas, "BtnSetting", {1, 1}, {-100, -90}, {140, 140});
+void BuildSettingsPanel(eng::GameObject& canvas, eng::GameObject& menu) {
+    // On the menu's top bar, so it goes away with the menu during a run.
+    auto& button = Rect(menu, "BtnSetting", {1, 1}, {-100, -90}, {140, 140});
     Picture(button, "ui_button", kOrange);
     Text(Rect(button, "Label", {0.5f, 0.5f}, {0, 0}, {130, 80}), "设置", 44);
     button.AddComponent<eng::Button>();
@@ -176,7 +177,7 @@ void BuildPanels(SceneContext& ctx) {
         return;
     }
     eng::GameObject& canvas = *ctx.canvas;
-    BuildSettingsPanel(canvas);
+    BuildSettingsPanel(canvas, ctx.menu ? *ctx.menu : canvas);
     BuildTextPanel<UiCanvas_PrivacyPolicy>(canvas, "PrivacyPolicyPanel", "隐私政策", "UserContent_PrivacyPolicy",
                                            "CloseButton_PrivacyPolicy");
     BuildTextPanel<UiCanvas_UserAgreement>(canvas, "UserAgreementPanel", "用户协议", "UserContent_UserAgreement",

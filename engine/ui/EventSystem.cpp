@@ -39,7 +39,7 @@ bool Blocks(const GameObject& o) {
 
 bool GroupAllows(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* g = p->GetComponent<CanvasGroup>(); g && (!g->blocksRaycasts || !g->enabled())) return false;
+        if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
     return true;
 }
 
@@ -120,7 +120,7 @@ void EventSystem::Process(Scene& scene) {
         if (pressed && HitTest(scene, pos) == pressed && pressed->activeInHierarchy()) {
             bool allowed = true;
             for (const GameObject* p = pressed; p; p = p->parent())
-                if (auto* g = p->GetComponent<CanvasGroup>(); g && !g->interactable) allowed = false;
+                if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) allowed = false;
             if (allowed) {
                 if (auto* b = pressed->GetComponent<Button>(); b && b->enabled()) b->Click();
                 if (auto* t = pressed->GetComponent<Toggle>(); t && t->enabled()) t->SetIsOn(!t->isOn());

@@ -49,7 +49,7 @@ void InputField::Backspace() {
 void GridLayoutGroup::Arrange() {
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!rect) return;
-    const float width = rect->sizeDelta.x;
+    const float width = rect->CanvasRect().width;  // sizeDelta alone is not the width of a stretched rect
     int columns = fixedColumns;
     if (columns <= 0) {
         columns = static_cast<int>((width - paddingLeft + spacing.x) / (cellSize.x + spacing.x));
