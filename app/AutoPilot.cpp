@@ -20,6 +20,8 @@ namespace app {
 
 namespace {
 
+constexpr int kReadFrames = 60;  // a second on the result panel before collecting
+
 constexpr long kMaxIdleFrames = 60 * 30;   // nothing to press for this long: give up
 constexpr long kMaxRunFrames = 60 * 600;   // a run longer than ten minutes is stuck
 
@@ -145,7 +147,8 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
                 }
                 return;
             }
-            if (auto* b = CollectButton(*gm)) {
+            if (auto* b = CollectButton(*gm); b && ++collectShownFrames_ >= kReadFrames) {
+                collectShownFrames_ = 0;
                 settling_->gold = gm->CurrentCollectedCoin;
                 loadsAtEnd_ = scene.loadCount();
                 Tap(*b);

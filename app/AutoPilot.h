@@ -48,6 +48,7 @@ private:
     eng::Vec2 stickCentre_{};
     int lastGold_ = 0;
     long idleFrames_ = 0, runFrames_ = 0;
+    int collectShownFrames_ = 0;  // a player reads the panel before pressing collect
     int sceneLoads_ = -1;
     std::unique_ptr<Pilot> pilot_;
 };
