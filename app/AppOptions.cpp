@@ -80,7 +80,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             else if (v == "default")
                 o.sdk = SdkChoice::Default;
             else
-                out.errors.push_back("--sdk wants sim or default, not \"" + v + "\" (using default)");
+                out.errors.push_back("--sdk wants sim or default, not \"" + v + "\" (using sim)");
         } else if (a == "--size") {
             int w = 0, h = 0;
             if (ToSize(v, w, h)) {
@@ -110,7 +110,7 @@ usage: skimball [options]
   --prefs PATH         preferences file (SQLite)
   --dump-prefs         print every preference at exit
   --log FILE           also write the log to FILE
-  --sdk sim|default    simulated channel SDK with adverts, or log lines only (default)
+  --sdk sim|default    simulated channel SDK with adverts (the default), or log lines only
   --dev                desktop development environment
   --seed N             seed the random numbers
   --font FILE          font for the labels (default: WenQuanYi Micro Hei or Noto CJK)

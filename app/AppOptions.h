@@ -20,7 +20,7 @@ struct AppOptions {
     int frames = -1;         // stop after this many game frames; -1: no limit
     int width = 540, height = 960;
     std::optional<unsigned> seed;
-    SdkChoice sdk = SdkChoice::Default;
+    SdkChoice sdk = SdkChoice::Simulated;  // the desktop plays the channel's adverts and login
     std::string script, screenshot, prefs, log, font, assets;
 };
 

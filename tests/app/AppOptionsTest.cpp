@@ -35,7 +35,7 @@ TEST(AppOptions, DefaultsWithoutArguments) {
     EXPECT_FALSE(p.options.headless);
     EXPECT_EQ(p.options.autoplay, 0);
     EXPECT_EQ(p.options.frames, -1);
-    EXPECT_EQ(p.options.sdk, app::SdkChoice::Default);
+    EXPECT_EQ(p.options.sdk, app::SdkChoice::Simulated);
     EXPECT_FALSE(p.options.seed.has_value());
     EXPECT_EQ(p.options.width, 540);
     EXPECT_EQ(p.options.height, 960);
@@ -70,7 +70,7 @@ TEST(AppOptions, BadArgumentsFallBackToDefaults) {
         EXPECT_TRUE(p.options.headless) << c.args[0];
         EXPECT_EQ(p.options.autoplay, 0);
         EXPECT_EQ(p.options.frames, -1);
-        EXPECT_EQ(p.options.sdk, app::SdkChoice::Default);
+        EXPECT_EQ(p.options.sdk, app::SdkChoice::Simulated);
         EXPECT_EQ(p.options.width, 540);
         EXPECT_TRUE(p.options.script.empty());
     }
