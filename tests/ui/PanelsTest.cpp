@@ -81,7 +81,7 @@ TEST_F(PanelsTest, OddStoredSwitchValuesShowAsOn) {
 TEST_F(PanelsTest, SettingsPanelOpensFromItsButtonAndClosesOnce) {
     StartGame();
     EXPECT_FALSE(Shown("SettingPanel"));
-    Tap("Canvas/BtnSetting");
+    Tap("Canvas/MenuUI/BtnSetting");
     EXPECT_TRUE(Shown("SettingPanel"));
     ClientEventManager::Instance()->DispatchClientEvent(ClientEventType::OpenSettingPanel, {});
     EXPECT_TRUE(Shown("SettingPanel"));
@@ -111,7 +111,7 @@ TEST_F(PanelsTest, PolicyPanelsOpenFromTheirButtonsWithTheirTextsAndClose) {
     };
     StartGame();
     for (const auto& c : cases) {
-        Tap("Canvas/BtnSetting");
+        Tap("Canvas/MenuUI/BtnSetting");
         EXPECT_FALSE(Shown(c.panel));
         Tap(c.button);
         ASSERT_TRUE(Shown(c.panel)) << c.panel;
@@ -175,7 +175,7 @@ TEST_F(PanelsTest, CompatibilitySwitchReachesTheGestureFacility) {
 TEST_F(PanelsTest, LoginPanelCoversThePanelsButtons) {
     LoadGame();
     World().Tick();
-    Tap("Canvas/BtnSetting");
+    Tap("Canvas/MenuUI/BtnSetting");
     EXPECT_FALSE(Shown("SettingPanel"));
 }
 
