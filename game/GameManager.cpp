@@ -124,6 +124,10 @@ void GameManager::evaluationHandle(const std::any& param) {
     evaluation->transform().SetAsLastSibling();
 }
 
+const AwardLevel& GameManager::RowBelow(ModuleType table, int level) const {
+    return Row(table, level < 1 ? 0 : level - 1);
+}
+
 const AwardLevel& GameManager::Row(ModuleType table, int index) const {
     static const std::vector<AwardLevel> builtIn = AwardValue::DefaultTable();
     const AwardValue* award = awardVal.get();

@@ -122,6 +122,9 @@ private:
     // Row `index` of the award table of a module (SpeedUp: affixedGolds, GoldEarn: unAffixedGolds,
     // OffEarn: annuluGolds); a built-in row while the tables are missing.
     const AwardLevel& Row(ModuleType table, int index) const;
+    // The row of the level below `level` (the multiplier a module has now); a stored level can be
+    // any int, INT_MIN included.
+    const AwardLevel& RowBelow(ModuleType table, int level) const;
     // Shared with the reward callback, which may outlive this controller: true once the run is paid.
     std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
     void Collect(int amount, bool win, bool interstitial);

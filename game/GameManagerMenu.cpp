@@ -88,19 +88,19 @@ void GameManager::SetupModules() {
                     title = "贴地飞行金币";
                     coin = std::to_string(Row(ModuleType::SpeedUp, ls).gold);
                     SetText(affixedGoldTxt, GetValueStr(Row(ModuleType::SpeedUp, ls).gold));
-                    SetText(affixedMutliTxt, Multiplier(Row(ModuleType::SpeedUp, ls - 1).mutli));
+                    SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, ls).mutli));
                     if (ls == MAX_LEVEL) SetText(affixedGoldTxt, "MAX");
                     break;
                 case ModuleType::GoldEarn:
                     title = "飞行金币奖励";
                     coin = lg == MAX_LEVEL ? "MAX" : GetValueStr(Row(ModuleType::GoldEarn, lg).gold);
-                    level = Multiplier(Row(ModuleType::GoldEarn, lg - 1).mutli);
+                    level = Multiplier(RowBelow(ModuleType::GoldEarn, lg).mutli);
                     break;
                 case ModuleType::OffEarn:
                     title = "穿过圆环金币";
                     coin = le == MAX_LEVEL ? "MAX" : GetValueStr(Row(ModuleType::OffEarn, le).gold);
-                    level = Multiplier(Row(ModuleType::OffEarn, le - 1).mutli);
-                    value = Multiplier(Row(ModuleType::SpeedUp, ls - 1).mutli);
+                    level = Multiplier(RowBelow(ModuleType::OffEarn, le).mutli);
+                    value = Multiplier(RowBelow(ModuleType::SpeedUp, ls).mutli);
                     break;
             }
         }
@@ -144,7 +144,7 @@ void GameManager::BuySpeeding() {
     SetPrefs(PrefsKey::AFFIXED_FLY, level + 1);
     const int now = GetPrefs(PrefsKey::AFFIXED_FLY, 1);
     SetText(affixedGoldTxt, GetValueStr(Row(ModuleType::SpeedUp, now).gold));
-    SetText(affixedMutliTxt, Multiplier(Row(ModuleType::SpeedUp, now - 1).mutli));
+    SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, now).mutli));
     if (now == MAX_LEVEL) SetText(affixedGoldTxt, "MAX");
     if (UIInfoModule* cell = Cell(ModuleType::SpeedUp); cell && GetCoin() < Row(ModuleType::SpeedUp, now).gold)
         cell->Setgray();
@@ -164,7 +164,7 @@ void GameManager::BuyGoldEarn() {
     UIInfoModule* cell = Cell(ModuleType::GoldEarn);
     if (!cell) return;
     cell->SetModleInfo(GetValueStr(Row(ModuleType::GoldEarn, now).gold),
-                       Multiplier(Row(ModuleType::GoldEarn, now - 1).mutli), "");
+                       Multiplier(RowBelow(ModuleType::GoldEarn, now).mutli), "");
     if (now == MAX_LEVEL) SetText(cell->CostCoinText, "MAX");
     if (GetCoin() < Row(ModuleType::GoldEarn, now).gold) cell->Setgray();
 }
@@ -183,8 +183,8 @@ void GameManager::BuyEarning() {
     UIInfoModule* cell = Cell(ModuleType::OffEarn);
     if (cell)
         cell->SetModleInfo(GetValueStr(Row(ModuleType::OffEarn, now).gold),
-                           Multiplier(Row(ModuleType::OffEarn, now - 1).mutli), "");
-    SetText(affixedMutliTxt, Multiplier(Row(ModuleType::SpeedUp, GetPrefs(PrefsKey::AFFIXED_FLY, 1) - 1).mutli));
+                           Multiplier(RowBelow(ModuleType::OffEarn, now).mutli), "");
+    SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, GetPrefs(PrefsKey::AFFIXED_FLY, 1)).mutli));
     if (cell && now == MAX_LEVEL) SetText(cell->CostCoinText, "MAX");
     if (cell && GetCoin() < Row(ModuleType::OffEarn, now).gold) cell->Setgray();
 }

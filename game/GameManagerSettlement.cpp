@@ -66,9 +66,9 @@ void NextRun(bool interstitial) {
 
 void GameManager::goldAccount(float _skinBaseGold, int _t) {
     if (gameState != GameState::Playing) return;
-    const int e = Row(ModuleType::OffEarn, GetPrefs(PrefsKey::ANNULU_POINT, 1) - 1).mutli;
-    const int s = Row(ModuleType::OffEarn, GetPrefs(PrefsKey::AFFIXED_FLY, 1) - 1).mutli;
-    const int g = Row(ModuleType::OffEarn, GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1) - 1).mutli;
+    const int e = RowBelow(ModuleType::OffEarn, GetPrefs(PrefsKey::ANNULU_POINT, 1)).mutli;
+    const int s = RowBelow(ModuleType::OffEarn, GetPrefs(PrefsKey::AFFIXED_FLY, 1)).mutli;
+    const int g = RowBelow(ModuleType::OffEarn, GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1)).mutli;
     // The ring products are integers first; they saturate rather than wrap on odd tables.
     const float ringsHigh = static_cast<float>(gold::Mul(e, unaffixed_annulus));
     const float ringsLow = static_cast<float>(gold::Mul(gold::Mul(e, affixed_annulus), s));

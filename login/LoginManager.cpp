@@ -17,6 +17,7 @@
 #include "sdk/SDKManager.h"
 
 LoginManager* LoginManager::Instance = nullptr;
+bool LoginManager::reloadWordListEveryChange = false;
 
 namespace {
 
@@ -130,7 +131,8 @@ std::string LoginManager::GetPath() { return eng::Resources::PackagePath(""); }
 std::string LoginManager::Filtered(const std::string& text) {
     const std::string path = GetPath() + "/BaokCK.txt";
     eng::Log::Debug(path);
-    FilterHelper filter(path);
+    FilterHelper filter(path, reloadWordListEveryChange ? FilterHelper::DictionaryLoad::EveryCall
+                                                        : FilterHelper::DictionaryLoad::Cached);
     filter.SourctText(Utf8ToUtf16(text));
     return Utf16ToUtf8(filter.Filter(u'*'));
 }

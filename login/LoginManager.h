@@ -12,6 +12,9 @@
 class LoginManager : public eng::Component {
 public:
     static LoginManager* Instance;  // the newest login manager
+    // Re-read the word list at every change instead of sharing the cached table; the benchmark
+    // compares the two.
+    static bool reloadWordListEveryChange;
 
     eng::Handle<eng::GameObject> login;      // the login panel
     eng::Handle<eng::InputField> userInput;  // the name field

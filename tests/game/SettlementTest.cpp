@@ -46,6 +46,7 @@ TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
         {1, 1, 1, 900, 900, 200, 200, 10, 733},     // the typical level-1 run
         {2, 1, 3, 100, 50, 40, 80, 10, 266},        // 10 * (100 + 100 + 120 + 480) / 30
         {15, 15, 15, 900, 900, 200, 200, 60, 1872000},
+        {INT_MIN, INT_MIN, INT_MIN, 900, 900, 200, 200, 10, 733},  // a broken store reads as level 1
     };
     for (const auto& c : cases) {
         SetUp();

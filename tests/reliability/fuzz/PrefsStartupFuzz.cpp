@@ -1,0 +1,59 @@
+// A start of the whole game on whatever the preference store holds: stored levels, skins, gold,
+// switches and the name, of any value and any type. The scene loads, runs, and a run starts.
+//
+// The input is records: one byte picks the key (low 5 bits) and the type (top bits: int, float,
+// string), then 4 bytes of value, or for a string its bytes up to a NUL.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/PrefsStore.h"
+#include "engine/Scene.h"
+#include "tests/reliability/fuzz/FuzzWorld.h"
+
+namespace {
+
+const char* const kKeys[] = {"speed_up_level", "gold_level", "earning_level", "level_num", "Skin_Index",
+                             "skin0", "skin1", "skin2", "skin3", "skin4", "skin5", "skin6", "skin7",
+                             "Coin", "Music", "Shock", "fly_gaming", "switch_terrain", "player_name"};
+constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+void Decode(std::string_view input) {
+    while (!input.empty()) {
+        const auto head = static_cast<uint8_t>(input.front());
+        input.remove_prefix(1);
+        const char* key = kKeys[(head & 0x1f) % kKeyCount];
+        const int type = head >> 6;  // 0, 1: int; 2: float; 3: string
+        if (type == 3) {
+            eng::PlayerPrefs::SetString(key, fuzzworld::NextPiece(input));
+            continue;
+        }
+        if (input.size() < 4) return;
+        uint32_t bits;
+        std::memcpy(&bits, input.data(), 4);
+        input.remove_prefix(4);
+        if (type == 2) {
+            float f;
+            std::memcpy(&f, &bits, 4);
+            eng::PlayerPrefs::SetFloat(key, f);
+        } else {
+            eng::PlayerPrefs::SetInt(key, static_cast<int32_t>(bits));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzworld::Assets("prefs_startup");
+    testsupport::ResetWorld();
+    Decode(std::string_view(reinterpret_cast<const char*>(data), size));
+
+    testsupport::LoadGame();
+    auto& world = eng::Scene::Current();
+    world.RunFrames(30);
+    if (auto* play = world.Find("PlayBtn")) testsupport::Tap(*play);
+    world.RunFrames(90);
+    return 0;
+}
