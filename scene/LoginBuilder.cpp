@@ -4,25 +4,15 @@
 #include "login/FirstIn.h"
 #include "login/LoginManager.h"
 #include "scene/GameScene.h"
+#include "scene/UiKit.h"
 
 namespace scene {
 
 namespace {
 
-eng::GameObject& Rect(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
-    eng::GameObject& o = parent.AddChild(name);
-    o.AddComponent<eng::RectTransform>().Place(anchor, pos, size);
-    return o;
-}
-
-eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Color color) {
-    auto& label = o.AddComponent<eng::Label>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.bold = true;
-    return label;
-}
+using kit::Picture;
+using kit::Rect;
+using kit::Text;
 
 }  // namespace
 

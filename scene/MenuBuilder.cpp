@@ -14,11 +14,17 @@
 #include "game/UIInfoModule.h"
 #include "race/GamingUI.h"
 #include "scene/GameScene.h"
+#include "scene/UiKit.h"
 #include "ui/TextPrompt.h"
 
 namespace scene {
 
 namespace {
+
+using kit::Full;
+using kit::Picture;
+using kit::Rect;
+using kit::Text;
 
 using eng::Color;
 using eng::GameObject;
@@ -52,35 +58,6 @@ private:
     }
     eng::RoutineId routine_ = 0;
 };
-
-GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot = kCenter) {
-    GameObject& o = parent.AddChild(name);
-    o.AddComponent<eng::RectTransform>().Place(anchor, pos, size, pivot);
-    return o;
-}
-
-GameObject& Full(GameObject& parent, const std::string& name) {
-    GameObject& o = parent.AddChild(name);
-    o.AddComponent<eng::RectTransform>().Stretch();
-    return o;
-}
-
-eng::Image& Picture(GameObject& o, const std::string& sprite, Color color, bool blocks = true) {
-    auto& image = o.AddComponent<eng::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = blocks;
-    return image;
-}
-
-eng::Label& Text(GameObject& o, const std::string& text, int size, Color color = kWhite, bool bold = true) {
-    auto& label = o.AddComponent<eng::Label>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    return label;
-}
 
 eng::Label& TextAt(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                    const std::string& text, int fontSize, Color color = kWhite) {

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
+#include "scene/UiKit.h"
 #include "ui/BtnSetting.h"
 #include "ui/HelperPanel.h"
 #include "ui/PolicyButtons.h"
@@ -17,35 +18,16 @@ namespace scene {
 
 namespace {
 
+using kit::Picture;
+using kit::Rect;
+using kit::Text;
+
 const eng::Color kShade{0.02f, 0.03f, 0.08f, 0.78f};
 const eng::Color kPanel{0.12f, 0.16f, 0.34f, 0.97f};
 const eng::Color kBlue{0.22f, 0.62f, 1.0f, 1};
 const eng::Color kOrange{1.0f, 0.62f, 0.12f, 1};
 const eng::Color kRed{0.95f, 0.33f, 0.30f, 1};
 const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
-
-eng::GameObject& Rect(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-                      eng::Vec2 pivot = {0.5f, 0.5f}) {
-    eng::GameObject& o = parent.AddChild(name);
-    o.AddComponent<eng::RectTransform>().Place(anchor, pos, size, pivot);
-    return o;
-}
-
-eng::Image& Picture(eng::GameObject& o, const std::string& sprite, eng::Color color) {
-    auto& image = o.AddComponent<eng::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Color color = eng::Color::White()) {
-    auto& label = o.AddComponent<eng::Label>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.bold = true;
-    return label;
-}
 
 // A bright button with a centred caption.
 eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,

@@ -4,12 +4,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
+#include "scene/UiKit.h"
 #include "shop/ShopManager.h"
 #include "shop/SkinItem.h"
 
 namespace scene {
 
 namespace {
+
+using kit::Picture;
+using kit::Rect;
+using kit::Text;
 
 constexpr int kSkins = 8;
 constexpr eng::Vec2 kCell{126, 300};
@@ -19,30 +24,6 @@ const eng::Color kPanel{0.08f, 0.10f, 0.22f, 0.82f};
 const eng::Color kCellBack{0.20f, 0.26f, 0.50f, 0.95f};
 const eng::Color kBuy{1.0f, 0.62f, 0.12f, 1};
 const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
-
-eng::GameObject& Rect(eng::GameObject& parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-                      eng::Vec2 pivot = {0.5f, 0.5f}) {
-    eng::GameObject& o = parent.AddChild(name);
-    o.AddComponent<eng::RectTransform>().Place(anchor, pos, size, pivot);
-    return o;
-}
-
-eng::Image& Picture(eng::GameObject& o, const std::string& sprite, eng::Color color, bool blocks = true) {
-    auto& image = o.AddComponent<eng::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = blocks;
-    return image;
-}
-
-eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Color color, bool bold = false) {
-    auto& label = o.AddComponent<eng::Label>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    return label;
-}
 
 // One cell: icon (tap to wear), lock, worn marker, award gold, and the buy button with its price.
 void BuildCell(eng::GameObject& cell) {
