@@ -123,7 +123,7 @@ UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& 
 }
 
 void BuildModules(GameObject& menu, GameManager& game) {
-    GameObject& area = Rect(menu, "Modules", kBottom, {0, 470}, {980, 440});
+    GameObject& area = Rect(menu, "Modules", kBottom, {0, 630}, {980, 440});
     const ModuleSpec specs[] = {
         {ModuleType::SpeedUp, "SpeedUpModule", "BuyannuBtn (1)", "skin_icon0", &GameManager::BuySpeeding},
         {ModuleType::GoldEarn, "GoldEarnModule", "BuyflyBtn", "ui_coin", &GameManager::BuyGoldEarn},
@@ -146,7 +146,8 @@ void BuildModules(GameObject& menu, GameManager& game) {
 }
 
 void BuildTabs(GameObject& menu, GameManager& game) {
-    GameObject& bar = Rect(menu, "Tabs", kBottom, {0, 110}, {1060, 190});
+    // The channel's banner takes the bottom 8 % of the screen; the menu stays clear of it.
+    GameObject& bar = Rect(menu, "Tabs", kBottom, {0, 270}, {1060, 190});
     Picture(bar, "ui_panel", kShade, false);
     struct TabSpec {
         const char* name;
@@ -182,13 +183,13 @@ void BuildMenuPanel(SceneContext& ctx, GameObject& canvas, GameManager& game) {
     game.TotalCoin = CoinAmount(top, "TotalCoin", {0, 0.5f}, {30, 0}, 64, kGold, {0, 0.5f}).handle<eng::Label>();
     TextAt(menu, "GameTitle", kTop, {0, -240}, {900, 110}, "贴地飞球", 90, kWhite);
 
-    GameObject& play = Rect(menu, "PlayBtn", kBottom, {0, 1030}, {280, 280});
+    GameObject& play = Rect(menu, "PlayBtn", kBottom, {0, 1070}, {280, 280});
     Picture(play, "ui_joystick_knob", kGreen);
     play.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game] { g->PlayButton(); });
     TextAt(play, "Text", kCenter, {0, 0}, {260, 120}, "开始", 80);
 
     BuildModules(menu, game);
-    GameObject& settingPage = Rect(menu, "SettingPage", kBottom, {0, 540}, {980, 700});
+    GameObject& settingPage = Rect(menu, "SettingPage", kBottom, {0, 650}, {980, 520});
     ctx.settingPage = &settingPage;
     game.SettingPage = settingPage.handle();
     BuildTabs(menu, game);
@@ -249,7 +250,7 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
         game.achievements.push_back(rank.handle<Achievement>());
     }
 
-    GameObject& collect = Rect(win, "coinafterfinish", kBottom, {0, 250}, {1000, 340});
+    GameObject& collect = Rect(win, "coinafterfinish", kBottom, {0, 360}, {1000, 340});
     game.coinafterfinish = collect.handle();
     GameObject& single = Button(collect, "WinCollectBtn", kCenter, {-250, 0}, {440, 200}, kOrange, "", game,
                                 &GameManager::CollectCoinAfterWin);

@@ -80,15 +80,15 @@ void BuildSettingsPage(SceneContext& ctx) {
         eng::Log::Error("settings: the menu has no settings page");
         return;
     }
-    auto& page = Rect(*ctx.settingPage, "Setting", {0.5f, 0.5f}, {0, 0}, {960, 700});
-    auto& music = Rect(page, "MusicSwitch", {0.5f, 1}, {-220, -170}, {220, 220});
+    auto& page = Rect(*ctx.settingPage, "Setting", {0.5f, 0.5f}, {0, 0}, {960, 520});
+    auto& music = Rect(page, "MusicSwitch", {0.5f, 1}, {-220, -120}, {200, 200});
     auto& musicImage = Picture(music, "ui_music_on", eng::Color::White());
     auto& musicButton = music.AddComponent<eng::Button>();
-    Text(Rect(page, "MusicLabel", {0.5f, 1}, {-220, -320}, {300, 70}), "音乐", 50);
-    auto& shock = Rect(page, "ShockSwitch", {0.5f, 1}, {220, -170}, {220, 220});
+    Text(Rect(page, "MusicLabel", {0.5f, 1}, {-220, -260}, {300, 70}), "音乐", 50);
+    auto& shock = Rect(page, "ShockSwitch", {0.5f, 1}, {220, -120}, {200, 200});
     auto& shockImage = Picture(shock, "ui_shock_on", eng::Color::White());
     auto& shockButton = shock.AddComponent<eng::Button>();
-    Text(Rect(page, "ShockLabel", {0.5f, 1}, {220, -320}, {300, 70}), "震动", 50);
+    Text(Rect(page, "ShockLabel", {0.5f, 1}, {220, -260}, {300, 70}), "震动", 50);
 
     auto& setting = page.AddComponent<Setting>();
     setting.MusicImg = musicImage.handle<eng::Image>();
@@ -98,9 +98,9 @@ void BuildSettingsPage(SceneContext& ctx) {
     musicButton.onClick.AddListener(setting, [&setting] { setting.SetMusicToggle(); });
     shockButton.onClick.AddListener(setting, [&setting] { setting.SetShockToggle(); });
 
-    TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-230, 150}, {400, 130}, kBlue)
+    TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-230, 90}, {400, 130}, kBlue)
         .gameObject().AddComponent<PrivacyPolicyButton>();
-    TextButton(page, "UserAgreementButton", "用户协议", {0.5f, 0}, {230, 150}, {400, 130}, kBlue)
+    TextButton(page, "UserAgreementButton", "用户协议", {0.5f, 0}, {230, 90}, {400, 130}, kBlue)
         .gameObject().AddComponent<UserAgreementButton>();
 }
 
