@@ -11,14 +11,18 @@
 
 namespace eng::sdl {
 
-AudioPlayer::AudioPlayer(const std::filesystem::path& musicFile) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+AudioPlayer::AudioPlayer(const std::filesystem::path& musicFile) : file_(musicFile) {}
+
+void AudioPlayer::Open() {
+    tried_ = true;
+    // 1024 frames: about 23 ms of latency, and as long to wait when the device closes.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Debug(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
         return;
     }
     open_ = true;
-    music_ = Mix_LoadMUS(musicFile.c_str());
-    if (!music_) Log::Error("audio: cannot load " + musicFile.string() + ": " + Mix_GetError());
+    music_ = Mix_LoadMUS(file_.c_str());
+    if (!music_) Log::Error("audio: cannot load " + file_.string() + ": " + Mix_GetError());
 }
 
 AudioPlayer::~AudioPlayer() {
@@ -33,13 +37,15 @@ AudioPlayer::~AudioPlayer() {
 }
 
 void AudioPlayer::Update(Scene& scene) {
-    if (!music_) return;
+    if (tried_ && !music_) return;
     float volume = -1;
     for (auto& root : scene.roots())
         for (auto* source : root->GetComponentsInChildren<AudioSource>(false))
             if (source->clip == "music" && source->enabled() && source->isPlaying())
                 volume = std::max(volume, source->volume);
     const bool want = volume >= 0;
+    if (want && !tried_) Open();
+    if (!music_) return;
     if (want) Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     if (want == playing_) return;
     if (want) {

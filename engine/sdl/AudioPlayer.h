@@ -1,6 +1,8 @@
 #pragma once
 // Background music through SDL_mixer: the music file loops while any audio source with the clip
-// "music" is playing. Without an audio device the game carries on silently.
+// "music" is playing. Without an audio device the game carries on silently. The device is opened
+// when music is first wanted, so a launch that never plays (the menu, a screenshot) neither waits
+// for it nor for its shutdown.
 #include <filesystem>
 
 #include "engine/Scene.h"
@@ -21,6 +23,10 @@ public:
     bool playing() const { return playing_; }
 
 private:
+    void Open();
+
+    std::filesystem::path file_;
+    bool tried_ = false;
     bool open_ = false;
     bool playing_ = false;
     Mix_Music* music_ = nullptr;
