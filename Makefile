@@ -1,9 +1,10 @@
 # make run   plays the game (a window where there is a display, else the headless pilot)
 # make test  builds everything under the sanitizers and runs every test
+# make reliability  the long crash, soak, leak and Android-fault runs
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 
-.PHONY: run test setup build-run build-test build-fuzz fuzz clean
+.PHONY: run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability
 
 setup:
 	@scripts/setup
@@ -38,6 +39,17 @@ build-fuzz: setup
 fuzz: build-fuzz
 	@mkdir -p build/fuzz/long_$(TARGET)
 	build/fuzz/tests/reliability/fuzz_$(TARGET) -max_total_time=$(or $(SECONDS),600) build/fuzz/long_$(TARGET) tests/reliability/corpus/$(TARGET)
+
+# The long reliability runs (make test runs a short version of each): 100 SIGKILLs with the
+# preference journal checked after each, a 2000-run soak with resident memory every 100 runs, a
+# 20-run leak check of the sanitizer build, and the simulated channel's faults. One of them alone:
+# scripts/reliability kills|soak|leaks|faults (see scripts/reliability --help).
+build-reliability: setup
+	@cmake -S . -B build/reliability $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_SDL=OFF -DSKIMBALL_BENCH=OFF >/dev/null
+	@cmake --build build/reliability -j $(JOBS) --target skimball prefs_journal_check
+
+reliability: build-reliability build-test
+	scripts/reliability all --build build/reliability --asan-build build/test
 
 clean:
 	rm -rf build

@@ -35,11 +35,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     const std::map<std::string, bool*> flags{
         {"--help", &o.help},   {"-h", &o.help},           {"--headless", &o.headless},
         {"--demo", &o.demo},   {"--dump-prefs", &o.dumpPrefs}, {"--dev", &o.dev},
-        {"--frame-stats", &o.frameStats},
+        {"--frame-stats", &o.frameStats}, {"--autoplay-shop", &o.autoplayShop},
+        {"--autoplay-double", &o.autoplayDouble},
     };
     const std::map<std::string, std::string*> paths{
         {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},
         {"--log", &o.log},       {"--font", &o.font},             {"--assets", &o.assets},
+        {"--journal", &o.journal},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -48,7 +50,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
-                                a == "--sdk" || a == "--size";
+                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -69,6 +71,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 (a == "--autoplay" ? o.autoplay : o.frames) = static_cast<int>(*n);
             else
                 out.errors.push_back(a + " wants a whole number, not \"" + v + "\" (ignored)");
+        } else if (a == "--rss-every") {
+            if (auto n = ToInt(v, 1, 100000000))
+                o.rssEvery = static_cast<int>(*n);
+            else
+                out.errors.push_back("--rss-every wants a whole number from 1, not \"" + v + "\" (ignored)");
+        } else if (a == "--sim-mode") {
+            const std::map<std::string, SimFault> modes{{"never", SimFault::NeverAnswers},
+                                                        {"twice", SimFault::AnswersTwice},
+                                                        {"garbage", SimFault::AnswersGarbage}};
+            if (auto m = modes.find(v); m != modes.end()) {
+                o.simFault = m->second;
+                o.sdk = SdkChoice::Simulated;
+            } else {
+                out.errors.push_back("--sim-mode wants never, twice or garbage, not \"" + v + "\" (ignored)");
+            }
         } else if (a == "--seed") {
             if (auto n = ToInt(v, 0, 4294967295LL))
                 o.seed = static_cast<unsigned>(*n);

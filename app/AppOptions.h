@@ -8,6 +8,8 @@
 namespace app {
 
 enum class SdkChoice { Default, Simulated };
+// Faults of the simulated channel (--sim-mode), for reliability runs.
+enum class SimFault { None, NeverAnswers, AnswersTwice, AnswersGarbage };
 
 struct AppOptions {
     bool help = false;
@@ -17,11 +19,15 @@ struct AppOptions {
     bool dev = false;
     bool frameStats = false;
     int autoplay = 0;        // runs for the built-in pilot; 0: none
+    bool autoplayShop = false;    // the pilot buys and wears what it can afford in the menu
+    bool autoplayDouble = false;  // the pilot tries the double collect first
+    int rssEvery = 0;             // print resident memory every N pilot runs; 0: never
     int frames = -1;         // stop after this many game frames; -1: no limit
     int width = 540, height = 960;
     std::optional<unsigned> seed;
     SdkChoice sdk = SdkChoice::Simulated;  // the desktop plays the channel's adverts and login
-    std::string script, screenshot, prefs, log, font, assets;
+    SimFault simFault = SimFault::None;
+    std::string script, screenshot, prefs, log, font, assets, journal;
 };
 
 struct ParsedOptions {

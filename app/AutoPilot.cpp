@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -15,6 +16,9 @@
 #include "game/GameManager.h"
 #include "login/LoginManager.h"
 #include "race/Pilot.h"
+#include "shop/ShopManager.h"
+#include "shop/SkinItem.h"
+#include "game/UIInfoModule.h"
 
 namespace app {
 
@@ -24,6 +28,8 @@ constexpr int kReadFrames = 60;  // a second on the result panel before collecti
 
 constexpr long kMaxIdleFrames = 60 * 30;   // nothing to press for this long: give up
 constexpr long kMaxRunFrames = 60 * 600;   // a run longer than ten minutes is stuck
+// A rewarded video plays five seconds; a double collect still open after this did nothing.
+constexpr int kDoubleWaitFrames = 60 * 8;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -44,19 +50,37 @@ eng::GameObject* FindButton(eng::GameObject* root, Fits fits) {
     return nullptr;
 }
 
-eng::GameObject* CollectButton(GameManager& gm) {
-    auto single = [](const std::string& name, const std::string& caption) {
+eng::GameObject* CollectButton(GameManager& gm, bool twice) {
+    auto fits = [twice](const std::string& name, const std::string& caption) {
         const bool collect = Contains(name, "collect") || caption.find("领取") != std::string::npos;
-        const bool twice = Contains(name, "x2") || Contains(name, "double") || caption.find("双倍") != std::string::npos;
-        return collect && !twice;
+        const bool doubled = Contains(name, "x2") || Contains(name, "double") || caption.find("双倍") != std::string::npos;
+        return collect && doubled == twice;
     };
-    if (auto* b = FindButton(gm.GameWinUI.get(), single)) return b;
-    return FindButton(gm.GameOverUI.get(), single);
+    if (auto* b = FindButton(gm.GameWinUI.get(), fits)) return b;
+    return FindButton(gm.GameOverUI.get(), fits);
+}
+
+eng::GameObject* Child(eng::GameObject& parent, const char* name) {
+    auto* t = parent.transform().Find(name);
+    return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+}
+
+// VmRSS of this process in kB; 0 where /proc is not there.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
 }
 
 }  // namespace
 
-AutoPilot::AutoPilot(int runs) : runs_(runs) {}
+AutoPilot::AutoPilot(int runs, Options options) : runs_(runs), options_(options) {}
 AutoPilot::~AutoPilot() = default;
 
 void AutoPilot::Tap(eng::GameObject& object) {
@@ -88,6 +112,8 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
         sceneLoads_ = scene.loadCount();
         pilot_ = std::make_unique<Pilot>(scene);
         flying_ = false;
+        shopStep_ = 0;
+        doubleWaitFrames_ = -1;
     }
     GameManager* gm = GameManager::_gameManager;
     if (settling_ && scene.loadCount() != loadsAtEnd_ && gm) {
@@ -114,6 +140,10 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
     }
     switch (gm->gameState) {
         case GameState::Menu:
+            if (options_.shop && Shop(*gm)) {
+                idleFrames_ = 0;
+                break;
+            }
             if (auto* b = FindButton(gm->MenuUI.get(), [](const std::string& name, const std::string& caption) {
                     return Contains(name, "play") || Contains(name, "start") || caption.find("开始") != std::string::npos;
                 })) {
@@ -147,15 +177,72 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
                 }
                 return;
             }
-            if (auto* b = CollectButton(*gm); b && ++collectShownFrames_ >= kReadFrames) {
-                collectShownFrames_ = 0;
-                settling_->gold = gm->CurrentCollectedCoin;
-                loadsAtEnd_ = scene.loadCount();
-                Tap(*b);
-                idleFrames_ = 0;
-            }
+            Settle(*gm, scene);
             break;
     }
+}
+
+void AutoPilot::Settle(GameManager& gm, eng::Scene& scene) {
+    if (doubleWaitFrames_ >= 0) {
+        // Waiting for the video's answer; the idle clock must not run out meanwhile.
+        idleFrames_ = 0;
+        if (++doubleWaitFrames_ < kDoubleWaitFrames) return;
+        if (doubleWaitFrames_ == kDoubleWaitFrames) {
+            eng::Log::Debug("autoplay: the double collect did nothing; collecting once");
+            settling_->doubleIdle = true;
+        }
+    }
+    eng::GameObject* single = CollectButton(gm, false);
+    if (!single || ++collectShownFrames_ < kReadFrames) return;
+    collectShownFrames_ = 0;
+    settling_->gold = gm.CurrentCollectedCoin;
+    settling_->coinBeforeCollect = gm.GetCoin();
+    loadsAtEnd_ = scene.loadCount();
+    eng::GameObject* twice = options_.preferDouble && doubleWaitFrames_ < 0 ? CollectButton(gm, true) : nullptr;
+    settling_->doubled = settling_->doubled || twice;
+    doubleWaitFrames_ = twice ? 0 : -1;
+    Tap(twice ? *twice : *single);
+    idleFrames_ = 0;
+}
+
+bool AutoPilot::Shop(GameManager& gm) {
+    static const char* const kTabs[] = {"SpeedBtn", "GoldBtn", "EarningBtn"};
+    while (shopStep_ < 4) {
+        const int step = shopStep_++;
+        eng::GameObject* target = nullptr;
+        if (step == 0) {
+            target = FindButton(gm.MenuUI.get(), [&](const std::string& name, const std::string&) {
+                return name == kTabs[done_ % 3];
+            });
+        } else if (step == 1) {
+            // The buy button of the module on show, unless it is greyed out for want of gold.
+            for (const auto& module : gm.uIInfoModules) {
+                if (!module || !module->gameObject().activeInHierarchy()) continue;
+                const eng::Color c = module->btn ? module->btn->color : eng::Color{};
+                const eng::Color g = UIInfoModule::kGray;
+                const bool grey = c.r == g.r && c.g == g.g && c.b == g.b;
+                if (!grey && module->btn) target = &module->btn->gameObject();
+            }
+        } else if (ShopManager* shop = ShopManager::Instance) {
+            const int worn = eng::PlayerPrefs::GetInt("Skin_Index", -1);
+            std::vector<SkinItem*> bought;
+            for (const auto& item : shop->itemList) {
+                if (!item) continue;
+                const bool owned = eng::PlayerPrefs::GetInt(SkinItem::PrefsKeyOf(item->ID), -1) != -1;
+                if (step == 2 && !owned && gm.GetCoin() >= item->skinSerial.price && !target)
+                    target = Child(item->gameObject(), "light");
+                if (owned && item->ID != worn) bought.push_back(item.get());
+            }
+            // Wear another bought skin now and then, so the worn one changes over the runs.
+            if (step == 3 && !bought.empty() && done_ % 2 == 0)
+                target = Child(bought[static_cast<size_t>(done_ / 2) % bought.size()]->gameObject(), "icon");
+        }
+        if (target && eng::EventSystem::ScreenCenter(*target)) {
+            Tap(*target);
+            return true;
+        }
+    }
+    return false;
 }
 
 void AutoPilot::Fly(eng::Scene& scene) {
@@ -188,8 +275,14 @@ void AutoPilot::Report(const Run& run, int total) {
         const int factor = run.gold / run.goldBeforePlace;
         place = factor >= 10 ? "1" : factor >= 5 ? "2" : factor >= 2 ? "3" : "4-8";
     }
-    std::printf("run %d: %s  affixed %.1f  free %.1f  rings %d  gold %d  place %s  gold total %d\n", done_,
+    std::printf("run %d: %s  affixed %.1f  free %.1f  rings %d  gold %d  place %s  gold total %d", done_,
                 run.win ? "win " : "loss", run.affixed, run.free, run.rings, run.gold, place.c_str(), total);
+    // What the collect really paid: the gold of the run, twice that after a video, never more.
+    if (options_.preferDouble || options_.shop)
+        std::printf("  paid %d%s", total - run.coinBeforeCollect,
+                    run.doubleIdle ? " (double did nothing, collected once)" : run.doubled ? " (double)" : "");
+    std::printf("\n");
+    if (options_.rssEvery > 0 && done_ % options_.rssEvery == 0) std::printf("rss: run %d %ld kB\n", done_, ResidentKb());
     std::fflush(stdout);
 }
 

@@ -10,12 +10,19 @@
 #include "engine/Scene.h"
 
 class Pilot;
+class GameManager;
 
 namespace app {
 
 class AutoPilot {
 public:
-    explicit AutoPilot(int runs);
+    struct Options {
+        bool shop = false;          // upgrade, buy and wear skins in the menu before each run
+        bool preferDouble = false;  // press the double collect first
+        int rssEvery = 0;           // print resident memory every this many runs
+    };
+    explicit AutoPilot(int runs) : AutoPilot(runs, Options{}) {}
+    AutoPilot(int runs, Options options);
     ~AutoPilot();
 
     // Call before each scene tick.
@@ -29,14 +36,23 @@ private:
         bool win = false;
         float affixed = 0, free = 0;
         int rings = 0, gold = 0, goldBeforePlace = 0;
+        int coinBeforeCollect = 0;
+        bool doubled = false;     // the double collect was pressed
+        bool doubleIdle = false;  // ...and nothing came of it, so the single one was
     };
     void Tap(eng::GameObject& object);
     void Fly(eng::Scene& scene);
+    // One purchase or skin change per call; false once nothing is left to do in this menu visit.
+    bool Shop(GameManager& gm);
+    void Settle(GameManager& gm, eng::Scene& scene);
     void EndFlight();
     void GiveUp(const std::string& why);
     void Report(const Run& run, int total);
 
     int runs_;
+    Options options_;
+    int shopStep_ = 0;         // how far this menu visit's shopping got
+    int doubleWaitFrames_ = -1;  // frames since the double collect was pressed; -1: not pressed
     int done_ = 0, wins_ = 0;
     long goldEarned_ = 0;
     int goldTotal_ = 0;

@@ -38,6 +38,7 @@ const std::map<std::string, ScriptVerb>& Verbs() {
         {"drag", ScriptVerb::Drag},       {"release", ScriptVerb::Release},    {"type", ScriptVerb::Type},
         {"key", ScriptVerb::Key},         {"pause", ScriptVerb::Pause},        {"resume", ScriptVerb::Resume},
         {"message", ScriptVerb::Message}, {"wait", ScriptVerb::Wait},          {"quit", ScriptVerb::Quit},
+        {"autopilot-fly", ScriptVerb::AutopilotFly},
     };
     return verbs;
 }
@@ -77,6 +78,7 @@ std::string ParseAction(const std::string& body, ScriptAction& a) {
         case ScriptVerb::Pause:
         case ScriptVerb::Resume:
         case ScriptVerb::Quit:
+        case ScriptVerb::AutopilotFly:
             if (!rest.empty()) return word + " takes no argument";
             return "";
     }

@@ -8,7 +8,8 @@
 
 namespace app {
 
-enum class ScriptVerb { Tap, TapPoint, Press, Drag, Release, Type, Key, Pause, Resume, Message, Wait, Quit };
+enum class ScriptVerb { Tap, TapPoint, Press, Drag, Release, Type, Key, Pause, Resume, Message, Wait, Quit,
+                        AutopilotFly };
 
 struct ScriptAction {
     int line = 0;

@@ -42,6 +42,10 @@ void ScriptRunner::BeforeFrame(eng::Scene& scene) {
         keyUp_.reset();
         return;
     }
+    if (flying_ && !quit_) {
+        if (flight(scene)) return;
+        flying_ = false;
+    }
     if (next_ >= script_.actions.size() || quit_) return;
     const ScriptAction& a = script_.actions[next_];
     const double now = eng::Time::time();
@@ -98,6 +102,13 @@ void ScriptRunner::Run(const ScriptAction& a, eng::Scene& scene) {
         case ScriptVerb::Quit:
             quit_ = true;
             scene.Quit();
+            break;
+        case ScriptVerb::AutopilotFly:
+            if (!flight) {
+                eng::Log::Error(where + "no pilot in this host; not flying");
+                break;
+            }
+            flying_ = flight(scene);
             break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a script through the same input path as a player: pointer and key events fed before
 // each game frame. One action per frame at most, so a press and its release never share one.
+#include <functional>
 #include <optional>
 
 #include "app/Script.h"
@@ -13,9 +14,13 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(Script script) : script_(std::move(script)) {}
 
+    // For `autopilot-fly`: steers one frame of the run, false once the run has ended. The host
+    // sets it; this library knows nothing of the race.
+    std::function<bool(eng::Scene&)> flight;
+
     // Call before each scene tick.
     void BeforeFrame(eng::Scene& scene);
-    bool finished() const { return next_ >= script_.actions.size() && !releaseAt_ && !keyUp_; }
+    bool finished() const { return next_ >= script_.actions.size() && !releaseAt_ && !keyUp_ && !flying_; }
     bool quitRequested() const { return quit_; }
 
     // Canvas units (1080 x 1920, origin top left) to screen pixels, letterboxed like the canvas.
@@ -31,6 +36,7 @@ private:
     std::optional<eng::Vec2> releaseAt_;  // a tap's release, due next frame
     std::optional<eng::KeyCode> keyUp_;
     bool quit_ = false;
+    bool flying_ = false;  // the later actions wait for the run to end
 };
 
 }  // namespace app

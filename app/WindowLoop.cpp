@@ -62,14 +62,17 @@ int RunWindowed(Session& s, bool& windowFailed) {
         }
         const bool done = s.Done(true);
         host->UpdateAudio(s.scene);
-        host->Draw(s.scene, OverlayFor(s.channel));
+        // Nobody looks at a screenshot run before its last frame, and drawing the race on a
+        // software driver costs far more than playing it.
+        const bool draw = done || o.screenshot.empty();
+        if (draw) host->Draw(s.scene, OverlayFor(s.channel));
         if (done && !o.screenshot.empty()) {
             if (eng::sdl::WritePng(o.screenshot, host->ReadPixels()))
                 eng::Log::Debug("screenshot: " + o.screenshot + " after " + std::to_string(s.frames) + " frames");
             else
                 result = 1;
         }
-        host->Present();
+        if (draw) host->Present();
         if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (done) break;
     }

@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/GameLoop.h"
+#include "app/RunFlight.h"
+#include "app/JournalPrefsStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
@@ -26,6 +29,7 @@ void InstallPrefs(const app::AppOptions& o) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (auto store = eng::OpenSqlitePrefsStore(file)) {
+        if (!o.journal.empty()) store = app::MakeJournalPrefsStore(std::move(store), o.journal);
         eng::PlayerPrefs::Install(std::move(store));
         eng::Log::Debug("prefs: " + file.string());
     } else {
@@ -38,7 +42,11 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
-    auto channel = std::make_unique<SimulatedChannel>();
+    const auto mode = o.simFault == app::SimFault::NeverAnswers   ? SimulatedChannel::Mode::NeverAnswers
+                      : o.simFault == app::SimFault::AnswersTwice   ? SimulatedChannel::Mode::AnswersTwice
+                      : o.simFault == app::SimFault::AnswersGarbage ? SimulatedChannel::Mode::AnswersGarbage
+                                                                    : SimulatedChannel::Mode::Normal;
+    auto channel = std::make_unique<SimulatedChannel>(mode);
     SimulatedChannel* raw = channel.get();
     // The installed activity lives as long as the process, as the SDK that holds it does.
     if (!AndroidActivity::Install(std::move(channel))) {
@@ -81,12 +89,15 @@ int Run(const app::AppOptions& o) {
             scene.LoadScene(scene::kGameScene);
         }
     };
-    if (o.autoplay > 0) session.pilot = std::make_unique<app::AutoPilot>(o.autoplay);
+    if (o.autoplay > 0)
+        session.pilot = std::make_unique<app::AutoPilot>(
+            o.autoplay, app::AutoPilot::Options{o.autoplayShop, o.autoplayDouble, o.rssEvery});
     if (!o.script.empty()) {
         try {
             app::Script script = app::ParseScript(eng::Resources::ReadFile(o.script));
             for (const auto& e : script.errors) eng::Log::Error("script " + o.script + ": " + e + " (skipped)");
             session.script = std::make_unique<app::ScriptRunner>(std::move(script));
+            session.script->flight = [f = std::make_shared<app::RunFlight>()](eng::Scene& s) { return (*f)(s); };
         } catch (const eng::ResourceError& e) {
             eng::Log::Error("script: cannot read " + o.script + ": " + e.what() + "; playing without it");
         }

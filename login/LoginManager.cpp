@@ -34,6 +34,10 @@ std::string_view TrimEnd(std::string_view s) {
 }  // namespace
 
 void LoginManager::Awake() {
+    // Typing keeps the manager's object across loads; once a new scene brings its own manager the
+    // old one has nothing left to do, and keeping it would pile up one object per run.
+    if (Instance && Instance != this && Instance->gameObject().dontDestroyOnLoad())
+        gameObject().scene().Destroy(Instance->gameObject());
     Instance = this;
     if (userInput) userInput->onValueChanged.AddListener(*this, [this](const std::string& text) { OnChange(text); });
     else eng::Log::Error("login manager has no name field");

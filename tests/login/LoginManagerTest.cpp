@@ -152,6 +152,18 @@ TEST_F(LoginTest, FirstLaunchOffersAMiddleNameAndConfirmingRecordsTheLogin) {
     EXPECT_EQ(eng::PlayerPrefs::GetInt("fly_gaming", 0), -1);
 }
 
+TEST_F(LoginTest, ReloadsKeepOneManagerNotOnePerRun) {
+    LoadGame();
+    World().Tick();
+    ConfirmLogin();
+    for (int i = 0; i < 5; ++i) Reload();
+    size_t managers = 0;
+    for (const auto& root : World().roots()) managers += root->GetComponentsInChildren<LoginManager>(true).size();
+    EXPECT_EQ(managers, 1u);
+    ASSERT_NE(LoginManager::Instance, nullptr);
+    EXPECT_TRUE(LoginManager::Instance->userInput) << "the live manager is the new scene's";
+}
+
 TEST_F(LoginTest, TypedListedWordsAreMaskedInTheField) {
     eng::PlayerPrefs::SetString("player_name", "球");
     LoadGame();

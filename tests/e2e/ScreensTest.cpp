@@ -1,0 +1,120 @@
+// The real screens drawn offscreen by the executable: each PNG must hold a picture, and the
+// label a player reads there in its own colour inside the label's rectangle. The rectangles come
+// from the game scene itself, built in this process at the screenshot's size.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/sdl/Png.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "scene/GameScene.h"
+#include "sdk/NimboSDKInterface.h"
+#include "tests/e2e/Play.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+struct Screen {
+    const char* name;
+    const char* script;
+    int frames;         // -1: the script quits
+    const char* label;  // path of the label object from the root "Canvas"
+    const char* text;   // what the label must say in the scene
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class Screens : public ::testing::TestWithParam<Screen> {
+protected:
+    static void SetUpTestSuite() {
+        eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+        NimboSDKInterface::UseDefault();
+        eng::Screen::SetSize(kWidth, kHeight);
+        eng::Scene& world = eng::Scene::Current();
+        scene::RegisterGameScene(world);
+        world.LoadScene(scene::kGameScene);
+    }
+};
+
+TEST_P(Screens, ShowThePictureAndTheLabel) {
+    const Screen s = GetParam();
+    e2e::Player p;
+    const std::filesystem::path png = p.dir() / (std::string(s.name) + ".png");
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    std::vector<std::string> args{"--sdk", "default", "--seed", "7", "--size", size,
+                                  "--script", p.Script(s.script).string(), "--screenshot", png.string()};
+    if (s.frames > 0) args.insert(args.end(), {"--frames", std::to_string(s.frames)});
+    // Mesa's software driver keeps a few allocations to the end: leak checks are for our code.
+    const e2e::Launch l = p.Run(args, "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    if (l.Logged("window: none could be made")) GTEST_SKIP() << "no GL context here: " << l.command;
+    ASSERT_EQ(l.status, 0) << l.command;
+    EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
+    const auto image = eng::sdl::ReadPng(png);
+    ASSERT_TRUE(image) << "no screenshot " << png;
+    ASSERT_EQ(image->width, kWidth);
+    ASSERT_EQ(image->height, kHeight);
+    auto pixel = [&](int x, int y) {
+        return &image->pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    };
+
+    std::set<uint32_t> colours;
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 7) {
+            const uint8_t* c = pixel(x, y);
+            colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        }
+    EXPECT_GT(colours.size(), 40u) << "the frame is nearly one colour";
+
+    const std::string path = std::string("Canvas/") + s.label;
+    eng::GameObject* object = eng::Scene::Current().Find(path);
+    ASSERT_TRUE(object) << "no " << path << " in the scene";
+    const auto* label = object->GetComponent<eng::Label>();
+    const auto* rect = object->GetComponent<eng::RectTransform>();
+    ASSERT_TRUE(label && rect && rect->canvas());
+    EXPECT_EQ(label->text, s.text);
+    // Canvas units, y up, to the PNG's pixels, y down.
+    const eng::Rect r = rect->CanvasRect();
+    const eng::Vec2 topLeft = rect->canvas()->CanvasToScreen({r.x, r.y + r.height});
+    const eng::Vec2 bottomRight = rect->canvas()->CanvasToScreen({r.x + r.width, r.y});
+    const int x0 = std::max(0, int(topLeft.x)), y0 = std::max(0, int(topLeft.y));
+    const int x1 = std::min(kWidth, int(bottomRight.x)), y1 = std::min(kHeight, int(bottomRight.y));
+    ASSERT_TRUE(x0 < x1 && y0 < y1);
+
+    auto near = [](uint8_t v, float want) { return std::abs(int(v) - int(want * 255)) < 40; };
+    int lettered = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* c = pixel(x, y);
+            lettered += near(c[0], label->color.r) && near(c[1], label->color.g) && near(c[2], label->color.b);
+        }
+    // Bold glyphs cover about half of their em square; digits and Latin letters are half as wide.
+    const float em = static_cast<float>(label->fontSize) * rect->canvas()->scaleFactor();
+    float glyphs = 0;
+    for (unsigned char ch : label->text)
+        if (ch < 0x80) glyphs += 0.55f;
+        else if (ch >= 0xC0) glyphs += 1;
+    const int ink = static_cast<int>(glyphs * em * em);
+    EXPECT_GT(lettered, ink * 3 / 10) << "too few label-coloured pixels in " << path << " (" << x0 << "," << y0
+                                      << ")-(" << x1 << "," << y1 << ")";
+    EXPECT_LT(lettered, (x1 - x0) * (y1 - y0) * 3 / 5) << path << " is filled, not lettered";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, Screens,
+    ::testing::Values(Screen{"Login", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球"},
+                      Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
+                      Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
+                      Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,28 @@
+# The game as a process under stress (scripts/reliability): a few SIGKILLs with the preference
+# journal checked after each, a short soak (a sanitizer build also checks leaks at its exit),
+# and the simulated channel's faults. The long versions: make reliability.
+# The fuzz build makes only its fuzz targets, not the game.
+if(SKIMBALL_FUZZ)
+  return()
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+add_executable(prefs_journal_check ${CMAKE_CURRENT_LIST_DIR}/process/PrefsJournalCheck.cpp)
+target_link_libraries(prefs_journal_check PRIVATE skimball_app)
+
+skimball_test(journal_prefs_store_test LABEL reliability
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/process/JournalPrefsStoreTest.cpp
+  LIBS skimball_app)
+
+set(reliability_script ${PROJECT_SOURCE_DIR}/scripts/reliability)
+set(reliability_work ${CMAKE_CURRENT_BINARY_DIR}/process)
+add_test(NAME reliability_kills
+  COMMAND ${Python3_EXECUTABLE} ${reliability_script} kills --kills 4 --max-delay 3
+          --exe $<TARGET_FILE:skimball> --checker $<TARGET_FILE:prefs_journal_check> --dir ${reliability_work}/kills)
+add_test(NAME reliability_soak
+  COMMAND ${Python3_EXECUTABLE} ${reliability_script} soak --runs 4 --rss-every 2
+          --exe $<TARGET_FILE:skimball> --dir ${reliability_work}/soak)
+add_test(NAME reliability_sim_faults
+  COMMAND ${Python3_EXECUTABLE} ${reliability_script} faults --runs 2
+          --exe $<TARGET_FILE:skimball> --dir ${reliability_work}/faults)
+set_tests_properties(reliability_kills reliability_soak reliability_sim_faults PROPERTIES LABELS reliability)
