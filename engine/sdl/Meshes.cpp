@@ -87,11 +87,7 @@ MeshData MakeQuad() {
 MeshData MakePlane() {
     MeshData d;
     AddFace(d, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
-    for (auto& v : d.vertices) {
-        v.x *= 10;
-        v.z *= 10;
-        v.y = 0;
-    }
+    for (auto& v : d.vertices) v.y = 0;
     return d;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The few shapes the game is made of, built once and kept on the GPU. Sizes follow the usual
-// game-engine primitives: unit cube and sphere (diameter 1), a 1 x 1 quad in XY, a 10 x 10 plane
+// game-engine primitives: unit cube and sphere (diameter 1), a 1 x 1 quad in XY, a 1 x 1 plane
 // in XZ, and a ring (torus) in XY of outer diameter 1 that the ball flies through along z.
 #include <cstdint>
 #include <vector>
@@ -25,7 +25,7 @@ MeshData MakeBox();
 MeshData MakeSphere(int rings, int segments);
 MeshData MakeTorus(float major, float minor, int rings, int sides);
 MeshData MakeQuad();   // 1 x 1 in XY, facing -z
-MeshData MakePlane();  // 10 x 10 in XZ, facing +y
+MeshData MakePlane();  // 1 x 1 in XZ, facing +y: the scene scales it to the area it covers
 MeshData MakeUnitSquare();  // 0..1 in XY for screen rectangles, uv top left at (0, 0)
 
 class GpuMesh {
