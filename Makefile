@@ -1,10 +1,11 @@
 # make run   plays the game (a window where there is a display, else the headless pilot)
 # make test  builds everything under the sanitizers and runs every test
 # make reliability  the long crash, soak, leak and Android-fault runs
+# make bench        the benchmarks, in a release build
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 
-.PHONY: run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability
+.PHONY: run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability bench
 
 setup:
 	@scripts/setup
@@ -50,6 +51,12 @@ build-reliability: setup
 
 reliability: build-reliability build-test
 	scripts/reliability all --build build/reliability --asan-build build/test
+
+bench: setup
+	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_TESTS=OFF >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench
+	build/bench/bench/game_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	build/bench/bench/filter_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build
