@@ -30,6 +30,7 @@
 #include "shop/ShopManager.h"
 #include "ui/PrivacyPolicyTool.h"
 #include "ui/TextPrompt.h"
+#include "tests/support/GameWorld.h"
 
 class GameSceneFixture : public ::testing::Test {
 protected:
@@ -39,35 +40,7 @@ protected:
         eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
     }
 
-    static void ResetWorld() {
-        eng::Scene::ResetForTests();
-        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
-        NimboSDKInterface::ResetForTests();
-        NimboSDKCallback::ResetForTests();
-        SDKManager::ResetForTests();
-        ResetCoreForTests();
-        eng::EventSystem::Reset();
-        eng::Input::ResetForTests();
-        eng::Time::ResetForTests();
-        eng::Tweens::Reset();
-        eng::Handheld::ResetForTests();
-        eng::Random::InitState(20240611);
-        eng::Platform::Set(eng::PlatformKind::Desktop);
-        eng::Screen::SetSize(1080, 1920);
-        GameManager::_gameManager = nullptr;
-        ShopManager::Instance = nullptr;
-        LoginManager::Instance = nullptr;
-        TextPrompt::Instance = nullptr;
-        PrivacyPolicyTool::PrivacyPolicyContent.clear();
-        PrivacyPolicyTool::UserAgreementContent.clear();
-        PrivacyPolicyTool::PrivacyPolicyHeight = 0;
-        PrivacyPolicyTool::UserAgreementHeight = 0;
-    }
-    // The event bus and the client channel outlive scenes; their listeners die with the reset.
-    static void ResetCoreForTests() {
-        EventManager::ResetForTests();
-        GlobalObjectManager::Release();
-    }
+    static void ResetWorld() { testsupport::ResetWorldState(); }
 
     static eng::Scene& World() { return eng::Scene::Current(); }
 

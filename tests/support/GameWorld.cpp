@@ -27,10 +27,14 @@
 namespace testsupport {
 
 void ResetWorld() {
+    ResetWorldState();
+    NimboSDKInterface::UseDefault();  // log lines only, no complaint about a missing activity
+}
+
+void ResetWorldState() {
     eng::Scene::ResetForTests();
     eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
     NimboSDKInterface::ResetForTests();
-    NimboSDKInterface::UseDefault();  // log lines only, no complaint about a missing activity
     NimboSDKCallback::ResetForTests();
     SDKManager::ResetForTests();
     // The event bus and the client channel outlive scenes; their listeners died with the scene.

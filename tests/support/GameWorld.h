@@ -12,6 +12,8 @@ namespace testsupport {
 // Drops the scene and every long-lived piece of state the game keeps between scenes, selects the
 // default SDK, installs an empty memory preference store and seeds the random numbers.
 void ResetWorld();
+// The same without choosing an SDK, for tests that install their own.
+void ResetWorldState();
 
 // Registers and loads the game scene (the build and the awake; no frame yet).
 void LoadGame();
