@@ -1,6 +1,6 @@
 #include "game/AwardValue.h"
 
-#include <charconv>
+#include "core/TextTable.h"
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -12,29 +12,15 @@ float AwardValue::goldAwardMultiple = 1;
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool ParseInt(std::string_view s, int& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 // The first three columns of a line; further columns are not looked at.
 bool ParseRow(std::string_view line, AwardLevel& row) {
     int values[3];
     for (int& v : values) {
         const size_t comma = line.find(',');
         if (&v != &values[2] && comma == std::string_view::npos) return false;
-        if (!ParseInt(line.substr(0, comma), v)) return false;
+        const auto parsed = datatext::ParseInt(line.substr(0, comma));
+        if (!parsed) return false;
+        v = *parsed;
         line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
     }
     row = AwardLevel(values[0], values[1], values[2]);
@@ -76,7 +62,7 @@ void AwardValue::ImportData(const std::string& _fileName, std::vector<AwardLevel
 }
 
 int AwardValue::ParseTable(std::string_view text, std::vector<AwardLevel>& _list, std::string_view source) {
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && datatext::IsSpace(text.back())) text.remove_suffix(1);
     int written = 0;
     size_t i = 0;
     while (!text.empty() && i < _list.size()) {

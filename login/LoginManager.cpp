@@ -1,5 +1,7 @@
 #include "login/LoginManager.h"
 
+#include "core/TextTable.h"
+
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -23,13 +25,6 @@ namespace {
 
 constexpr const char* kNameList = "datas/player_name";
 constexpr const char* kPlayerName = "玩家";
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view TrimEnd(std::string_view s) {
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -77,12 +72,12 @@ void LoginManager::OnApplicationQuit() { eng::PlayerPrefs::SetInt("fly_gaming", 
 
 void LoginManager::ImportData(const std::string& _fileName, std::vector<std::string>& _list) {
     const std::string whole = eng::Resources::LoadText(_fileName);
-    std::string_view text = TrimEnd(whole);
+    std::string_view text = datatext::TrimEnd(whole);
     while (true) {
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         if (line.empty()) break;
-        _list.emplace_back(TrimEnd(line));
+        _list.emplace_back(datatext::TrimEnd(line));
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
