@@ -73,6 +73,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
                 result = 1;
         }
         if (draw) host->Present();
+        if (draw && o.frameStats) host->Finish();
         if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (done) break;
     }

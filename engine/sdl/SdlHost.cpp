@@ -133,6 +133,8 @@ RgbaImage SdlHost::ReadPixels() const {
 
 void SdlHost::Present() { SDL_GL_SwapWindow(parts_->window); }
 
+void SdlHost::Finish() { glFinish(); }
+
 bool SdlHost::fontAvailable() const { return parts_->text->Available(); }
 
 }  // namespace eng::sdl

@@ -38,6 +38,9 @@ public:
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
     void Present();
+    // Waits until the GPU has drawn everything asked so far; a frame measured without it only
+    // counts the queuing of its commands.
+    void Finish();
 
     bool fontAvailable() const;
     const std::string& videoDriver() const { return driver_; }
