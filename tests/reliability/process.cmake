@@ -14,6 +14,12 @@ skimball_test(journal_prefs_store_test LABEL reliability
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/process/JournalPrefsStoreTest.cpp
   LIBS skimball_app)
 
+skimball_test(journal_check_test LABEL reliability
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/process/JournalCheckTest.cpp
+  LIBS skimball_engine)
+target_compile_definitions(journal_check_test PRIVATE SKIMBALL_JOURNAL_CHECK="$<TARGET_FILE:prefs_journal_check>")
+add_dependencies(journal_check_test prefs_journal_check)
+
 set(reliability_script ${PROJECT_SOURCE_DIR}/scripts/reliability)
 set(reliability_work ${CMAKE_CURRENT_BINARY_DIR}/process)
 add_test(NAME reliability_kills

@@ -1,7 +1,7 @@
 // prefs_journal_check DB JOURNAL: after the game was killed, opens its store as the next launch
 // would and holds it against the journal of writes the game saw land (--journal). Every key must
-// hold its last journalled value; only the one write that was under way at the kill may have
-// landed unjournalled. Prints one summary line; exit 0 when nothing was lost and the store opened
+// hold its last journalled value, or the value of a write that was under way at a kill and never
+// confirmed (it may have landed). Prints one summary line; exit 0 when nothing was lost and the store opened
 // cleanly, 1 otherwise, 2 on bad arguments.
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/JournalPrefsStore.h"
 #include "engine/Log.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     // A line cut short by the kill has no line feed; it never counted.
     std::map<std::string, Value> expected;
     std::optional<Line> underWay;
+    // Writes begun and never confirmed: each was under way at some earlier kill, so the store may
+    // hold any of them until the key is written again.
+    std::map<std::string, std::vector<Value>> unconfirmed;
     size_t lines = 0, start = 0, bad = 0;
     for (size_t end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
         const auto line = Parse(journal.substr(start, end - start));
@@ -84,8 +88,10 @@ int main(int argc, char** argv) {
         ++lines;
         if (line->pending) {
             underWay = line;
+            unconfirmed[line->key].push_back(line->value);
         } else {
             expected[line->key] = line->value;
+            unconfirmed.erase(line->key);
             underWay.reset();
         }
     }
@@ -123,13 +129,15 @@ int main(int argc, char** argv) {
         if (auto e = expected.find(key); e != expected.end() && e->second.type != "deleted") want = e->second;
         if (auto h = held.find(key); h != held.end()) have = h->second;
         if (want == have) continue;
-        if (underWay && underWay->key == key) {
-            const std::optional<Value> next =
-                underWay->value.type == "deleted" ? std::nullopt : std::optional<Value>(underWay->value);
-            if (have == next) {
-                inFlightLanded = true;
-                continue;
+        bool landed = false;
+        if (auto u = unconfirmed.find(key); u != unconfirmed.end())
+            for (const Value& v : u->second) {
+                const std::optional<Value> next = v.type == "deleted" ? std::nullopt : std::optional<Value>(v);
+                landed = landed || have == next;
             }
+        if (landed) {
+            if (underWay && underWay->key == key) inFlightLanded = true;
+            continue;
         }
         (want ? lost : phantom) += 1;
         std::printf("%s: journal %s, store %s\n", key.c_str(), Show(want).c_str(), Show(have).c_str());
