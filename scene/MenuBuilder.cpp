@@ -170,7 +170,7 @@ void BuildTabs(GameObject& menu, GameManager& game) {
     }
     // Selected tabs are solid, the others framed.
     for (auto* sprites : {&game.speedSprites, &game.goldSprites, &game.earnSprites, &game.settingSprites})
-        *sprites = {"ui_button", "ui_panel"};
+        *sprites = {"ui_button", "ui_tab_off"};
 }
 
 void BuildMenuPanel(SceneContext& ctx, GameObject& canvas, GameManager& game) {

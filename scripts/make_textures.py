@@ -171,6 +171,15 @@ def ui_button(x, y):
     return (255, 255, 255, 255 * a)
 
 
+def ui_tab_off(x, y):
+    # A tab that is not selected: the button's shape, dimmed inside a bright rim.
+    d = rounded_rect_sd(x, y, 2, 2, 126, 62, 20)
+    a = cover(d)
+    inner = cover(d + 5)
+    g = 255 - 150 * inner
+    return (g, g, g, 255 * a)
+
+
 def ui_panel(x, y):
     d = rounded_rect_sd(x, y, 2, 2, 126, 126, 24)
     a = cover(d)
@@ -290,6 +299,7 @@ def main():
     save("ball_default.png", equirect(p_default))
     save("ui_button.png", shape(128, 64, ui_button))
     save("ui_panel.png", shape(128, 128, ui_panel))
+    save("ui_tab_off.png", shape(128, 64, ui_tab_off))
     save("ui_coin.png", shape(64, 64, ui_coin))
     save("ui_lock.png", shape(64, 64, ui_lock))
     save("ui_check.png", shape(64, 64, ui_check))
