@@ -167,6 +167,12 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
         for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n);
         manager.terrains.push_back(piece.handle());
     }
+    // Ground under the start, behind the first piece, so the menu's view is not of empty sky.
+    // It only shows: no collider, and the terrain arrangements never move it.
+    auto& apron = scene.CreateObject("StartGround");
+    apron.transform().localPosition = {0, 0, -160};
+    apron.transform().localScale = {540, 1, 300};
+    Mesh(apron, eng::MeshKind::Plane, ToColor(ReadVec3(pieces.empty() ? json::object() : pieces[0], "color", {0.42f, 0.74f, 0.36f})));
     return manager;
 }
 
