@@ -262,21 +262,14 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
                 if (auto* t = root->transform_.Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
         return nullptr;
     }
-    std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
-        if (o.destroyed_ || !o.activeSelf_) return nullptr;
-        if (o.name_ == nameOrPath) return &o;
-        for (auto& c : o.children_)
-            if (auto* hit = search(*c)) return hit;
-        return nullptr;
-    };
-    for (auto& root : roots_)
-        if (auto* hit = search(*root)) return hit;
-    return nullptr;
+    return FindByName(nameOrPath, false);
 }
 
-GameObject* Scene::FindIncludingInactive(std::string_view name) const {
+GameObject* Scene::FindIncludingInactive(std::string_view name) const { return FindByName(name, true); }
+
+GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const {
     std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
-        if (o.destroyed_) return nullptr;
+        if (o.destroyed_ || (!includeInactive && !o.activeSelf_)) return nullptr;
         if (o.name_ == name) return &o;
         for (auto& c : o.children_)
             if (auto* hit = search(*c)) return hit;

@@ -91,6 +91,7 @@ private:
     friend class GameObject;
     Scene() = default;
     void Build(const std::string& name);
+    GameObject* FindByName(std::string_view name, bool includeInactive) const;
     void AwakeTree(GameObject& object);
     void DestroyNow(GameObject& object);
     void FlushDestroyed();
