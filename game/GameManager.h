@@ -118,6 +118,8 @@ private:
     struct Tab;
     void SelectTab(const Tab& tab);
     void SetupModules();
+    // Buys the next level of a module: the new level, or 0 when at the top or short of gold (toast).
+    int LevelUp(ModuleType type, const char* levelKey, const char* toastAnchor);
     UIInfoModule* Cell(ModuleType type) const;
     // Row `index` of the award table of a module (SpeedUp: affixedGolds, GoldEarn: unAffixedGolds,
     // OffEarn: annuluGolds); a built-in row while the tables are missing.

@@ -132,17 +132,22 @@ void GameManager::GoldButton() { SelectTab({ModuleType::GoldEarn, true, PrefsKey
 void GameManager::EarningButton() { SelectTab({ModuleType::OffEarn, true, PrefsKey::ANNULU_POINT}); }
 void GameManager::SettingButton() { SelectTab({ModuleType::SpeedUp, false, nullptr}); }
 
-void GameManager::BuySpeeding() {
-    const int level = GetPrefs(PrefsKey::AFFIXED_FLY, 1);
-    if (level == MAX_LEVEL) return;
-    const int price = Row(ModuleType::SpeedUp, level).gold;
+int GameManager::LevelUp(ModuleType type, const char* levelKey, const char* toastAnchor) {
+    const int level = GetPrefs(levelKey, 1);
+    if (level == MAX_LEVEL) return 0;
+    const int price = Row(type, level).gold;
     if (GetCoin() < price) {
-        NotEnoughGold("BuyannuBtn (1)");
-        return;
+        NotEnoughGold(toastAnchor);
+        return 0;
     }
     SetCoin(gold::Sub(GetCoin(), price));
-    SetPrefs(PrefsKey::AFFIXED_FLY, level + 1);
-    const int now = GetPrefs(PrefsKey::AFFIXED_FLY, 1);
+    SetPrefs(levelKey, level + 1);
+    return GetPrefs(levelKey, 1);
+}
+
+void GameManager::BuySpeeding() {
+    const int now = LevelUp(ModuleType::SpeedUp, PrefsKey::AFFIXED_FLY, "BuyannuBtn (1)");
+    if (now == 0) return;
     SetText(affixedGoldTxt, GetValueStr(Row(ModuleType::SpeedUp, now).gold));
     SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, now).mutli));
     if (now == MAX_LEVEL) SetText(affixedGoldTxt, "MAX");
@@ -151,16 +156,8 @@ void GameManager::BuySpeeding() {
 }
 
 void GameManager::BuyGoldEarn() {
-    const int level = GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
-    if (level == MAX_LEVEL) return;
-    const int price = Row(ModuleType::GoldEarn, level).gold;
-    if (GetCoin() < price) {
-        NotEnoughGold("BuyflyBtn");
-        return;
-    }
-    SetCoin(gold::Sub(GetCoin(), price));
-    SetPrefs(PrefsKey::UN_AFFIXED_FLY, level + 1);
-    const int now = GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
+    const int now = LevelUp(ModuleType::GoldEarn, PrefsKey::UN_AFFIXED_FLY, "BuyflyBtn");
+    if (now == 0) return;
     UIInfoModule* cell = Cell(ModuleType::GoldEarn);
     if (!cell) return;
     cell->SetModleInfo(GetValueStr(Row(ModuleType::GoldEarn, now).gold),
@@ -170,16 +167,8 @@ void GameManager::BuyGoldEarn() {
 }
 
 void GameManager::BuyEarning() {
-    const int level = GetPrefs(PrefsKey::ANNULU_POINT, 1);
-    if (level == MAX_LEVEL) return;
-    const int price = Row(ModuleType::OffEarn, level).gold;
-    if (GetCoin() < price) {
-        NotEnoughGold("BuyannuBtn");
-        return;
-    }
-    SetCoin(gold::Sub(GetCoin(), price));
-    SetPrefs(PrefsKey::ANNULU_POINT, level + 1);
-    const int now = GetPrefs(PrefsKey::ANNULU_POINT, 1);
+    const int now = LevelUp(ModuleType::OffEarn, PrefsKey::ANNULU_POINT, "BuyannuBtn");
+    if (now == 0) return;
     UIInfoModule* cell = Cell(ModuleType::OffEarn);
     if (cell)
         cell->SetModleInfo(GetValueStr(Row(ModuleType::OffEarn, now).gold),

@@ -16,9 +16,7 @@ class CameraTest : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        auto& controller = scene().CreateObject("Controller");
-        controller.AddComponent<AwardValue>();
-        gm = &controller.AddComponent<GameManager>();
+        gm = AddController();
         ball = &scene().CreateObject("Player");
         cameraObject = &scene().CreateObject("MainCamera");
         cam = &cameraObject->AddComponent<eng::Camera>();

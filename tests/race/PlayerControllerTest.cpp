@@ -18,9 +18,7 @@ class PlayerTest : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        auto& controller = scene().CreateObject("Controller");
-        controller.AddComponent<AwardValue>();
-        gm = &controller.AddComponent<GameManager>();
+        gm = AddController();
         texts = &scene().CreateObject("FloatingTexts").AddComponent<eng::FloatingTextHost>();
         auto& camObject = scene().CreateObject("MainCamera");
         cam = &camObject.AddComponent<CameraController>();

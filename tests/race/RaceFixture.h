@@ -15,6 +15,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/AwardValue.h"
+#include "game/GameManager.h"
 #include "sdk/NimboSDKInterface.h"
 
 class RaceFixture : public ::testing::Test {
@@ -35,6 +37,12 @@ protected:
         eng::Scene::ResetForTests();
     }
     eng::Scene& scene() { return eng::Scene::Current(); }
+    // The controller object the race reports to, with its award tables.
+    GameManager* AddController() {
+        auto& controller = scene().CreateObject("Controller");
+        controller.AddComponent<AwardValue>();
+        return &controller.AddComponent<GameManager>();
+    }
     eng::ScopedLogCapture log;
 };
 
