@@ -59,7 +59,8 @@ void PlayerController::VibrateIfOn() {
 }
 
 int PlayerController::Mutli(const std::vector<AwardLevel>& table, int level) {
-    return AwardValue::Row(table, level - 1).mutli;
+    // A stored level below 1 (odd preferences) reads the first row rather than overflowing.
+    return AwardValue::Row(table, level < 1 ? 0 : level - 1).mutli;
 }
 
 void PlayerController::ChangeSkinGold(const std::any& param) {

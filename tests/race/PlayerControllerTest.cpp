@@ -126,6 +126,18 @@ TEST_F(PlayerTest, AStretchOfExactlyThirtyPaysNothingTheNextStepPays) {
     EXPECT_EQ(spec.fontSize, 70);
 }
 
+TEST_F(PlayerTest, StoredLevelsBelowOnePayAsLevelOne) {
+    // Odd preferences: the awards read the first rows instead of overflowing.
+    for (const char* key : {"speed_up_level", "gold_level", "earning_level"})
+        eng::PlayerPrefs::SetInt(key, std::numeric_limits<int>::min());
+    eng::PlayerPrefs::SetInt("S", 31);
+    pc->speed = 0;
+    scene().Tick();
+    ASSERT_EQ(texts->shownCount(), 1u);
+    const int one = AwardValue::Row(gm->awardVal->unAffixedGolds, 0).mutli * 10;
+    EXPECT_EQ(texts->items().back().spec.text, "$ " + GameManager::GetValueStr(one));
+}
+
 TEST_F(PlayerTest, TwoRingsStackTheirBoostsAndEachTakesItsOwnBack) {
     auto& ring = Other("Point7");
     pc->OnTriggerEnter(ring);
