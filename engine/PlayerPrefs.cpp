@@ -33,6 +33,20 @@ void PlayerPrefs::Install(std::unique_ptr<PrefsStore> store) {
 
 PrefsStore& PlayerPrefs::Store() { return *Installed(); }
 
+PrefsTransaction::PrefsTransaction(PrefsStore& store) : store_(store) { store_.BeginTransaction(); }
+
+PrefsTransaction::PrefsTransaction() : PrefsTransaction(PlayerPrefs::Store()) {}
+
+PrefsTransaction::~PrefsTransaction() {
+    if (open_) store_.RollbackTransaction();
+}
+
+void PrefsTransaction::Commit() {
+    if (!open_) return;
+    open_ = false;
+    store_.CommitTransaction();
+}
+
 std::filesystem::path DefaultPrefsPath() {
     if (const char* file = Env("SKIMBALL_PREFS")) return file;
     // A relative XDG_DATA_HOME is to be ignored, else the store would follow the working folder.

@@ -33,6 +33,29 @@ public:
         std::string value;
     };
     virtual std::vector<Entry> Dump() const = 0;
+
+    // Writes made between Begin and Commit land together or not at all (a kill in between loses
+    // them all). Scopes nest; only the outermost one commits. Rollback drops every write of the
+    // outermost scope. Use PrefsTransaction rather than calling these directly.
+    virtual void BeginTransaction() {}
+    virtual void CommitTransaction() {}
+    virtual void RollbackTransaction() {}
+};
+
+// One group of writes that must move together (a price paid and what it bought). Rolls back
+// unless Commit() was called.
+class PrefsTransaction {
+public:
+    explicit PrefsTransaction(PrefsStore& store);
+    PrefsTransaction();  // on PlayerPrefs::Store()
+    ~PrefsTransaction();
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+    void Commit();
+
+private:
+    PrefsStore& store_;
+    bool open_ = true;
 };
 
 // Kept in memory only; for tests.
