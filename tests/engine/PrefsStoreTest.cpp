@@ -67,6 +67,12 @@ std::vector<fs::path> CorruptCopies(const fs::path& file) {
     return found;
 }
 
+int ErrorLines(eng::ScopedLogCapture& log) {
+    int n = 0;
+    for (const auto& line : log->Lines()) n += line.level == eng::LogLevel::Error;
+    return n;
+}
+
 // Runs raw SQL on a store file, for planting rows the store itself would never write.
 void RawSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -511,7 +517,7 @@ TEST_F(SqlitePrefsTest, WritesRefusedByALockWaitInMemoryUntilRetried) {
         store->SetInt("Coin", 2);
         for (int i = 0; i < 100; ++i) store->SetInt("level_num", i);
         EXPECT_TRUE(log->Contains("cannot write 'Coin'", eng::LogLevel::Error));
-        EXPECT_EQ(log->Lines().size(), 1u) << "one line, not one per write";
+        EXPECT_EQ(ErrorLines(log), 1) << "one line, not one per write";
         store->RetrySaving();  // still locked
         EXPECT_FALSE(store->Saving());
     }
@@ -524,6 +530,28 @@ TEST_F(SqlitePrefsTest, WritesRefusedByALockWaitInMemoryUntilRetried) {
     auto again = eng::OpenSqlitePrefsStore(File());
     EXPECT_EQ(again->GetInt("Coin", 0), 3);
     EXPECT_EQ(again->GetInt("level_num", 0), 99);
+}
+
+// Another process holds the file locked as the game starts: it is read past the lock, and saved
+// to once the lock is gone.
+TEST_F(SqlitePrefsTest, FileLockedAtStartIsReadAndLaterSaved) {
+    eng::OpenSqlitePrefsStore(File())->SetInt("Coin", 500);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    eng::ScopedLogCapture log;
+    auto store = eng::OpenSqlitePrefsStore(File());
+    EXPECT_FALSE(store->Saving());
+    EXPECT_EQ(store->GetInt("Coin", 0), 500);
+    store->SetInt("Coin", 650);
+    store->RetrySaving();
+    EXPECT_FALSE(store->Saving());
+    sqlite3_close(other);
+    store->RetrySaving();
+    EXPECT_TRUE(store->Saving());
+    EXPECT_EQ(eng::OpenSqlitePrefsStore(File())->GetInt("Coin", 0), 650);
+    EXPECT_EQ(ErrorLines(log), 1);
 }
 
 // ---- Files that cannot be written, or read --------------------------------------------------
@@ -556,7 +584,7 @@ TEST_F(FaultyPrefsTest, ReadOnlyFileShowsTheProgressAndSavesOnResume) {
 
     for (int i = 1; i <= 50; ++i) eng::PlayerPrefs::SetInt("Coin", 500 + i);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), 550);
-    EXPECT_EQ(log->Lines().size(), 1u);
+    EXPECT_EQ(ErrorLines(log), 1);
 
     eng::Scene::Current().SetPaused(false);  // resumed while still read-only
     EXPECT_FALSE(eng::PlayerPrefs::Store().Saving());
@@ -590,7 +618,7 @@ TEST_F(FaultyPrefsTest, DiskFullDuringPlayKeepsEarningsUntilASceneLoad) {
         eng::PlayerPrefs::SetInt("skin4", 1);
     }
     EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), 100);
-    EXPECT_EQ(log->Lines().size(), 1u);
+    EXPECT_EQ(ErrorLines(log), 1);
     EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
     EXPECT_EQ(Stored("Coin"), 500) << "nothing reached the file";
 
