@@ -54,9 +54,10 @@ reliability: build-reliability build-test
 
 bench: setup
 	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_TESTS=OFF >/dev/null
-	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench
+	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench prefs_bench
 	build/bench/bench/game_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	build/bench/bench/filter_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	build/bench/bench/prefs_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build
