@@ -563,6 +563,8 @@ protected:
         store->SetInt("Coin", 500);
         store->SetInt("skin2", 1);
     }
+    // No store may outlive the file layer it was opened through.
+    void TearDown() override { eng::PlayerPrefs::Install(nullptr); }
     int Stored(const char* key) {
         vfs_.readOnly = false;
         vfs_.diskFull = false;
