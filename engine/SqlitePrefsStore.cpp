@@ -320,8 +320,9 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     Connection c = ConnectForWriting(file, kBusyTimeoutMs);
     if (ConnectedForWriting(c)) {
         store->Adopt(std::move(c.db), std::move(c.statements), true);
+        // Values not read cannot be shown; writing over them from defaults would lose them.
         store->seen_ = store->Load(store->values_);
-        store->saving_ = true;
+        store->saving_ = store->seen_;
         return store;
     }
     const std::string why = c.status == OpenStatus::Ok ? "the file is read-only" : c.why;
@@ -334,7 +335,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     const std::string tail = "; progress is kept in memory until it can be saved";
     if (c.status == OpenStatus::Ok) {
         store->Adopt(std::move(c.db), std::move(c.statements), false);
-        // Read past the journal, the file alone may be older than what the player has.
+        // An immutable read skips the -wal file: with one beside it, what we read may be older
+        // than the player's progress, so it must not be written back over it later.
         store->seen_ = store->Load(store->values_) && !(immutable && NonEmpty(file.string() + "-wal"));
         Log::Error("prefs: cannot write " + file.string() + " (" + why + "); showing what it holds" + tail);
     } else if (!fs::exists(file, ec)) {
