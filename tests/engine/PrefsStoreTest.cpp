@@ -630,10 +630,17 @@ TEST_F(FaultyPrefsTest, DiskFullDuringPlayKeepsEarningsUntilASceneLoad) {
     vfs_.diskFull = false;
     scene.LoadScene("menu");
     EXPECT_TRUE(eng::PlayerPrefs::Store().Saving());
+    EXPECT_FALSE(eng::PlayerPrefs::TakeSavingNotice());
+    vfs_.diskFull = true;  // full again later: the player hears of it again
+    eng::PlayerPrefs::SetInt("level_num", 3);
+    EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
+    vfs_.diskFull = false;
+    eng::PlayerPrefs::RetrySaving();
     eng::PlayerPrefs::Install(nullptr);
     EXPECT_EQ(Stored("Coin"), 100);
     EXPECT_EQ(Stored("skin3"), 1);
     EXPECT_EQ(Stored("skin4"), -1);
+    EXPECT_EQ(Stored("level_num"), 3);
 }
 
 // A file that cannot even be read: the session plays from defaults, and when the file opens later
