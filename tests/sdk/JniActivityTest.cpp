@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
+#include "engine/Resources.h"
 #include "sdk/AndroidActivity.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKInterfaceAndroid.h"
@@ -23,15 +24,20 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
+// The activity's internal storage on the desktop stand-ins.
+const std::string kDeviceFiles = SKIMBALL_TEST_CLASSPATH "-device-files";
+
 // One JVM per process: a JVM cannot be started again once destroyed.
 class Jvm : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string classPath = "-Djava.class.path=" SKIMBALL_TEST_CLASSPATH;
         std::string assets = "-Dandroid.stub.assets=" SKIMBALL_ASSETS_DIR;
+        std::string files = "-Dandroid.stub.files=" + kDeviceFiles;
         JavaVMOption options[] = {
             {classPath.data(), nullptr},
             {assets.data(), nullptr},
+            {files.data(), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},  // leave the process signals to us
             {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
             {const_cast<char*>("-Xmx64m"), nullptr},
@@ -415,6 +421,11 @@ TEST_F(DeviceTest, StartUpInstallsTheBridgeAndEarlyAnswersArriveOnTheGamesFirstC
     EXPECT_TRUE(NimboSDKInterface::Instance().getVideoFlag());
     NimboSDKInterface::Instance().ShowReward();
     EXPECT_EQ(Answers(), (std::vector<std::string>{R"({"type":7,"msg":"1"})"}));
+
+    // The game reads its assets as files, copied out of the package at launch.
+    const std::string relative = "resources/datas/AffixedGolds.txt";
+    EXPECT_EQ(eng::Resources::ReadFile(kDeviceFiles + "/assets/" + relative),
+              eng::Resources::ReadFile(std::string(SKIMBALL_ASSETS_DIR) + "/" + relative));
 }
 
 TEST_F(DeviceTest, TheChannelSdkStartsOnlyAfterTheAgreement) {

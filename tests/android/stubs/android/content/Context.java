@@ -2,6 +2,7 @@ package android.content;
 
 import android.content.res.AssetManager;
 
+import java.io.File;
 import java.util.HashMap;
 import java.util.Map;
 
@@ -15,6 +16,11 @@ public abstract class Context {
         synchronized (PREFS) {
             return PREFS.computeIfAbsent(name, n -> new SharedPreferences.InMemory());
         }
+    }
+
+    /** -Dandroid.stub.files, else a folder under the temporary one. */
+    public File getFilesDir() {
+        return new File(System.getProperty("android.stub.files", System.getProperty("java.io.tmpdir") + "/android-stub-files"));
     }
 
     public AssetManager getAssets() {

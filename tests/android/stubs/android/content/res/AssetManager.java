@@ -13,6 +13,12 @@ public final class AssetManager {
         this.root = root;
     }
 
+    /** The names in an asset folder; none for a file, as on the device. */
+    public String[] list(String path) throws IOException {
+        String[] names = Paths.get(root, path).toFile().list();
+        return names == null ? new String[0] : names;
+    }
+
     public InputStream open(String fileName) throws IOException {
         return new FileInputStream(Paths.get(root, fileName).toFile());
     }

@@ -68,6 +68,8 @@ public class SkimballActivity extends SDLActivity {
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
+        // Before SDL's onCreate: the game's thread starts from there and reads the files at once.
+        AssetCopy.run(this);
         super.onCreate(savedInstanceState);
         sdk = new ChannelSdk(this);
         Consent consent = new Consent(this);
