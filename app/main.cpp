@@ -53,7 +53,8 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
     AndroidStartup::Run();
     return nullptr;
 #endif
-    if (o.sdk == app::SdkChoice::Default) {
+    // The demo scene makes no SDK calls: no channel, and so no consent step over it.
+    if (o.sdk == app::SdkChoice::Default || o.demo) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
@@ -122,6 +123,11 @@ int Run(const app::AppOptions& o) {
             for (const auto& e : script.errors) eng::Log::Error("script " + o.script + ": " + e + " (skipped)");
             session.script = std::make_unique<app::ScriptRunner>(std::move(script));
             session.script->flight = [f = std::make_shared<app::RunFlight>()](eng::Scene& s) { return (*f)(s); };
+            session.script->consent = [channel](bool agree) {
+                if (!channel || !channel->State().consentAsked) return false;
+                agree ? channel->Agree() : channel->Decline();
+                return true;
+            };
         } catch (const eng::ResourceError& e) {
             eng::Log::Error("script: cannot read " + o.script + ": " + e.what() + "; playing without it");
         }
