@@ -28,7 +28,8 @@ SimulatedChannel::SimulatedChannel(Mode mode, Pacing pacing) : mode_(mode), paci
 }
 
 std::string SimulatedChannel::ConsentSummary() {
-    std::string summary;
+    // Each text opens with its title, then its publisher: the two titles and the publisher once.
+    std::string titles, publisher;
     for (const char* name : {"用户协议_Varlo", "隐私政策_Varlo"}) {
         std::string text;
         try {
@@ -37,23 +38,20 @@ std::string SimulatedChannel::ConsentSummary() {
             eng::Log::Error(std::string("SimulatedChannel: ") + e.what());
             continue;
         }
-        // The first two non-empty lines: the title and the publisher.
-        std::string head;
-        int lines = 0;
-        for (size_t at = 0; at < text.size() && lines < 2;) {
+        std::vector<std::string> head;
+        for (size_t at = 0; at < text.size() && head.size() < 2;) {
             size_t end = text.find('\n', at);
             if (end == std::string::npos) end = text.size();
             std::string line = text.substr(at, end - at);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) {
-                head += (lines++ ? "  " : "") + line;
-            }
+            if (!line.empty()) head.push_back(std::move(line));
             at = end + 1;
         }
-        if (!summary.empty()) summary += "\n";
-        summary += head;
+        if (head.empty()) continue;
+        titles += (titles.empty() ? "" : "\n") + head[0];
+        if (publisher.empty() && head.size() > 1) publisher = head[1];
     }
-    return summary;
+    return publisher.empty() ? titles : titles + "\n" + publisher;
 }
 
 void SimulatedChannel::Agree() {

@@ -53,7 +53,7 @@ public:
         static constexpr const char* declinedText = "不同意《用户协议》和《隐私政策》将无法进行游戏，游戏即将关闭。";
         static constexpr const char* close = "退出";
     };
-    // The opening lines (title, publisher) of the publisher's two texts, from the resources.
+    // The titles of the publisher's two texts and the publisher, read from the resources.
     static std::string ConsentSummary();
 
     // What the desktop host draws over the game.
