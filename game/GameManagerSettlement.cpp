@@ -11,7 +11,7 @@
 #include "game/GameManager.h"
 #include "game/GoldMath.h"
 #include "login/LoginManager.h"
-#include "race/RankNum.h"
+#include "game/RankNum.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKManager.h"
 #include "sdk/Version.h"

@@ -19,7 +19,7 @@
 #include "game/GameManager.h"
 #include "race/CameraController.h"
 #include "sdk/SDKManager.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "shop/SkinItem.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 
 class ShopManager : public eng::Component {
 public:

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Widgets.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 
 class SkinItem : public eng::Component {
 public:

@@ -6,7 +6,7 @@
 #include "race/CameraController.h"
 #include "race/PlayerController.h"
 #include "sdk/SDKManager.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 #include "tests/race/RaceFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 
 #include <gtest/gtest.h>
 

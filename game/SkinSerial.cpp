@@ -1,4 +1,4 @@
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 
 #include "core/TextTable.h"
 #include <climits>
