@@ -87,7 +87,8 @@ TEST(AwardTable, RowClampsOddIndexes) {
     const auto table = AwardValue::DefaultTable();
     EXPECT_EQ(AwardValue::Row(table, -1).level, 1);
     EXPECT_EQ(AwardValue::Row(table, 99).level, 16);
-    EXPECT_EQ(AwardValue::Row({}, 3).gold, 0);
+    // An empty table reads the built-in rows: never a free level.
+    EXPECT_EQ(AwardValue::Row({}, 3).gold, table[3].gold);
 }
 
 }  // namespace
