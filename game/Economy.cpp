@@ -43,9 +43,9 @@ const ModuleInfo kModules[] = {
      &GameManager::earnSprites, &GameManager::EarningButton, &GameManager::BuyEarning},
 };
 
-// The stretch and the rings of a reference run, as the built-in pilot flies a track.
-constexpr float kReferenceHigh = 1460, kReferenceLow = 380;
-constexpr int kReferenceRingsHigh = 6 * kRingPoints, kReferenceRingsLow = 2 * kRingPoints;
+// A reference run, as the built-in pilot flies the track: 1500 high, 350 low, seven rings high.
+constexpr float kReferenceHigh = 1500, kReferenceLow = 350;
+constexpr int kReferenceRingsHigh = 7 * kRingPoints, kReferenceRingsLow = 0;
 
 }  // namespace
 

@@ -58,6 +58,7 @@ void OfflineEarningTimer::SetClock(std::function<int64_t()> clock) { Clock() = s
 void OfflineEarningTimer::ResetForTests() {
     AccruedThisLaunch() = false;
     totalEarned = 0;
+    Clock() = nullptr;
 }
 
 int64_t OfflineEarningTimer::Now() {

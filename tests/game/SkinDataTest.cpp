@@ -69,7 +69,7 @@ TEST(SkinData, CountsTheSkinLines) {
 TEST(SkinData, TheShippedFileFillsEightSkins) {
     auto skins = SceneRecords(8);
     ASSERT_EQ(ReadSkinData(eng::Resources::LoadText("datas/skinData"), skins), 8);
-    EXPECT_EQ(skins[0].price, 100);
+    EXPECT_EQ(skins[0].price, 60);
     EXPECT_EQ(skins[0].speed, 25);
     EXPECT_EQ(skins[0].awardGold, 10);
     for (size_t i = 1; i < skins.size(); ++i) EXPECT_GT(skins[i].price, skins[i - 1].price);

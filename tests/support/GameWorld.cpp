@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
+#include "game/OfflineEarningTimer.h"
 #include "login/LoginManager.h"
 #include "scene/GameScene.h"
 #include "sdk/NimboSDKCallback.h"
@@ -45,6 +46,7 @@ void ResetWorldState() {
     eng::Time::ResetForTests();
     eng::Tweens::Reset();
     eng::Handheld::ResetForTests();
+    OfflineEarningTimer::ResetForTests();
     eng::Random::InitState(20240611);
     eng::Platform::Set(eng::PlatformKind::Desktop);
     eng::Screen::SetSize(1080, 1920);
