@@ -17,10 +17,14 @@ namespace economy {
 
 namespace {
 
+std::set<std::pair<std::string, int>>& Told() {
+    static std::set<std::pair<std::string, int>> told;
+    return told;
+}
+
 // One error line per distinct bad stored value, not one a frame.
 void LogOnce(const std::string& what, int value, const std::string& line) {
-    static std::set<std::pair<std::string, int>> told;
-    if (told.emplace(what, value).second) eng::Log::Error(line);
+    if (Told().emplace(what, value).second) eng::Log::Error(line);
 }
 
 // q rounded to two decimals, ties to even, in its shortest form ("1.5", "1000", "2.35").
@@ -48,6 +52,8 @@ constexpr float kReferenceHigh = 1500, kReferenceLow = 350;
 constexpr int kReferenceRingsHigh = 7 * kRingPoints, kReferenceRingsLow = 0;
 
 }  // namespace
+
+void ResetForTests() { Told().clear(); }
 
 std::string SkinKey(int id) { return "skin" + std::to_string(id); }
 

@@ -58,6 +58,9 @@ bool Spend(int price);
 // `key` + 1, stuck at INT_MAX.
 void Increment(std::string_view key, int defaultValue);
 
+// Forgets which bad stored values were already logged; for tests.
+void ResetForTests();
+
 // A module's level, 1 to 15; a stored level below 1 reads 1 (logged once per value).
 int Level(ModuleType type);
 

@@ -143,6 +143,17 @@ TEST_F(MenuTest, OddStoredLevelsDoNotBreakTheMenu) {
     EXPECT_EQ(CellOf(ModuleType::GoldEarn).CostCoinText->text, "MAX");
 }
 
+// A stored level below one reads as level 1: its next level costs row 1's price, not nothing.
+TEST_F(MenuTest, ANegativeStoredLevelDoesNotMakeTheNextLevelFree) {
+    eng::PlayerPrefs::SetInt("gold_level", -4);
+    eng::PlayerPrefs::SetInt("Coin", 5000);
+    Load();
+    Click("GoldBtn");
+    Click("BuyflyBtn");
+    EXPECT_EQ(Coin(), 5000 - economy::Price(game()->awardVal->unAffixedGolds, 1));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("gold_level", 0), 2);
+}
+
 TEST_F(MenuTest, PlayStartsTheRunAndTheMusic) {
     Load();
     Click("PlayBtn");

@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Economy.h"
 #include "game/GameManager.h"
 #include "game/OfflineEarningTimer.h"
 #include "login/LoginManager.h"
@@ -47,6 +48,7 @@ void ResetWorldState() {
     eng::Tweens::Reset();
     eng::Handheld::ResetForTests();
     OfflineEarningTimer::ResetForTests();
+    economy::ResetForTests();
     eng::Random::InitState(20240611);
     eng::Platform::Set(eng::PlatformKind::Desktop);
     eng::Screen::SetSize(1080, 1920);
