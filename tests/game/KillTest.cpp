@@ -1,5 +1,7 @@
 // A kill at any write of a purchase or a collect leaves the store as before it or as after it,
 // never half of it: no price without its level or skin, no skin without its price, no gold paid twice.
+#include <functional>
+
 #include "game/OfflineEarningTimer.h"
 #include "shop/SkinItem.h"
 #include "tests/game/GameSceneFixture.h"
@@ -30,48 +32,41 @@ protected:
     }
 };
 
-TEST_F(KillTest, AModulePurchaseLandsWhole) {
-    for (int writes = 0; writes <= 3; ++writes) {
-        SetUp();
-        KillableStore& store = *Install();
-        eng::PlayerPrefs::SetInt("Coin", 1000);
-        Load();
-        const int price = economy::Price(game()->awardVal->affixedGolds, 1);
-        const auto after = KillDuring(store, writes, [] { game()->BuySpeeding(); });
-        const int coin = after->GetInt("Coin", 0), level = after->GetInt("speed_up_level", 1);
-        const bool before = coin == 1000 && level == 1, bought = coin == 1000 - price && level == 2;
-        EXPECT_TRUE(before || bought) << "kill after " << writes << " writes: gold " << coin << ", level " << level;
-    }
-}
-
-TEST_F(KillTest, ASkinPurchaseLandsWhole) {
-    for (int writes = 0; writes <= 3; ++writes) {
-        SetUp();
-        KillableStore& store = *Install();
-        eng::PlayerPrefs::SetInt("Coin", 1000);
-        Load();
-        SkinItem& skin = *ShopManager::Instance->itemList[1];
-        const int price = skin.skinSerial.price;
-        const auto after = KillDuring(store, writes, [&] { skin.buy(); });
-        const int coin = after->GetInt("Coin", 0), owned = after->GetInt("skin1", -1);
-        const bool before = coin == 1000 && owned == -1, bought = coin == 1000 - price && owned == 1;
-        EXPECT_TRUE(before || bought) << "kill after " << writes << " writes: gold " << coin << ", skin1 " << owned;
-    }
-}
-
-TEST_F(KillTest, ACollectPaysTheRunAndSwitchesTheTerrainTogether) {
-    for (int writes = 0; writes <= 2; ++writes) {
-        SetUp();
-        KillableStore& store = *Install();
-        eng::PlayerPrefs::SetInt("Coin", 50);
-        Load();
-        game()->CurrentCollectedCoin = 700;
-        game()->gameState = GameState::none;
-        const auto after = KillDuring(store, writes, [] { game()->CollectCoinAfterWin(); });
-        const int coin = after->GetInt("Coin", 0), terrain = after->GetInt("switch_terrain", -1);
-        const bool before = coin == 50 && terrain == -1, paid = coin == 750 && terrain == 1;
-        EXPECT_TRUE(before || paid) << "kill after " << writes << " writes: gold " << coin << ", terrain " << terrain;
-    }
+TEST_F(KillTest, APurchaseOrACollectLandsWhole) {
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        // (gold, the key the step writes besides the gold) before and after the step
+        const char* key;
+        int keyBefore, keyAfter;
+        std::function<int()> goldAfter;
+    };
+    const Case cases[] = {
+        {"module", [] { game()->BuySpeeding(); }, "speed_up_level", 1, 2,
+         [] { return 1000 - economy::Price(game()->awardVal->affixedGolds, 1); }},
+        {"skin", [] { ShopManager::Instance->itemList[1]->buy(); }, "skin1", -1, 1,
+         [] { return 1000 - ShopManager::Instance->skinList[1].price; }},
+        {"collect",
+         [] {
+             game()->CurrentCollectedCoin = 700;
+             game()->gameState = GameState::none;
+             game()->CollectCoinAfterWin();
+         },
+         "switch_terrain", -1, 1, [] { return 1700; }},
+    };
+    for (const Case& c : cases)
+        for (int writes = 0; writes <= 3; ++writes) {
+            SetUp();
+            KillableStore& store = *Install();
+            eng::PlayerPrefs::SetInt("Coin", 1000);
+            Load();
+            const int goldAfter = c.goldAfter();
+            const auto after = KillDuring(store, writes, c.step);
+            const int coin = after->GetInt("Coin", 0), value = after->GetInt(c.key, c.keyBefore);
+            const bool before = coin == 1000 && value == c.keyBefore, done = coin == goldAfter && value == c.keyAfter;
+            EXPECT_TRUE(before || done) << c.name << ", kill after " << writes << " writes: gold " << coin << ", "
+                                        << c.key << " " << value;
+        }
 }
 
 TEST_F(KillTest, OfflineGoldIsPaidAtMostOnceWhateverTheKill) {
