@@ -42,9 +42,9 @@ std::vector<AwardLevel> AwardValue::DefaultTable() {
 
 void AwardValue::Awake() {
     Instance = this;
-    ImportData("datas/AnnuluData", annuluGolds);
-    ImportData("datas/UnAffixedData", unAffixedGolds);
-    ImportData("datas/AffixedGolds", affixedGolds);
+    // Ring table first, speed-up table last, as the tables have always been read.
+    const auto modules = economy::Modules();
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m) ImportData(m->resource, this->*m->table);
 }
 
 void AwardValue::OnDestroy() {

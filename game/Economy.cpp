@@ -38,13 +38,13 @@ std::string TwoDecimals(double q) {
 const ModuleInfo kModules[] = {
     {ModuleType::SpeedUp, "贴地飞行金币", PrefsKey::AFFIXED_FLY, &AwardValue::affixedGolds, "datas/AffixedGolds",
      "BuyannuBtn (1)", "SpeedUpModule", "skin_icon0", "SpeedBtn", "贴地", &GameManager::SpeedImg,
-     &GameManager::speedSprites, &GameManager::SpeedButton, &GameManager::BuySpeeding},
+     &GameManager::speedSprites},
     {ModuleType::GoldEarn, "飞行金币奖励", PrefsKey::UN_AFFIXED_FLY, &AwardValue::unAffixedGolds,
      "datas/UnAffixedData", "BuyflyBtn", "GoldEarnModule", "ui_coin", "GoldBtn", "飞行", &GameManager::GoldImg,
-     &GameManager::goldSprites, &GameManager::GoldButton, &GameManager::BuyGoldEarn},
+     &GameManager::goldSprites},
     {ModuleType::OffEarn, "穿过圆环金币", PrefsKey::ANNULU_POINT, &AwardValue::annuluGolds, "datas/AnnuluData",
      "BuyannuBtn", "OffEarnModule", "ring", "EarningBtn", "圆环", &GameManager::EarningButtonImg,
-     &GameManager::earnSprites, &GameManager::EarningButton, &GameManager::BuyEarning},
+     &GameManager::earnSprites},
 };
 
 // A reference run, as the built-in pilot flies the track: 1500 high, 350 low, seven rings high.

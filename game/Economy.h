@@ -91,8 +91,6 @@ struct ModuleInfo {
     const char* tabCaption;
     eng::Handle<eng::Image> GameManager::*tabImage;
     std::vector<std::string> GameManager::*tabSprites;  // [0] selected, [1] not
-    void (GameManager::*select)();  // the tab
-    void (GameManager::*buy)();
 };
 std::span<const ModuleInfo> Modules();
 const ModuleInfo& Module(ModuleType type);

@@ -82,6 +82,9 @@ public:
     void BuyMaxSpeed() {}
     void BuyGoldEarn();
     void BuyEarning();
+    // The tab and the purchase of any module; the operations above forward here.
+    void SelectModule(ModuleType type);
+    void Buy(ModuleType type);
     float CalculateSpeedUp();
     int CalculateGetGold();
     int CalaculateCostCoin(int _level);

@@ -112,9 +112,10 @@ void GameManager::SelectTab(const economy::ModuleInfo* shown) {
     SDKManager::Instance()->ShowInters();
 }
 
-void GameManager::SpeedButton() { SelectTab(&economy::Module(ModuleType::SpeedUp)); }
-void GameManager::GoldButton() { SelectTab(&economy::Module(ModuleType::GoldEarn)); }
-void GameManager::EarningButton() { SelectTab(&economy::Module(ModuleType::OffEarn)); }
+void GameManager::SelectModule(ModuleType type) { SelectTab(&economy::Module(type)); }
+void GameManager::SpeedButton() { SelectModule(ModuleType::SpeedUp); }
+void GameManager::GoldButton() { SelectModule(ModuleType::GoldEarn); }
+void GameManager::EarningButton() { SelectModule(ModuleType::OffEarn); }
 void GameManager::SettingButton() { SelectTab(nullptr); }
 
 int GameManager::LevelUp(ModuleType type) {
@@ -148,17 +149,13 @@ void GameManager::RefreshCell(ModuleType type, int now) {
     if (cell && GetCoin() < price) cell->Setgray();
 }
 
-void GameManager::BuySpeeding() {
-    if (const int now = LevelUp(ModuleType::SpeedUp)) RefreshCell(ModuleType::SpeedUp, now);
+void GameManager::Buy(ModuleType type) {
+    if (const int now = LevelUp(type)) RefreshCell(type, now);
 }
 
-void GameManager::BuyGoldEarn() {
-    if (const int now = LevelUp(ModuleType::GoldEarn)) RefreshCell(ModuleType::GoldEarn, now);
-}
-
-void GameManager::BuyEarning() {
-    if (const int now = LevelUp(ModuleType::OffEarn)) RefreshCell(ModuleType::OffEarn, now);
-}
+void GameManager::BuySpeeding() { Buy(ModuleType::SpeedUp); }
+void GameManager::BuyGoldEarn() { Buy(ModuleType::GoldEarn); }
+void GameManager::BuyEarning() { Buy(ModuleType::OffEarn); }
 
 float GameManager::CalculateSpeedUp() {
     const float level = static_cast<float>(economy::Level(ModuleType::SpeedUp));

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Rendering.h"
@@ -66,10 +68,10 @@ eng::Label& TextAt(GameObject& parent, const std::string& name, Vec2 anchor, Vec
 
 // A pill button with a caption; `action` runs on the controller while it lives.
 GameObject& Button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                   const std::string& caption, GameManager& game, void (GameManager::*action)()) {
+                   const std::string& caption, GameManager& game, std::function<void(GameManager&)> action) {
     GameObject& o = Rect(parent, name, anchor, pos, size);
     Picture(o, "ui_button", color);
-    o.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, action] { (g->*action)(); });
+    o.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, action = std::move(action)] { action(*g); });
     if (!caption.empty()) TextAt(o, "Text", kCenter, {0, 0}, size, caption, 54);
     return o;
 }
@@ -105,7 +107,7 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
 
     GameObject& buy = Rect(cell, spec.toastAnchor, {1, 0}, {-200, 90}, {340, 130});
     module.btn = Picture(buy, "ui_button", kWhite).handle<eng::Image>();
-    buy.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, f = spec.buy] { (g->*f)(); });
+    buy.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, type = spec.type] { g->Buy(type); });
     Picture(Rect(buy, "Coin", {0, 0.5f}, {58, 0}, {72, 72}), "ui_coin", kWhite, false);
     auto& price = Text(Rect(buy, "CostCoinText", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
     price.alignment = eng::TextAnchor::MiddleLeft;
@@ -142,7 +144,8 @@ void BuildTabs(GameObject& menu, GameManager& game) {
     // Selected tabs are solid, the others framed.
     const std::vector<std::string> looks = {"ui_button", "ui_tab_off"};
     for (const economy::ModuleInfo& tab : tabs) {
-        GameObject& o = Button(bar, tab.tabName, kCenter, {x, 0}, {240, 150}, kOrange, tab.tabCaption, game, tab.select);
+        GameObject& o = Button(bar, tab.tabName, kCenter, {x, 0}, {240, 150}, kOrange, tab.tabCaption, game,
+                               [type = tab.type](GameManager& g) { g.SelectModule(type); });
         game.*tab.tabImage = o.GetComponent<eng::Image>()->handle<eng::Image>();
         game.*tab.tabSprites = looks;
         x += 260;
