@@ -20,6 +20,7 @@
 #include "shop/ShopManager.h"
 #include "shop/SkinItem.h"
 #include "game/Economy.h"
+#include "game/OfflineEarningTimer.h"
 #include "game/UIInfoModule.h"
 
 namespace app {
@@ -141,6 +142,15 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
         }
         return;
     }
+    // Offline gold waiting: collect it, as a player would, before the bar hides the menu's buttons.
+    if (auto* offline = scene.FindObjectOfType<OfflineEarningTimer>(); offline && gm->gameState == GameState::Menu)
+        if (auto* b = FindButton(offline->offLineBar.get(), [](const std::string& name, const std::string&) {
+                return name == "CollectBtn";
+            })) {
+            Tap(*b);
+            idleFrames_ = 0;
+            return;
+        }
     switch (gm->gameState) {
         case GameState::Menu:
             // A few runs with everything bought, for the gold of a run at the top.
