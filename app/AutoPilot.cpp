@@ -245,7 +245,7 @@ bool AutoPilot::Shop(GameManager& gm) {
                 if (!grey && module->btn) target = &module->btn->gameObject();
             }
         } else if (ShopManager* shop = ShopManager::Instance) {
-            const int worn = eng::PlayerPrefs::GetInt("Skin_Index", -1);
+            const int worn = eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1);
             std::vector<SkinItem*> bought;
             for (const auto& item : shop->itemList) {
                 if (!item) continue;
