@@ -163,7 +163,7 @@ float GameManager::CalculateSpeedUp() {
 }
 
 int GameManager::CalculateGetGold() {
-    const int level = GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
+    const int level = economy::Level(ModuleType::GoldEarn);
     return gold::Mul(level, level);
 }
 

@@ -53,9 +53,9 @@ void GameManager::goldAccount(float _skinBaseGold, int _t) {
     if (gameState != GameState::Playing) return;
     // All three multipliers come from the ring table.
     const std::vector<AwardLevel>& rings = Table(ModuleType::OffEarn);
-    const int e = economy::Mutli(rings, GetPrefs(PrefsKey::ANNULU_POINT, 1));
-    const int s = economy::Mutli(rings, GetPrefs(PrefsKey::AFFIXED_FLY, 1));
-    const int g = economy::Mutli(rings, GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1));
+    const int e = economy::Mutli(rings, economy::Level(ModuleType::OffEarn));
+    const int s = economy::Mutli(rings, economy::Level(ModuleType::SpeedUp));
+    const int g = economy::Mutli(rings, economy::Level(ModuleType::GoldEarn));
     CurrentCollectedCoin =
         economy::RunGold(g, s, e, _skinBaseGold, unAffixedDis, affixedDis, unaffixed_annulus, affixed_annulus, _t);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -29,6 +30,14 @@ bool& AccruedThisLaunch() {
 
 void Show(const eng::Handle<eng::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
+}
+
+// The stored leave time; empty when there is none or it is not a number.
+std::optional<int64_t> StoredLeaveTime(const std::string& stored) {
+    int64_t leftAt = 0;
+    const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), leftAt);
+    if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size()) return std::nullopt;
+    return leftAt;
 }
 
 int StoredGold() { return std::max(eng::PlayerPrefs::GetInt(economy::kOfflineGold, 0), 0); }
@@ -72,13 +81,12 @@ void OfflineEarningTimer::Accrue() {
     const std::string stored = eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, "");
     totalEarned = StoredGold();
     if (stored.empty()) return;
-    int64_t leftAt = 0;
-    const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), leftAt);
+    const std::optional<int64_t> leftAt = StoredLeaveTime(stored);
     int64_t away = 0;
-    if (ec != std::errc() || end != stored.data() + stored.size())
+    if (!leftAt)
         eng::Log::Error("stored " + std::string(economy::kOfflineLeftAt) + " \"" + stored +
                         "\" is not a time; no offline gold for it");
-    else if ((away = Now() - leftAt) < 0)
+    else if ((away = Now() - *leftAt) < 0)
         eng::Log::Error("the clock went back " + std::to_string(-away) + " s since the game left; no offline gold");
     const int rate = RatePerHour();
     const int cap = economy::OfflineGold(economy::kOfflineCapSeconds, rate);
@@ -114,10 +122,8 @@ void OfflineEarningTimer::OnApplicationPause(bool paused) {
         StoreLeaveTime();
         return;
     }
-    const std::string stored = eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, "");
-    int64_t leftAt = 0;
-    const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), leftAt);
-    const bool longAway = ec == std::errc() && Now() - leftAt >= kMinAwaySeconds;
+    const auto leftAt = StoredLeaveTime(eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, ""));
+    const bool longAway = leftAt && Now() - *leftAt >= kMinAwaySeconds;
     if (!longAway) {
         eng::PlayerPrefs::DeleteKey(economy::kOfflineLeftAt);
         return;

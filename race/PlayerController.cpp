@@ -118,8 +118,8 @@ void PlayerController::PlayingStep(GameManager& gm) {
     _value += s;
 
     AwardValue* award = gm.awardVal.get();
-    const int goldLevel = gm.GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
-    const int speedLevel = gm.GetPrefs(PrefsKey::AFFIXED_FLY, 1);
+    const int goldLevel = economy::Level(ModuleType::GoldEarn);
+    const int speedLevel = economy::Level(ModuleType::SpeedUp);
     float& stretch = isAffixed ? affixedDis : unAffixedDis;
     stretch += s;
     if (stretch > kAwardStretch) {
@@ -181,9 +181,9 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
             gm->annulusCount = gold::Add(gm->annulusCount, 1);
             int amount = 0;
             if (AwardValue* award = gm->awardVal.get()) {
-                const int speedLevel = gm->GetPrefs(PrefsKey::AFFIXED_FLY, 1);
-                const int earnLevel = gm->GetPrefs(PrefsKey::ANNULU_POINT, 1);
-                const int goldLevel = gm->GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
+                const int speedLevel = economy::Level(ModuleType::SpeedUp);
+                const int earnLevel = economy::Level(ModuleType::OffEarn);
+                const int goldLevel = economy::Level(ModuleType::GoldEarn);
                 amount = economy::RingGold(isAffixed, skinBaseGold, economy::Mutli(award->affixedGolds, speedLevel),
                                            economy::Mutli(award->annuluGolds, earnLevel),
                                            economy::Mutli(award->affixedGolds, goldLevel));
