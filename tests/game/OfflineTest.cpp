@@ -66,24 +66,24 @@ TEST_F(OfflineTest, UncollectedGoldWaitsAndNewTimeAddsUpToTheCap) {
     EXPECT_EQ(OfflineEarningTimer::totalEarned, 8 * 355);  // not 2000 on top of a full cap
 }
 
+// The engine tells the hidden bar too: going to the background and coming back.
 TEST_F(OfflineTest, ABreakInTheBackgroundPaysOnlyWhenLong) {
     Load();
-    OfflineEarningTimer* timer = World().FindObjectOfType<OfflineEarningTimer>(true);
-    ASSERT_NE(timer, nullptr);
-    timer->OnApplicationPause(true);
+    ASSERT_EQ(Bar(), nullptr);
+    World().SetPaused(true);
     now += 2 * 60;
-    timer->OnApplicationPause(false);
+    World().SetPaused(false);
     EXPECT_EQ(OfflineEarningTimer::totalEarned, 0);
     EXPECT_EQ(Bar(), nullptr);
 
-    timer->OnApplicationPause(true);
+    World().SetPaused(true);
     now += 3600;
-    timer->OnApplicationPause(false);
+    World().SetPaused(false);
     EXPECT_EQ(OfflineEarningTimer::totalEarned, 355);
     ASSERT_NE(Bar(), nullptr);
 
     // Quitting stores the time; the next launch pays for it.
-    timer->OnApplicationQuit();
+    World().Quit();
     EXPECT_EQ(eng::PlayerPrefs::GetString("offline_left_at", ""), std::to_string(now));
 }
 
