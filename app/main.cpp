@@ -97,7 +97,9 @@ int Run(const app::AppOptions& o) {
         else
             eng::Log::Error("--assets " + o.assets + " is not a folder; using " + eng::Resources::Root().string());
     }
-    InstallPrefs(o);
+    // The economy report starts from a first launch and keeps nothing.
+    if (o.economyReport && o.prefs.empty()) eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    else InstallPrefs(o);
     SimulatedChannel* channel = SelectSdk(o);
 
     eng::Scene& scene = eng::Scene::Current();
@@ -114,9 +116,10 @@ int Run(const app::AppOptions& o) {
             scene.LoadScene(scene::kGameScene);
         }
     };
-    if (o.autoplay > 0)
+    if (o.autoplay > 0 || o.economyReport)
         session.pilot = std::make_unique<app::AutoPilot>(
-            o.autoplay, app::AutoPilot::Options{o.autoplayShop, o.autoplayDouble, o.rssEvery});
+            o.autoplay > 0 ? o.autoplay : 5000,
+            app::AutoPilot::Options{o.autoplayShop || o.economyReport, o.autoplayDouble, o.rssEvery, o.economyReport});
     if (!o.script.empty()) {
         try {
             app::Script script = app::ParseScript(eng::Resources::ReadFile(o.script));

@@ -168,3 +168,20 @@ INSTANTIATE_TEST_SUITE_P(Runs, Settlement,
                          [](const auto& info) { return info.param.win ? std::string("Won") : std::string("Lost"); });
 
 }  // namespace
+
+namespace {
+
+// The economy report's pilot buys the cheapest item left while its gold lasts, and wears the best.
+TEST(Economy, TheReportPilotBuysTheCheapestFirstAndWearsTheBestSkin) {
+    Player p;
+    const Launch l = p.Run({"--economy-report", "--autoplay", "2", "--seed", "7"});
+    ASSERT_EQ(l.status, 0) << l.command;
+    std::string second;
+    for (const auto& line : e2e::Lines(l.out))
+        if (line.rfind("run 2:", 0) == 0) second = line;
+    ASSERT_FALSE(second.empty()) << l.out;
+    // The first run's ~700 gold buys skins 0 and 1 (60 and 480); the ring level at 530 is left.
+    EXPECT_NE(second.find("levels 1/1/1  skins 11000000  worn 1"), std::string::npos) << second;
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "race/RankNum.h"
+#include "game/RankNum.h"
 
 #include <algorithm>
 #include <climits>

@@ -17,3 +17,6 @@ struct SkinSerial {
 // at the end of the text or once every record is filled; a malformed line is logged and ends the
 // read, so it and the records after it keep their values. Returns how many records were filled.
 int ReadSkinData(std::string_view text, std::vector<SkinSerial>& skins);
+
+// The skin lines of a "datas/skinData" text: the lines after the header up to the first empty one.
+int CountSkinLines(std::string_view text);

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "race/RankNum.h"
+#include "game/RankNum.h"
 
 namespace {
 
