@@ -34,6 +34,20 @@ protected:
     }
 };
 
+// From the second run of a launch the login panel stays hidden; the ranking row still has the name.
+TEST_F(SettlementTest, TheStoredNameIsThePlayersAfterAReload) {
+    eng::PlayerPrefs::SetString("player_name", "玩家");
+    Load();
+    EXPECT_EQ(game()->PlayerName, "玩家");
+    Reload();
+    EXPECT_EQ(game()->PlayerName, "玩家");
+    Run(900, 0, 0, 0);
+    Win();
+    bool named = false;
+    for (const auto& row : game()->achievements) named = named || row->NameText->text == "玩家";
+    EXPECT_TRUE(named);
+}
+
 TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
     const struct {
         int speed, gold, earning;
