@@ -23,8 +23,9 @@ struct Case {
     int exitCode;
 };
 
-int Check(const std::filesystem::path& db, const std::filesystem::path& journal) {
-    const std::string command = std::string(SKIMBALL_JOURNAL_CHECK) + " " + db.string() + " " + journal.string() + " > /dev/null";
+int Check(const std::filesystem::path& db, const std::filesystem::path& journal, const std::string& options = "") {
+    const std::string command =
+        std::string(SKIMBALL_JOURNAL_CHECK) + " " + db.string() + " " + journal.string() + options + " > /dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -64,6 +65,7 @@ struct GroupCase {
     std::string journal;
     Stored stored;
     int exitCode;
+    const char* options = "";
 };
 
 // Gold 100 confirmed, then a purchase of skin3 for 60 as one group.
@@ -89,6 +91,8 @@ TEST(JournalCheck, AGroupIsInTheStoreWholeOrNotAtAll) {
         // Once the game writes groups, a level bought outside one could split from its price.
         {"a level outside a group", confirmed + "?gold_level\tint\t2\ngold_level\tint\t2\n",
          {{"Coin", 40}, {"skin3", 1}, {"gold_level", 2}}, 1},
+        {"a tolerated key outside a group", confirmed + "?level_num\tint\t2\nlevel_num\tint\t2\n",
+         {{"Coin", 40}, {"skin3", 1}, {"level_num", 2}}, 0, " --tolerate level_num"},
         // A later write of the price leaves only the skin to check: either value of it holds.
         {"price written again after the kill",
          underWay + "?Coin\tint\t7\nCoin\tint\t7\n", {{"Coin", 7}, {"skin3", {}}}, 0},
@@ -104,7 +108,7 @@ TEST(JournalCheck, AGroupIsInTheStoreWholeOrNotAtAll) {
                 if (value) store->SetInt(key, *value);
         }
         std::ofstream(journal, std::ios::trunc) << c.journal;
-        EXPECT_EQ(Check(db, journal), c.exitCode) << c.what;
+        EXPECT_EQ(Check(db, journal, c.options), c.exitCode) << c.what;
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,10 +1,11 @@
-// prefs_journal_check DB JOURNAL: after the game was killed, opens its store as the next launch
+// prefs_journal_check DB JOURNAL [--tolerate KEY]...: after the game was killed, opens its store as the next launch
 // would and holds it against the journal of writes the game saw land (--journal). Every key must
 // hold its last journalled value, or the value of a write that was under way at a kill and never
 // confirmed (it may have landed). A group (one transaction) must be in the store whole or not at
 // all: a group whose commit was under way at a kill may have landed, but never only in part. Once
 // the game writes groups, a level, a skin or level_num written outside one counts as a fault too:
-// it moves with the gold paid or won, and a kill between the two would split them. Prints one
+// it moves with the gold paid or won, and a kill between the two would split them (--tolerate KEY:
+// such writes of KEY are counted apart and do not fail the check). Prints one
 // summary line; exit 0 when nothing was lost and the store opened cleanly, 1 otherwise, 2 on bad
 // arguments.
 #include <algorithm>
@@ -85,8 +86,10 @@ bool CorruptCopyBeside(const fs::path& db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: prefs_journal_check DB JOURNAL\n");
+    std::vector<std::string> tolerated;
+    for (int i = 3; i + 1 < argc && std::string(argv[i]) == "--tolerate"; i += 2) tolerated.push_back(argv[i + 1]);
+    if (argc < 3 || argc != 3 + 2 * static_cast<int>(tolerated.size())) {
+        std::fprintf(stderr, "usage: prefs_journal_check DB JOURNAL [--tolerate KEY]...\n");
         return 2;
     }
     const fs::path db = argv[1];
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
     std::optional<std::vector<Line>> open;  // the writes of the group begun last
     std::string openName;
     std::vector<Uncertain> uncertain;
-    size_t lines = 0, start = 0, bad = 0, groups = 0, outside = 0;
+    size_t lines = 0, start = 0, bad = 0, groups = 0, outside = 0, outsideTolerated = 0;
     const auto touch = [&](const std::string& key) {
         for (auto& u : uncertain) {
             u.wrote.erase(key);
@@ -163,7 +166,8 @@ int main(int argc, char** argv) {
             open->push_back(*line);
             continue;
         }
-        if (PairKey(line->key) && line->pending) ++outside;
+        if (PairKey(line->key) && line->pending)
+            ++(std::find(tolerated.begin(), tolerated.end(), line->key) == tolerated.end() ? outside : outsideTolerated);
         groupAtKill.reset();
         if (line->pending) {
             underWay = line;
@@ -248,8 +252,8 @@ int main(int argc, char** argv) {
     if (groupAtKill) atKill = "group " + *groupAtKill + (groupLanded ? " (landed)" : " (not landed)");
     else if (underWay) atKill = underWay->key + (inFlightLanded ? " (landed)" : " (not landed)");
     std::printf("prefs-check: %zu journal lines, %zu keys, %d lost, %d unjournalled, %zu groups, %d split, "
-                "%d pair writes outside a group, write under way at the kill: %s%s\n",
-                lines, keys.size(), lost, phantom, groups, split, ungrouped, atKill.c_str(),
+                "%d pair writes outside a group (%zu tolerated), write under way at the kill: %s%s\n",
+                lines, keys.size(), lost, phantom, groups, split, ungrouped, groups ? outsideTolerated : 0, atKill.c_str(),
                 bad ? ", unreadable journal lines" : "");
     return problems || lost || phantom || bad || split || ungrouped ? 1 : 0;
 }
