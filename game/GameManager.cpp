@@ -48,6 +48,7 @@ void GameManager::Start() {
     // A reload leaves the login panel hidden, so the stored name is the only source of it.
     if (PlayerName.empty()) PlayerName = eng::PlayerPrefs::GetString(economy::kPlayerName, "");
     for (const economy::ModuleInfo& m : economy::Modules()) economy::Level(m.type);  // logs odd stored levels
+    PayUnpaidRun();
 
     eng::PlayerPrefs::SetFloat(PrefsKey::CURR_SPEED, CalculateSpeedUp());
     SetupModules();

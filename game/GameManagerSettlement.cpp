@@ -31,12 +31,14 @@ bool VideoReady() {
     return sdk->IsAdOpen && sdk->IsVideoFlag();
 }
 
-// The run's gold and the terrain switch land together, so a kill cannot pay a run twice or drop
-// the switch. Needs no controller: the reward callback may run after this scene is gone.
+// The run's gold, the terrain switch and the end of the finish's unpaid record land together, so a
+// kill cannot pay a run twice or drop the switch. Needs no controller: the reward callback may run
+// after this scene is gone.
 void PayRun(int amount, bool win) {
     eng::PrefsTransaction tx;
     economy::Pay(amount);
     eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, win ? 1 : 0);
+    eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
     tx.Commit();
 }
 
@@ -126,7 +128,10 @@ void GameManager::DoubleCollect(bool win) {
         if (*paid) return;
         *paid = true;
         if (!asker) {
+            eng::PrefsTransaction tx;
             if (code == "1") economy::Pay(amount);
+            eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
+            tx.Commit();
             eng::Log::Debug("reward video ended after its run's scene was gone; paid, no reload");
             return;
         }
@@ -134,6 +139,23 @@ void GameManager::DoubleCollect(bool win) {
         NextRun(false);
     };
     SDKManager::Instance()->ShowReward();
+}
+
+void GameManager::RecordWin() {
+    // The level and the run's gold move as one: a kill on the win panel leaves the gold unpaid
+    // beside its level, and the next start pays it.
+    eng::PrefsTransaction tx;
+    economy::Increment(PrefsKey::LEVEL_NUM, 0);
+    eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, CurrentCollectedCoin);
+    tx.Commit();
+}
+
+void GameManager::PayUnpaidRun() {
+    const int unpaid = eng::PlayerPrefs::GetInt(economy::kRunGoldUnpaid, 0);
+    if (unpaid == 0) return;
+    if (unpaid < 0) eng::Log::Error("stored unpaid run gold " + std::to_string(unpaid) + " is negative; dropped");
+    else eng::Log::Debug("the last won run was never collected; its " + std::to_string(unpaid) + " gold is paid now");
+    PayRun(unpaid > 0 ? unpaid : 0, true);
 }
 
 void GameManager::CollectCoinAfterWin() { Collect(CurrentCollectedCoin, true, true); }

@@ -200,7 +200,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
         if (gm) {
             gm->gameState = GameState::none;
             gm->ShowWinUI(skinBaseGold);
-            economy::Increment(PrefsKey::LEVEL_NUM, 0);
+            gm->RecordWin();
         }
         VibrateIfOn();
         eng::Log::Debug("游戏胜利");

@@ -221,6 +221,7 @@ TEST_F(PlayerTest, ANameWithPointAndFinishIsARingThenTheFinish) {
     EXPECT_EQ(gm->annulusCount, 1);
     EXPECT_EQ(gm->gameState, GameState::none);
     EXPECT_EQ(gm->GetLevel(), level + 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", -1), gm->CurrentCollectedCoin);
     EXPECT_TRUE(log->Contains("游戏胜利"));
     EXPECT_EQ(eng::Handheld::vibrationCount(), 0);
 }
