@@ -27,6 +27,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
     const AppOptions& o = s.options;
     // Screenshots and measurements step one game frame per drawn frame, as fast as it goes.
     const bool lockstep = !o.screenshot.empty() || o.frameStats;
+    const bool unattended = !o.screenshot.empty() || s.pilot || s.script;
     eng::sdl::HostOptions ho;
     ho.width = o.width;
     ho.height = o.height;
@@ -49,16 +50,16 @@ int RunWindowed(Session& s, bool& windowFailed) {
         const eng::sdl::HostOverlay overlay = OverlayFor(s.channel);
         if (!host->PumpEvents(s.scene, overlay)) break;
         if (lockstep) {
-            s.Step();
-            if (s.channel) s.channel->Tick(eng::Time::kFrame);
+            s.Pass(unattended);
         } else {
-            // A long stall (a dragged window, a breakpoint) does not replay as a burst of frames.
-            pending = std::min(pending + real, 0.25);
-            while (pending >= eng::Time::kFrame && !s.Done(true)) {
+            // A long stall (a dragged window, a breakpoint) does not replay as a burst of frames;
+            // time spent paused is not made up afterwards.
+            pending = s.Paused() ? 0 : std::min(pending + real, 0.25);
+            while (pending >= eng::Time::kFrame && !s.Done(true) && !s.Paused()) {
                 s.Step();
                 pending -= eng::Time::kFrame;
             }
-            if (s.channel) s.channel->Tick(static_cast<float>(real));
+            s.TickChannel(static_cast<float>(real), unattended);
         }
         const bool done = s.Done(true);
         host->UpdateAudio(s.scene);

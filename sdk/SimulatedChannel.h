@@ -53,6 +53,8 @@ public:
     // The player closes the interstitial.
     void CloseInterstitial();
     const Visible& State() const { return visible_; }
+    // An interstitial or a video covers the game, as their own activity does on a phone.
+    bool Covering() const { return visible_.interstitialShowing || visible_.videoPlaying; }
 
     void ReciveMessageFromHost(int32_t type, const std::string& msg) override;
     bool CallBoolMethod(const std::string& name) override;
