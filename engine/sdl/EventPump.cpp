@@ -98,6 +98,10 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 Release(FromWindow(e.button.x, e.button.y));
             break;
+        case SDL_MOUSEWHEEL:
+            if (!overlay.modal)
+                Input::Wheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
