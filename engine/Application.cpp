@@ -33,6 +33,16 @@ std::filesystem::path DefaultFolder() {
 
 }  // namespace
 
+std::filesystem::path Application::stateFolder() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "skimball";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "state" / "skimball";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path(".") : here) / "skimball-state";
+}
+
 std::string Application::persistentDataPath() {
     const std::filesystem::path folder = Override().empty() ? DefaultFolder() : Override();
     std::error_code ec;

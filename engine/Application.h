@@ -18,6 +18,9 @@ public:
     static std::string persistentDataPath();
     // Tests and the executable point it elsewhere; an empty path restores the default.
     static void SetPersistentDataPath(const std::filesystem::path& folder);
+    // Where the app keeps what it writes about itself (its log): $XDG_STATE_HOME/skimball, else
+    // ~/.local/state/skimball. Not made here.
+    static std::filesystem::path stateFolder();
 
     // Sets or clears one reason. When the app goes from running to paused or back, every
     // component of the current scene hears OnApplicationPause. While paused the frame loops run

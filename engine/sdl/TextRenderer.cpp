@@ -23,6 +23,15 @@ size_t CodePointLength(unsigned char lead) {
     if ((lead >> 3) == 0x1E) return 4;
     return 1;  // a stray byte counts alone
 }
+// Why this file cannot draw the game's labels; empty when it can.
+std::string FontProblem(const std::string& file) {
+    if (!std::filesystem::is_regular_file(file)) return "is not a file";
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+    if (!font) return std::string("is not a font (") + TTF_GetError() + ")";
+    const bool chinese = TTF_GlyphIsProvided(font, 0x4E2D) != 0;  // 中
+    TTF_CloseFont(font);
+    return chinese ? std::string() : "has no Chinese characters";
+}
 }  // namespace
 
 TextRenderer::TextRenderer(const std::string& fontFile) {
@@ -31,11 +40,17 @@ TextRenderer::TextRenderer(const std::string& fontFile) {
         return;
     }
     std::string file = fontFile;
-    if (!file.empty() && !std::filesystem::is_regular_file(file)) {
-        Log::Error("text: font file " + file + " not found; looking for an installed Chinese font");
-        file.clear();
+    if (!file.empty()) {
+        const std::string why = FontProblem(file);
+        if (!why.empty()) {
+            const std::string found = FindChineseFont().value_or("");
+            Log::Error("text: --font " + file + " " + why + "; using " +
+                       (found.empty() ? std::string("no font") : found) + " instead");
+            file = found;
+        }
+    } else {
+        file = FindChineseFont().value_or("");
     }
-    if (file.empty()) file = FindChineseFont().value_or("");
     if (file.empty()) {
         Log::Error("text: no Chinese font found; install the Debian package fonts-wqy-microhei or pass --font FILE"
                    " (labels are drawn as boxes)");
