@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/GameLoop.h"
 #include "app/SdkOverlay.h"
@@ -12,6 +13,10 @@
 #include "sdk/SimulatedChannel.h"
 
 namespace app {
+
+namespace {
+constexpr long kDisplayFrameMicros = 1'000'000 / 60;
+}  // namespace
 
 bool WindowAvailable(const AppOptions& o) {
     if (o.headless) return false;
@@ -47,7 +52,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
         const auto start = Clock::now();
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
-        const eng::sdl::HostOverlay overlay = OverlayFor(s.channel);
+        const eng::gl::HostOverlay overlay = OverlayFor(s.channel);
         if (!host->PumpEvents(s.scene, overlay)) break;
         if (lockstep) {
             s.Pass(unattended);
@@ -74,9 +79,13 @@ int RunWindowed(Session& s, bool& windowFailed) {
                 result = 1;
         }
         if (draw) host->Present();
-        if (draw && o.frameStats) host->Finish();
+        // Without the finish a swap that never blocks (offscreen, some X servers) lets the
+        // driver queue frames without bound.
+        if (draw) host->Finish();
         if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (done) break;
+        // Where vsync does not hold the swap back, wait out the rest of the display frame.
+        if (!lockstep) std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
     }
     if (o.frameStats)
         std::printf("%s\n", s.stats.Line(std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()) +
