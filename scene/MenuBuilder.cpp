@@ -95,7 +95,8 @@ struct ModuleSpec {
 // One module cell: icon, title, multiplier lines, buy button with price.
 UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& game) {
     GameObject& cell = Rect(area, spec.cellName, kCenter, {0, 0}, {980, 440});
-    Picture(cell, "ui_panel", kPanel, false);
+    // Opaque: the ball resting at the start is behind it and must not show through.
+    Picture(cell, "ui_panel", {kPanel.r, kPanel.g, kPanel.b, 1}, false);
     auto& module = cell.AddComponent<UIInfoModule>();
     module.module = spec.type;
     module.ModuleIcon = spec.icon;
@@ -123,7 +124,8 @@ UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& 
 }
 
 void BuildModules(GameObject& menu, GameManager& game) {
-    GameObject& area = Rect(menu, "Modules", kBottom, {0, 630}, {980, 440});
+    // High enough that its cell hides the ball resting at the start behind it.
+    GameObject& area = Rect(menu, "Modules", kBottom, {0, 690}, {980, 440});
     const ModuleSpec specs[] = {
         {ModuleType::SpeedUp, "SpeedUpModule", "BuyannuBtn (1)", "skin_icon0", &GameManager::BuySpeeding},
         {ModuleType::GoldEarn, "GoldEarnModule", "BuyflyBtn", "ui_coin", &GameManager::BuyGoldEarn},
@@ -335,6 +337,8 @@ void BuildOfflineBar(GameObject& canvas, GameManager& /*game*/) {
 
 void BuildToast(GameObject& canvas) {
     GameObject& toast = Rect(canvas, "TextPrompt", kCenter, TextPrompt::kRest, {720, 100});
+    // Never in the way of a press, even while it rests unseen at the centre.
+    Picture(toast, "ui_panel", {0.05f, 0.06f, 0.12f, 0}, false);
     auto& label = Text(toast, "", 60, kGold);
     label.color.a = 0;  // unseen until the first toast fades it in
     toast.AddComponent<TextPrompt>();
