@@ -58,6 +58,11 @@ void Painter::Rect(float x, float y, float w, float h, Color color, GLuint textu
     shader_.SetUvScale(1, 1);
 }
 
+float Painter::TextWidth(const std::string& utf8, float pixelSize, bool bold) {
+    if (utf8.empty()) return 0;
+    return static_cast<float>(text_.Get(utf8, static_cast<int>(std::lround(pixelSize)), bold, 0).width);
+}
+
 bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
                    TextAlign align, TextVAlign valign, bool wrap) {
     if (utf8.empty() || color.a <= 0) return true;

@@ -24,6 +24,8 @@ public:
     // Text inside a box; returns false when no font can draw it (a box is drawn instead).
     bool Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
               TextAlign align, TextVAlign valign, bool wrap);
+    // Width in pixels of one unwrapped line of this text; 0 when nothing can draw it.
+    float TextWidth(const std::string& utf8, float pixelSize, bool bold);
     // From here on only what falls inside this box shows (within any clip already set), until
     // the matching PopClip.
     void PushClip(float x, float y, float w, float h);

@@ -121,7 +121,12 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
         const Color ink = empty ? Color{0.5f, 0.5f, 0.55f, alpha} : Color{0.1f, 0.1f, 0.15f, alpha};
         painter_.Text(shown, box.x + pad, box.y, box.w - 2 * pad, box.h, px, ink, false, TextAlign::Left,
                       TextVAlign::Middle, false);
-        if (field->focused()) painter_.Rect(box.x + box.w - pad, box.y + box.h * 0.25f, 3, box.h * 0.5f, ink);
+        if (field->focused()) {
+            // The caret sits right after what is typed (and being composed), at the start when empty.
+            const float typed = empty ? 0 : painter_.TextWidth(shown, px, false);
+            const float at = box.x + pad + std::clamp(typed + 2, 0.0f, std::max(0.0f, box.w - 2 * pad));
+            painter_.Rect(at, box.y + box.h * 0.25f, 3, box.h * 0.5f, ink);
+        }
     }
     if (auto* label = object.GetComponent<Label>(); label && label->enabled()) {
         painter_.Text(label->text, box.x, box.y, box.w, box.h, static_cast<float>(label->fontSize) * s,
