@@ -15,6 +15,7 @@
 #include "race/GamingUI.h"
 #include "scene/GameScene.h"
 #include "scene/UiKit.h"
+#include "race/SteerHint.h"
 #include "ui/TextPrompt.h"
 
 namespace scene {
@@ -219,6 +220,15 @@ void BuildHud(SceneContext& ctx, GameObject& canvas, GameManager& game) {
     display.Progress = fill.handle<eng::Image>();
 
     game.Coins = CoinAmount(hud, "Coins", kTop, {0, -270}, 64).handle<eng::Label>();
+
+    // Below the ball, above where the thumb steers.
+    GameObject& hint = Rect(hud, "SteerHint", kCenter, {0, -420}, {860, 130});
+    auto& hintPlate = Picture(hint, "ui_panel", {0.05f, 0.06f, 0.12f, 0}, false);
+    auto& hintText = Text(Rect(hint, "Text", kCenter, {0, 0}, {820, 110}), "按住向上拖动，保持飞行", 56, kGold);
+    hintText.color.a = 0;
+    auto& steer = hint.AddComponent<SteerHint>();
+    steer.label = hintText.handle<eng::Label>();
+    steer.plate = hintPlate.handle<eng::Image>();
 }
 
 void BuildWinPanel(GameObject& canvas, GameManager& game) {
