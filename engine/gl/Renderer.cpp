@@ -8,6 +8,7 @@
 #include "engine/gl/SceneRenderer.h"
 #include "engine/gl/Shader.h"
 #include "engine/gl/TextCache.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/gl/UiRenderer.h"
 
 namespace eng::gl {
@@ -34,7 +35,7 @@ struct Renderer::Parts {
 };
 
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { TextLayout::SetMeasurer({}); }
 
 std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -47,6 +48,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
     p.painter = std::make_unique<Painter>(*p.shader, *p.meshes, *p.text);
     p.world = std::make_unique<SceneRenderer>(*p.shader, *p.meshes, *p.textures);
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
+    // Labels are measured by the very texts that will be drawn (the cache keeps them).
+    TextLayout::SetMeasurer([text = p.text.get()](const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
+        if (utf8.empty()) return 0;
+        const int height = text->Available() ? text->Get(utf8, pixelSize, bold, maxWidth).height : 0;
+        return height > 0 ? height : -1;
+    });
     return r;
 }
 
