@@ -19,7 +19,7 @@ TEST(Screenshot, DemoSceneShowsItsTitle) {
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
                             SKIMBALL_EXE +
                             " --demo --frames 5 --size 540x960 --prefs " + (out.string() + ".db") +
-                            " --screenshot " + out.string() + " > /dev/null 2>&1";
+                            " --log " + out.string() + ".log --screenshot " + out.string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto image = eng::sdl::ReadPng(out);
     ASSERT_TRUE(image);
