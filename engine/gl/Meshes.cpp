@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/gl/Shader.h"
+
 namespace eng::gl {
 
 namespace {
@@ -114,19 +116,18 @@ GpuMesh::~GpuMesh() {
     glDeleteBuffers(1, &ibo_);
 }
 
-void GpuMesh::Draw(GLint position, GLint normal, GLint uv) const {
+void GpuMesh::Draw() const {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attrib = [&](GLint loc, int n, size_t offset) {
-        if (loc < 0) return;
-        glEnableVertexAttribArray(static_cast<GLuint>(loc));
-        glVertexAttribPointer(static_cast<GLuint>(loc), n, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset));
+    auto attrib = [&](GLuint loc, int n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     };
-    attrib(position, 3, offsetof(Vertex, x));
-    attrib(normal, 3, offsetof(Vertex, nx));
-    attrib(uv, 2, offsetof(Vertex, u));
+    attrib(Shader::kPosition, 3, offsetof(Vertex, x));
+    attrib(Shader::kNormal, 3, offsetof(Vertex, nx));
+    attrib(Shader::kUv, 2, offsetof(Vertex, u));
+    glDisableVertexAttribArray(Shader::kColor);
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr);
 }
 

@@ -35,8 +35,8 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    // Binds the buffers to the program's attributes and draws the triangles.
-    void Draw(GLint position, GLint normal, GLint uv) const;
+    // Binds the buffers to the fixed attribute slots and draws the triangles.
+    void Draw() const;
 
 private:
     GLuint vbo_ = 0, ibo_ = 0;

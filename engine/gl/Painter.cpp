@@ -1,28 +1,47 @@
 #include "engine/gl/Painter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace eng::gl {
 
-void Painter::Begin(int screenWidth, int screenHeight) {
-    ortho_ = Mat4::ScreenOrtho(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    shader_.SetLit(false);
-    shader_.SetModel(Mat4{});
+namespace {
+// Quads per draw at most: 16-bit indices.
+constexpr size_t kMaxQuads = 16000;
+
+bool Contains(float ox, float oy, float ow, float oh, float x, float y, float w, float h) {
+    return x >= ox && y >= oy && x + w <= ox + ow && y + h <= oy + oh;
+}
+}  // namespace
+
+Painter::Painter(const Shaders& shaders, TextCache& text) : shaders_(shaders), text_(text) {
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
 }
 
-void Painter::Rect(float x, float y, float w, float h, Color color, GLuint texture, float u, float v) {
+Painter::~Painter() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+}
+
+void Painter::Begin(int screenWidth, int screenHeight) {
+    width_ = screenWidth;
+    height_ = screenHeight;
+    commands_.clear();
+}
+
+void Painter::Rect(float x, float y, float w, float h, Color color, const Texture* texture, float u, float v) {
     if (w <= 0 || h <= 0 || color.a <= 0) return;
-    shader_.SetMvp(ortho_ * Mat4::Rect(x, y, w, h));
-    shader_.SetColor(color);
-    shader_.SetTexture(texture);
-    shader_.SetUvScale(u, v);
-    meshes_.square().Draw(shader_.position(), shader_.normal(), shader_.uv());
-    shader_.SetUvScale(1, 1);
+    const GLuint id = texture ? texture->id : 0;
+    const bool opaque = color.a >= 1 && (!id || texture->opaque);
+    commands_.push_back({x, y, w, h, color, id, opaque, 0, 0, u, v});
+}
+
+void Painter::Quad(float x, float y, float w, float h, Color color, const Texture& texture, float u0, float v0,
+                   float u1, float v1) {
+    if (w <= 0 || h <= 0 || color.a <= 0) return;
+    commands_.push_back({x, y, w, h, color, texture.id, color.a >= 1 && (!texture.id || texture.opaque), u0, v0, u1, v1});
 }
 
 bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
@@ -42,8 +61,102 @@ bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, 
     const auto tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
     const float tx = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) / 2;
     const float ty = valign == TextVAlign::Top ? y : valign == TextVAlign::Bottom ? y + h - th : y + (h - th) / 2;
-    Rect(std::round(tx), std::round(ty), tw, th, color, t.id);
+    Rect(std::round(tx), std::round(ty), tw, th, color, &t);
     return true;
+}
+
+int Painter::LastCovering() const {
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (int i = static_cast<int>(commands_.size()) - 1; i >= 0; --i) {
+        const Command& c = commands_[static_cast<size_t>(i)];
+        if (c.opaque && Contains(c.x, c.y, c.w, c.h, 0, 0, w, h)) return i;
+    }
+    return -1;
+}
+
+bool Painter::CoversScreen() const { return LastCovering() >= 0; }
+
+void Painter::Flush() {
+    drawCalls_ = 0;
+    if (commands_.empty()) return;
+    // Everything before the last full-screen opaque rectangle is hidden.
+    const size_t first = static_cast<size_t>(std::max(LastCovering(), 0));
+    std::vector<const Command*> shown;
+    shown.reserve(commands_.size() - first);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        bool hidden = false;
+        for (size_t j = i + 1; j < commands_.size() && !hidden; ++j) {
+            const Command& o = commands_[j];
+            hidden = o.opaque && Contains(o.x, o.y, o.w, o.h, c.x, c.y, c.w, c.h);
+        }
+        if (!hidden) shown.push_back(&c);
+    }
+    if (shown.empty()) return;
+
+    vertices_.clear();
+    vertices_.reserve(shown.size() * 4);
+    for (const Command* c : shown) {
+        const Color k = c->color;
+        vertices_.push_back({c->x, c->y, c->u0, c->v0, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x + c->w, c->y, c->u1, c->v0, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x + c->w, c->y + c->h, c->u1, c->v1, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x, c->y + c->h, c->u0, c->v1, k.r, k.g, k.b, k.a});
+    }
+    const size_t quads = std::min(shown.size(), kMaxQuads);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (quads > capacity_) {
+        capacity_ = std::max(quads, std::min(kMaxQuads, capacity_ * 2 + 64));
+        std::vector<uint16_t> indices;
+        indices.reserve(capacity_ * 6);
+        for (size_t q = 0; q < capacity_; ++q)
+            for (size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(q * 4 + k));
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(ScreenVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const auto stride = static_cast<GLsizei>(sizeof(ScreenVertex));
+    glEnableVertexAttribArray(Shader::kPosition);
+    glVertexAttribPointer(Shader::kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, x)));
+    glEnableVertexAttribArray(Shader::kUv);
+    glVertexAttribPointer(Shader::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, u)));
+    glEnableVertexAttribArray(Shader::kColor);
+    glVertexAttribPointer(Shader::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, r)));
+    glDisableVertexAttribArray(Shader::kNormal);
+
+    const Mat4 ortho = Mat4::ScreenOrtho(static_cast<float>(width_), static_cast<float>(height_));
+    const Shader* current = nullptr;
+    int blending = -1;
+    for (size_t start = 0; start < quads;) {
+        const Command& c = *shown[start];
+        size_t end = start + 1;
+        while (end < quads && shown[end]->texture == c.texture && shown[end]->opaque == c.opaque) ++end;
+        const Shader& shader = shaders_.Screen(c.texture != 0);
+        if (&shader != current) {
+            shader.Use();
+            shader.SetMvp(ortho);
+            shader.SetUv(1, 1);
+            current = &shader;
+        }
+        if (c.texture) shader.SetTexture(c.texture);
+        if (blending != (c.opaque ? 0 : 1)) {
+            blending = c.opaque ? 0 : 1;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(start * 6 * sizeof(uint16_t)));
+        ++drawCalls_;
+        start = end;
+    }
+    glDisableVertexAttribArray(Shader::kColor);
+    commands_.clear();
 }
 
 }  // namespace eng::gl

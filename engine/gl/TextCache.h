@@ -22,6 +22,8 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     bool Available() const { return rasteriser_ && rasteriser_->Available(); }
+    // Texts used since the last call are never dropped: a frame's drawing list may still use them.
+    void BeginFrame() { frameStart_ = clock_ + 1; }
 
     // The texture for this text, wrapped to maxWidth pixels (0: no wrapping); id 0 when nothing
     // can be drawn.
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<TextRasteriser> rasteriser_;
     std::map<Key, Entry> cache_;
     uint64_t clock_ = 0;
+    uint64_t frameStart_ = 0;
     Texture none_{};
 };
 
