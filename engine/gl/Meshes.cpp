@@ -137,12 +137,14 @@ MeshSet::MeshSet()
       ring_(MakeTorus(0.42f, 0.08f, 40, 12)),
       quad_(MakeQuad()),
       plane_(MakePlane()),
-      square_(MakeUnitSquare()) {}
+      square_(MakeUnitSquare()),
+      coarseSphere_(MakeSphere(10, 14)),
+      coarseRing_(MakeTorus(0.42f, 0.08f, 18, 6)) {}
 
-const GpuMesh& MeshSet::Get(MeshKind kind) const {
+const GpuMesh& MeshSet::Get(MeshKind kind, bool coarse) const {
     switch (kind) {
-        case MeshKind::Sphere: return sphere_;
-        case MeshKind::Ring: return ring_;
+        case MeshKind::Sphere: return coarse ? coarseSphere_ : sphere_;
+        case MeshKind::Ring: return coarse ? coarseRing_ : ring_;
         case MeshKind::Quad: return quad_;
         case MeshKind::Plane: return plane_;
         case MeshKind::Box: break;

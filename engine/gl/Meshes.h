@@ -47,11 +47,13 @@ private:
 class MeshSet {
 public:
     MeshSet();
-    const GpuMesh& Get(MeshKind kind) const;
+    // coarse: the fewer-triangle sphere and ring for things a few dozen pixels across, where
+    // the two look the same.
+    const GpuMesh& Get(MeshKind kind, bool coarse = false) const;
     const GpuMesh& square() const { return square_; }
 
 private:
-    GpuMesh box_, sphere_, ring_, quad_, plane_, square_;
+    GpuMesh box_, sphere_, ring_, quad_, plane_, square_, coarseSphere_, coarseRing_;
 };
 
 }  // namespace eng::gl

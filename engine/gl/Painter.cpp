@@ -21,6 +21,7 @@ Painter::Painter(const Shaders& shaders, TextCache& text) : shaders_(shaders), t
 }
 
 Painter::~Painter() {
+    ReleaseLayer();
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
 }
@@ -78,7 +79,16 @@ bool Painter::CoversScreen() const { return LastCovering() >= 0; }
 
 void Painter::Flush() {
     drawCalls_ = 0;
-    if (commands_.empty()) return;
+    const bool same = commands_ == previous_ && width_ == previousWidth_ && height_ == previousHeight_ &&
+                      text_.drops() == previousDrops_;
+    previousDrops_ = text_.drops();
+    previousWidth_ = width_;
+    previousHeight_ = height_;
+    if (!same) layerValid_ = false;
+    if (commands_.empty()) {
+        previous_.clear();
+        return;
+    }
     // Everything before the last full-screen opaque rectangle is hidden.
     const size_t first = static_cast<size_t>(std::max(LastCovering(), 0));
     std::vector<const Command*> shown;
@@ -92,18 +102,38 @@ void Painter::Flush() {
         }
         if (!hidden) shown.push_back(&c);
     }
-    if (shown.empty()) return;
 
-    vertices_.clear();
-    vertices_.reserve(shown.size() * 4);
-    for (const Command* c : shown) {
-        const Color k = c->color;
-        vertices_.push_back({c->x, c->y, c->u0, c->v0, k.r, k.g, k.b, k.a});
-        vertices_.push_back({c->x + c->w, c->y, c->u1, c->v0, k.r, k.g, k.b, k.a});
-        vertices_.push_back({c->x + c->w, c->y + c->h, c->u1, c->v1, k.r, k.g, k.b, k.a});
-        vertices_.push_back({c->x, c->y + c->h, c->u0, c->v1, k.r, k.g, k.b, k.a});
+    // A list that stays the same (an idle menu) is drawn once into a layer and the layer
+    // reused; a list that changes every frame (a race's counters) is drawn directly.
+    if (same && !shown.empty()) {
+        if (!layerValid_ && BuildLayer(shown)) layerValid_ = true;
+        if (layerValid_) {
+            DrawLayer(shown);
+            std::swap(previous_, commands_);
+            commands_.clear();
+            return;
+        }
     }
-    const size_t quads = std::min(shown.size(), kMaxQuads);
+    DrawList(shown, false);
+    std::swap(previous_, commands_);
+    commands_.clear();
+}
+
+void Painter::BindScreenVertices() {
+    const auto stride = static_cast<GLsizei>(sizeof(ScreenVertex));
+    glEnableVertexAttribArray(Shader::kPosition);
+    glVertexAttribPointer(Shader::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ScreenVertex, x)));
+    glEnableVertexAttribArray(Shader::kUv);
+    glVertexAttribPointer(Shader::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, u)));
+    glEnableVertexAttribArray(Shader::kColor);
+    glVertexAttribPointer(Shader::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ScreenVertex, r)));
+    glDisableVertexAttribArray(Shader::kNormal);
+}
+
+size_t Painter::Upload(const std::vector<ScreenVertex>& vertices) {
+    const size_t quads = std::min(vertices.size() / 4, kMaxQuads);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     if (quads > capacity_) {
@@ -115,21 +145,32 @@ void Painter::Flush() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(ScreenVertex)), vertices_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(ScreenVertex)), vertices.data(),
                  GL_STREAM_DRAW);
+    BindScreenVertices();
+    return quads;
+}
+
+void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer) {
+    if (shown.empty()) return;
+    vertices_.clear();
+    vertices_.reserve(shown.size() * 4);
+    for (const Command* c : shown) {
+        const Color k = c->color;
+        vertices_.push_back({c->x, c->y, c->u0, c->v0, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x + c->w, c->y, c->u1, c->v0, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x + c->w, c->y + c->h, c->u1, c->v1, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x, c->y + c->h, c->u0, c->v1, k.r, k.g, k.b, k.a});
+    }
+    const size_t quads = Upload(vertices_);
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const auto stride = static_cast<GLsizei>(sizeof(ScreenVertex));
-    glEnableVertexAttribArray(Shader::kPosition);
-    glVertexAttribPointer(Shader::kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, x)));
-    glEnableVertexAttribArray(Shader::kUv);
-    glVertexAttribPointer(Shader::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, u)));
-    glEnableVertexAttribArray(Shader::kColor);
-    glVertexAttribPointer(Shader::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, r)));
-    glDisableVertexAttribArray(Shader::kNormal);
-
+    // Into the layer the colour goes premultiplied, so the layer composes like its parts did.
+    if (intoLayer)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 ortho = Mat4::ScreenOrtho(static_cast<float>(width_), static_cast<float>(height_));
     const Shader* current = nullptr;
     int blending = -1;
@@ -156,7 +197,101 @@ void Painter::Flush() {
         start = end;
     }
     glDisableVertexAttribArray(Shader::kColor);
-    commands_.clear();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
+    if (width_ <= 0 || height_ <= 0) return false;
+    if (!layerFbo_ || layerWidth_ != width_ || layerHeight_ != height_) {
+        ReleaseLayer();
+        glGenTextures(1, &layerTexture_);
+        glBindTexture(GL_TEXTURE_2D, layerTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &layerFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        layerWidth_ = width_;
+        layerHeight_ = height_;
+        if (!complete) {
+            ReleaseLayer();
+            layerBroken_ = true;  // the driver has no such target: keep drawing directly
+            return false;
+        }
+    }
+    if (layerBroken_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawList(shown, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+
+    // The layer's tiles that anything touches; the rest stays clear and is never drawn.
+    tilesX_ = (width_ + kTile - 1) / kTile;
+    tilesY_ = (height_ + kTile - 1) / kTile;
+    tiles_.assign(static_cast<size_t>(tilesX_ * tilesY_), false);
+    for (const Command* c : shown) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(c->x - 1)) / kTile);
+        const int y0 = std::max(0, static_cast<int>(std::floor(c->y - 1)) / kTile);
+        const int x1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(c->x + c->w + 1)) / kTile);
+        const int y1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(c->y + c->h + 1)) / kTile);
+        for (int ty = y0; ty <= y1; ++ty)
+            for (int tx = x0; tx <= x1; ++tx) tiles_[static_cast<size_t>(ty * tilesX_ + tx)] = true;
+    }
+    return true;
+}
+
+void Painter::DrawLayer(const std::vector<const Command*>& shown) {
+    (void)shown;
+    vertices_.clear();
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // One quad per run of touched tiles in a row; the layer's rows run bottom up.
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_;) {
+            if (!tiles_[static_cast<size_t>(ty * tilesX_ + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX_ && tiles_[static_cast<size_t>(ty * tilesX_ + end)]) ++end;
+            const float x0 = static_cast<float>(tx * kTile), x1 = std::min(w, static_cast<float>(end * kTile));
+            const float y0 = static_cast<float>(ty * kTile), y1 = std::min(h, static_cast<float>((ty + 1) * kTile));
+            const float u0 = x0 / w, u1 = x1 / w, v0 = 1 - y0 / h, v1 = 1 - y1 / h;
+            vertices_.push_back({x0, y0, u0, v0, 1, 1, 1, 1});
+            vertices_.push_back({x1, y0, u1, v0, 1, 1, 1, 1});
+            vertices_.push_back({x1, y1, u1, v1, 1, 1, 1, 1});
+            vertices_.push_back({x0, y1, u0, v1, 1, 1, 1, 1});
+            tx = end;
+        }
+    if (vertices_.empty()) return;
+    const size_t quads = Upload(vertices_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Shader& shader = shaders_.Screen(true);
+    shader.Use();
+    shader.SetMvp(Mat4::ScreenOrtho(w, h));
+    shader.SetUv(1, 1);
+    shader.SetTexture(layerTexture_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    glDisableVertexAttribArray(Shader::kColor);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Painter::ReleaseLayer() {
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+    if (layerTexture_) glDeleteTextures(1, &layerTexture_);
+    layerFbo_ = layerTexture_ = 0;
+    layerValid_ = false;
 }
 
 }  // namespace eng::gl

@@ -2,7 +2,8 @@
 // Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes. Calls
 // only record; Flush draws the frame's list: what a later opaque rectangle hides is skipped,
 // opaque rectangles go without blending, flat ones without texture sampling, and neighbours
-// that share a texture and blending go in one draw.
+// that share a texture and blending go in one draw. A list that does not change from one frame to
+// the next is drawn once into a layer, and then only the layer's touched tiles are drawn.
 #include <vector>
 
 #include "engine/Math.h"
@@ -48,20 +49,35 @@ private:
         GLuint texture;
         bool opaque;  // fully covers its rectangle
         float u0, v0, u1, v1;
+        bool operator==(const Command&) const = default;
     };
     struct ScreenVertex {
         float x, y, u, v, r, g, b, a;
     };
+    static constexpr int kTile = 32;
     int LastCovering() const;
+    void BindScreenVertices();
+    size_t Upload(const std::vector<ScreenVertex>& vertices);  // quads uploaded
+    void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
+    bool BuildLayer(const std::vector<const Command*>& shown);
+    void DrawLayer(const std::vector<const Command*>& shown);
+    void ReleaseLayer();
 
     const Shaders& shaders_;
     TextCache& text_;
     int width_ = 0, height_ = 0;
-    std::vector<Command> commands_;
+    std::vector<Command> commands_, previous_;
     std::vector<ScreenVertex> vertices_;
     GLuint vbo_ = 0, ibo_ = 0;
     size_t capacity_ = 0;  // quads the buffers hold
     size_t drawCalls_ = 0;
+    GLuint layerFbo_ = 0, layerTexture_ = 0;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    bool layerValid_ = false, layerBroken_ = false;
+    int tilesX_ = 0, tilesY_ = 0;
+    uint64_t previousDrops_ = 0;
+    int previousWidth_ = 0, previousHeight_ = 0;
+    std::vector<bool> tiles_;
 };
 
 }  // namespace eng::gl

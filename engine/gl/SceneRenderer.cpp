@@ -1,6 +1,7 @@
 #include "engine/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Rendering.h"
 
@@ -30,8 +31,14 @@ void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool h
 
     opaque_.clear();
     translucent_.clear();
-    const Vec3 forward = ct.rotation() * Vec3{0, 0, 1};
-    for (auto& root : scene.roots()) Collect(*root, ct.position(), forward);
+    View view;
+    view.position = ct.position();
+    view.inverse = ct.rotation().Inverse();
+    view.tanY = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+    view.tanX = view.tanY * aspect;
+    view.pixelsPerUnit = static_cast<float>(screenHeight) / 2 / view.tanY;
+    view.farClip = camera->farClip;
+    for (auto& root : scene.roots()) Collect(*root, view);
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
 
     glEnable(GL_DEPTH_TEST);
@@ -49,7 +56,7 @@ void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool h
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::Collect(GameObject& object, Vec3 cameraPosition, Vec3 forward) {
+void SceneRenderer::Collect(GameObject& object, const View& view) {
     if (!object.activeSelf() || object.destroyed()) return;
     auto* sprite = object.GetComponent<SpriteRenderer>();
     auto* mesh = object.GetComponent<MeshRenderer>();
@@ -60,13 +67,20 @@ void SceneRenderer::Collect(GameObject& object, Vec3 cameraPosition, Vec3 forwar
     if (drawSprite || drawMesh) {
         const Material& m = drawSprite ? *sprite->material : *mesh->material;
         const MeshKind kind = drawSprite ? MeshKind::Quad : filter->kind;
-        if (m.color.a > 0) {
-            const float depth = (object.transform().position() - cameraPosition).Dot(forward);
+        // Bounding sphere of the unit mesh, scaled: out of view means nothing to draw.
+        const Vec3 scale = object.transform().lossyScale();
+        const float radius = 0.87f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const Vec3 v = view.inverse * (object.transform().position() - view.position);
+        const bool outside = v.z < -radius || v.z - radius > view.farClip ||
+                             std::fabs(v.x) - radius * std::sqrt(1 + view.tanX * view.tanX) > v.z * view.tanX ||
+                             std::fabs(v.y) - radius * std::sqrt(1 + view.tanY * view.tanY) > v.z * view.tanY;
+        if (m.color.a > 0 && !outside) {
+            const bool coarse = v.z > radius && 2 * radius * view.pixelsPerUnit / v.z < kCoarsePixels;
             const bool translucent = drawSprite || m.color.a < 0.999f;
-            (translucent ? translucent_ : opaque_).push_back({&object, &m, kind, drawMesh, depth});
+            (translucent ? translucent_ : opaque_).push_back({&object, &m, kind, drawMesh, v.z, coarse});
         }
     }
-    for (auto& child : object.children()) Collect(*child, cameraPosition, forward);
+    for (auto& child : object.children()) Collect(*child, view);
 }
 
 void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
@@ -78,7 +92,7 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
     if (item.lit) shader.SetModel(Mat4::TRS({}, t.rotation(), {1, 1, 1}));
     shader.SetColor(item.material->color);
     if (texture.id) shader.SetTexture(texture.id);
-    meshes_.Get(item.mesh).Draw();
+    meshes_.Get(item.mesh, item.coarse).Draw();
 }
 
 void SceneRenderer::Prepare(Scene& scene) {

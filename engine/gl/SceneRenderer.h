@@ -32,10 +32,20 @@ private:
         MeshKind mesh;
         bool lit;
         float depth;
+        bool coarse;
     };
-    void Collect(GameObject& object, Vec3 cameraPosition, Vec3 forward);
+    // What the camera sees, for culling and for choosing the coarse meshes.
+    struct View {
+        Vec3 position;
+        Quat inverse;          // world to camera rotation
+        float tanX, tanY;      // half the view's extent at unit distance
+        float pixelsPerUnit;   // screen pixels per world unit at unit distance
+        float farClip;
+    };
+    void Collect(GameObject& object, const View& view);
     void DrawItem(const Item& item, const Mat4& viewProjection);
 
+    static constexpr float kCoarsePixels = 48;
     const Shaders& shaders_;
     const MeshSet& meshes_;
     TextureCache& textures_;

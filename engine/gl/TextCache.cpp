@@ -78,6 +78,7 @@ void TextCache::Trim() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.lastUse <= cut) {
             if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
+            ++drops_;
             it = cache_.erase(it);
         } else {
             ++it;

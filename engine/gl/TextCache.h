@@ -29,6 +29,8 @@ public:
     // can be drawn.
     const Texture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     size_t cachedCount() const { return cache_.size(); }
+    // Grows whenever a texture is dropped, so its id may come back holding other text.
+    uint64_t drops() const { return drops_; }
 
 private:
     std::string Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
@@ -43,6 +45,7 @@ private:
     std::map<Key, Entry> cache_;
     uint64_t clock_ = 0;
     uint64_t frameStart_ = 0;
+    uint64_t drops_ = 0;
     Texture none_{};
 };
 
