@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Painter.h"
@@ -15,7 +16,7 @@ namespace eng::gl {
 
 // Declared in the order they must be built; torn down in reverse.
 struct Renderer::Parts {
-    std::unique_ptr<Shader> shader;
+    std::unique_ptr<Shaders> shaders;
     std::unique_ptr<MeshSet> meshes;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> text;
@@ -30,8 +31,11 @@ struct Renderer::Parts {
         text.reset();
         textures.reset();
         meshes.reset();
-        shader.reset();
+        shaders.reset();
     }
+
+    bool flashWasOn = false;
+    double flashStart = 0;
 };
 
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
@@ -40,13 +44,13 @@ Renderer::~Renderer() { TextLayout::SetMeasurer({}); }
 std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images) {
     std::unique_ptr<Renderer> r(new Renderer());
     Parts& p = *r->parts_;
-    p.shader = Shader::Create();
-    if (!p.shader) return nullptr;
+    p.shaders = Shaders::Create();
+    if (!p.shaders) return nullptr;
     p.meshes = std::make_unique<MeshSet>();
     p.textures = std::make_unique<TextureCache>(std::move(images));
     p.text = std::make_unique<TextCache>(std::move(text));
-    p.painter = std::make_unique<Painter>(*p.shader, *p.meshes, *p.text);
-    p.world = std::make_unique<SceneRenderer>(*p.shader, *p.meshes, *p.textures);
+    p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
+    p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures);
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
     // Labels are measured by the very texts that will be drawn (the cache keeps them).
     TextLayout::SetMeasurer([text = p.text.get()](const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
@@ -59,13 +63,36 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
 
 void Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h) {
     Parts& p = *parts_;
-    p.world->Draw(scene, w, h);
+    p.text->BeginFrame();
+    // The flat passes are listed first: when they hide the whole screen the world is not drawn.
     p.painter->Begin(w, h);
-    if (SceneRenderer::FlashOn()) p.ui->DrawFlash(w, h);
+    const bool flash = SceneRenderer::FlashOn();
+    if (flash && !p.flashWasOn) p.flashStart = Time::time();
+    p.flashWasOn = flash;
+    if (flash) p.ui->DrawFlash(w, h, static_cast<float>(Time::time() - p.flashStart));
     p.ui->DrawFloatingTexts(scene);
-    p.ui->DrawCanvases(scene);
+    p.ui->DrawCanvases(scene, false);
     p.ui->DrawOverlay(overlay, w, h);
+    p.world->Draw(scene, w, h, p.painter->CoversScreen());
+    p.painter->Flush();
 }
+
+void Renderer::Prepare(Scene& scene, int w, int h) {
+    Parts& p = *parts_;
+    p.world->Prepare(scene);
+    // One frame with every panel shown, never presented: it rasterises their text, loads their
+    // textures and runs every shader once, so none of it waits for the panel's first showing.
+    p.text->BeginFrame();
+    p.painter->Begin(w, h);
+    p.ui->DrawFlash(w, h, 0);
+    p.ui->DrawCanvases(scene, true);
+    p.world->Draw(scene, w, h, false);
+    p.painter->Flush();
+    glFinish();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+size_t Renderer::lastScreenDraws() const { return parts_->painter->drawCalls(); }
 
 RgbaImage Renderer::ReadPixels(int width, int height) const {
     RgbaImage image;

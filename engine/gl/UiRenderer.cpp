@@ -54,8 +54,33 @@ bool HasCanvasAbove(const GameObject& object) {
 
 }  // namespace
 
-void UiRenderer::DrawFlash(int screenWidth, int screenHeight) {
-    painter_.Rect(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight), {1, 1, 1, 0.9f});
+UiRenderer::UiRenderer(Painter& painter, TextureCache& textures) : painter_(painter), textures_(textures) {
+    // Edge glow ramps, full at the edge and gone inwards.
+    RgbaImage across{kRamp, 1, {}}, down{1, kRamp, {}};
+    for (int i = 0; i < kRamp; ++i) {
+        const float f = 1 - static_cast<float>(i) / (kRamp - 1);
+        const auto a = static_cast<uint8_t>(std::lround(255 * f * f));
+        for (RgbaImage* image : {&across, &down}) image->pixels.insert(image->pixels.end(), {255, 255, 255, a});
+    }
+    rampAcross_ = UploadTexture(across, false);
+    rampDown_ = UploadTexture(down, false);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteTextures(1, &rampAcross_.id);
+    glDeleteTextures(1, &rampDown_.id);
+}
+
+void UiRenderer::DrawFlash(int screenWidth, int screenHeight, float seconds) {
+    if (seconds < 0 || seconds >= kFlashSeconds) return;
+    const float fade = 1 - seconds / kFlashSeconds;
+    const Color c{1, 1, 0.96f, kFlashPeak * fade * fade};
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float band = std::min(w, h) * 0.2f;
+    painter_.Quad(0, 0, band, h, c, rampAcross_, 0, 0, 1, 1);
+    painter_.Quad(w - band, 0, band, h, c, rampAcross_, 1, 0, 0, 1);
+    painter_.Quad(0, 0, w, band, c, rampDown_, 0, 0, 1, 1);
+    painter_.Quad(0, h - band, w, band, c, rampDown_, 0, 1, 1, 0);
 }
 
 void UiRenderer::DrawFloatingTexts(Scene& scene) {
@@ -76,19 +101,20 @@ void UiRenderer::DrawFloatingTexts(Scene& scene) {
     }
 }
 
-void UiRenderer::DrawCanvases(Scene& scene) {
+void UiRenderer::DrawCanvases(Scene& scene, bool includeHidden) {
     std::vector<Canvas*> canvases;
     for (auto& root : scene.roots())
-        for (auto* c : root->GetComponentsInChildren<Canvas>(false))
+        for (auto* c : root->GetComponentsInChildren<Canvas>(includeHidden))
             if (c->enabled() && !HasCanvasAbove(c->gameObject())) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) DrawTree(c->gameObject(), *c, 1);
+    for (Canvas* c : canvases) DrawTree(c->gameObject(), *c, 1, includeHidden);
 }
 
-void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha) {
-    if (!object.activeSelf() || object.destroyed()) return;
-    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha, bool includeHidden) {
+    if (object.destroyed() || (!object.activeSelf() && !includeHidden)) return;
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !includeHidden)
+        alpha *= group->alpha;
     if (alpha <= 0.001f) return;
     DrawNode(object, canvas, alpha);
     // A scroll view shows its content only inside itself.
@@ -99,7 +125,7 @@ void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha)
         const ScreenBox box = ToScreen(canvas, rect->CanvasRect());
         painter_.PushClip(box.x, box.y, box.w, box.h);
     }
-    for (auto& child : object.children()) DrawTree(*child, canvas, alpha);
+    for (auto& child : object.children()) DrawTree(*child, canvas, alpha, includeHidden);
     if (clip) painter_.PopClip();
 }
 
@@ -111,7 +137,7 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
 
     if (auto* image = object.GetComponent<Image>(); image && image->enabled()) {
         const float fill = image->type == Image::Type::Filled ? image->fillAmount() : 1.0f;
-        painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), textures_.Get(image->sprite), fill);
+        painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), &textures_.Get(image->sprite), fill);
     }
     if (auto* field = object.GetComponent<InputField>(); field && field->enabled()) {
         const float px = std::clamp(box.h * 0.45f, 8.0f, 80.0f * s);
@@ -139,8 +165,8 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
         const float reach = stick->radius * s, len = d.Length();
         const Vec2 k = len > reach && len > 0 ? o + d * (reach / len) : p;
         painter_.Rect(o.x - base / 2, o.y - base / 2, base, base, {1, 1, 1, 0.85f * alpha},
-                      textures_.Get("ui_joystick_base"));
-        painter_.Rect(k.x - knob / 2, k.y - knob / 2, knob, knob, {1, 1, 1, alpha}, textures_.Get("ui_joystick_knob"));
+                      &textures_.Get("ui_joystick_base"));
+        painter_.Rect(k.x - knob / 2, k.y - knob / 2, knob, knob, {1, 1, 1, alpha}, &textures_.Get("ui_joystick_knob"));
     }
 }
 
@@ -161,7 +187,7 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     painter_.Text(overlay.detail, w * 0.1f, h * 0.42f, w * 0.8f, title * 3, title * 0.7f, {1, 1, 1, 1}, false,
                   TextAlign::Center, TextVAlign::Middle, true);
     const Rect& b = l.button;
-    painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, textures_.Get("ui_button"));
+    painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, &textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
                   TextAlign::Center, TextVAlign::Middle, false);
 }
