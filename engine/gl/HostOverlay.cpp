@@ -4,11 +4,20 @@
 
 namespace eng::gl {
 
+OverlayScale OverlayScaleFor(int screenWidth, int screenHeight) {
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float s = std::max(std::min(w / kOverlayReference.x, h / kOverlayReference.y), 1e-3f);
+    return {s, (w - kOverlayReference.x * s) / 2, (h - kOverlayReference.y * s) / 2};
+}
+
 OverlayLayout LayoutOverlay(int screenWidth, int screenHeight) {
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    const float bannerHeight = std::max(40.0f, h * 0.08f);
-    const float bw = w * 0.42f, bh = std::max(40.0f, h * 0.07f);
-    return {{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, h * 0.68f, bw, bh}};
+    const OverlayScale o = OverlayScaleFor(screenWidth, screenHeight);
+    // Sizes in reference units, so the banner keeps its proportion to the game's layout in any
+    // window; the banner spans the window's width along its bottom edge.
+    const float bannerHeight = std::max(40.0f, 153.6f * o.scale);
+    const float bw = 453.6f * o.scale, bh = std::max(40.0f, 134.4f * o.scale);
+    return {{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, o.top + 1305.6f * o.scale, bw, bh}};
 }
 
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int screenHeight) {

@@ -80,14 +80,17 @@ void Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h) {
 void Renderer::Prepare(Scene& scene, int w, int h) {
     Parts& p = *parts_;
     p.world->Prepare(scene);
-    // One frame with every panel shown, never presented: it rasterises their text, loads their
-    // textures and runs every shader once, so none of it waits for the panel's first showing.
-    p.text->BeginFrame();
-    p.painter->Begin(w, h);
-    p.ui->DrawFlash(w, h, 0);
-    p.ui->DrawCanvases(scene, true);
-    p.world->Draw(scene, w, h, false);
-    p.painter->Flush();
+    // Frames with every panel shown, never presented: they rasterise the panels' text, load their
+    // textures and run every shader and blending state once (the second one through the layer),
+    // so none of it waits for a panel's first showing.
+    for (int pass = 0; pass < 2; ++pass) {
+        p.text->BeginFrame();
+        p.painter->Begin(w, h);
+        p.ui->DrawFlash(w, h, 0);
+        p.ui->DrawCanvases(scene, true);
+        p.world->Draw(scene, w, h, false);
+        p.painter->Flush();
+    }
     glFinish();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -46,6 +46,13 @@ TextVAlign VAlign(TextAnchor a) {
     }
 }
 
+bool IsBackdrop(const Canvas& canvas, const ScreenBox& box) {
+    const Vec2 o = canvas.screenOffset();
+    const float s = canvas.scaleFactor();
+    return box.x <= o.x + 1 && box.y <= o.y + 1 && box.x + box.w >= o.x + canvas.referenceResolution.x * s - 1 &&
+           box.y + box.h >= o.y + canvas.referenceResolution.y * s - 1;
+}
+
 bool HasCanvasAbove(const GameObject& object) {
     for (const GameObject* p = object.parent(); p; p = p->parent())
         if (p->GetComponent<Canvas>()) return true;
@@ -137,7 +144,14 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
 
     if (auto* image = object.GetComponent<Image>(); image && image->enabled()) {
         const float fill = image->type == Image::Type::Filled ? image->fillAmount() : 1.0f;
-        painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), &textures_.Get(image->sprite), fill);
+        if (IsBackdrop(canvas, box) && image->sprite.empty() && fill >= 1) {
+            // A plain layer over the whole canvas is a backdrop: it covers the letterbox too.
+            painter_.Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
+                          Faded(image->color, alpha));
+        } else {
+            painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), &textures_.Get(image->sprite),
+                          fill);
+        }
     }
     if (auto* field = object.GetComponent<InputField>(); field && field->enabled()) {
         const float px = std::clamp(box.h * 0.45f, 8.0f, 80.0f * s);
@@ -181,11 +195,12 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     }
     if (!overlay.modal) return;
     painter_.Rect(0, 0, w, h, {0.03f, 0.03f, 0.06f, 0.94f});
-    const float title = h * 0.045f;
-    painter_.Text(overlay.title, 0, h * 0.3f, w, title * 2, title, {1, 0.86f, 0.25f, 1}, true, TextAlign::Center,
-                  TextVAlign::Middle, false);
-    painter_.Text(overlay.detail, w * 0.1f, h * 0.42f, w * 0.8f, title * 3, title * 0.7f, {1, 1, 1, 1}, false,
-                  TextAlign::Center, TextVAlign::Middle, true);
+    const OverlayScale o = OverlayScaleFor(screenWidth, screenHeight);
+    const float title = 86.4f * o.scale, areaW = kOverlayReference.x * o.scale;
+    painter_.Text(overlay.title, o.left, o.top + 576.0f * o.scale, areaW, title * 2, title, {1, 0.86f, 0.25f, 1}, true,
+                  TextAlign::Center, TextVAlign::Middle, false);
+    painter_.Text(overlay.detail, o.left + areaW * 0.1f, o.top + 806.4f * o.scale, areaW * 0.8f, title * 3, title * 0.7f,
+                  {1, 1, 1, 1}, false, TextAlign::Center, TextVAlign::Middle, true);
     const Rect& b = l.button;
     painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, &textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
