@@ -143,3 +143,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
+// dialog goes on towards the banner.
+TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
+    eng::Screen::SetSize(540, 960);
+    e2e::Player p;
+    const std::filesystem::path png = p.dir() / "policy.png";
+    const e2e::Launch l = p.Run({"--sdk", "default", "--seed", "7", "--size", "540x960", "--script",
+                                 p.Script("shot_policy.txt").string(), "--screenshot", png.string(), "--frames", "200"},
+                                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    if (l.Logged("window: none could be made")) GTEST_SKIP() << "no GL context here: " << l.command;
+    ASSERT_EQ(l.status, 0) << l.command;
+    EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
+    const auto image = eng::sdl::ReadPng(png);
+    ASSERT_TRUE(image) << "no screenshot " << png;
+
+    // The scene's own layout at this size, built here.
+    eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
+    eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    NimboSDKInterface::UseDefault();
+    eng::Scene::ResetForTests();
+    eng::Scene& world = eng::Scene::Current();
+    scene::RegisterGameScene(world);
+    world.LoadScene(scene::kGameScene);
+    eng::GameObject* panel = world.FindIncludingInactive("PrivacyPolicyPanel");
+    ASSERT_NE(panel, nullptr);
+    const auto* view = panel->transform().Find("Dialog/Viewport")->gameObject().GetComponent<eng::RectTransform>();
+    const auto* dialog = panel->transform().Find("Dialog")->gameObject().GetComponent<eng::RectTransform>();
+    ASSERT_TRUE(view && dialog && view->canvas());
+    const eng::Canvas& canvas = *view->canvas();
+    const eng::Rect v = view->CanvasRect(), d = dialog->CanvasRect();
+    // Screen rows and columns, y down.
+    const int x0 = int(canvas.CanvasToScreen({v.x, 0}).x) + 2, x1 = int(canvas.CanvasToScreen({v.x + v.width, 0}).x) - 8;
+    const int viewTop = int(canvas.CanvasToScreen({0, v.y + v.height}).y) + 2;
+    const int viewBottom = int(canvas.CanvasToScreen({0, v.y}).y);
+    const int dialogBottom = int(canvas.CanvasToScreen({0, d.y}).y);
+    ASSERT_LT(viewBottom + 6, dialogBottom - 6);
+    auto white = [&](int x, int y) {
+        const uint8_t* c = &image->pixels[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4];
+        return c[0] > 200 && c[1] > 200 && c[2] > 200;
+    };
+    int inside = 0, below = 0;
+    for (int x = x0; x < x1; ++x) {
+        for (int y = viewTop; y < viewBottom - 2; ++y) inside += white(x, y);
+        for (int y = viewBottom + 2; y < dialogBottom - 6; ++y) below += white(x, y);
+    }
+    EXPECT_GT(inside, 3000) << "the text is not drawn in its view";
+    EXPECT_EQ(below, 0) << "the text runs out of its view";
+}
+
+}  // namespace
