@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Painter.h"
@@ -33,9 +32,6 @@ struct Renderer::Parts {
         meshes.reset();
         shaders.reset();
     }
-
-    bool flashWasOn = false;
-    double flashStart = 0;
 };
 
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
@@ -66,10 +62,7 @@ void Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h) {
     p.text->BeginFrame();
     // The flat passes are listed first: when they hide the whole screen the world is not drawn.
     p.painter->Begin(w, h);
-    const bool flash = SceneRenderer::FlashOn();
-    if (flash && !p.flashWasOn) p.flashStart = Time::time();
-    p.flashWasOn = flash;
-    if (flash) p.ui->DrawFlash(w, h, static_cast<float>(Time::time() - p.flashStart));
+    if (const auto age = SceneRenderer::FlashAge()) p.ui->DrawFlash(w, h, static_cast<float>(*age));
     p.ui->DrawFloatingTexts(scene);
     p.ui->DrawCanvases(scene, false);
     p.ui->DrawOverlay(overlay, w, h);

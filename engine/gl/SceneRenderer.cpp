@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "engine/Rendering.h"
+#include "engine/Time.h"
 
 namespace eng::gl {
 
-bool SceneRenderer::FlashOn() {
+std::optional<double> SceneRenderer::FlashAge() {
     Camera* camera = Camera::main();
-    if (!camera) return false;
+    if (!camera) return std::nullopt;
     for (auto* f : camera->gameObject().GetComponents<FlashFilter>())
-        if (f->isActiveAndEnabled()) return true;
-    return false;
+        if (f->isActiveAndEnabled()) return Time::time() - f->enabledAt();
+    return std::nullopt;
 }
 
 void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool hidden) {

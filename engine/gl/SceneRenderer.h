@@ -2,6 +2,7 @@
 // The 3D pass: every active mesh and sprite renderer seen through the main camera, with depth
 // and one directional light. Opaque things go first, nearest first, so hidden surfaces are
 // rejected before shading; translucent ones follow in hierarchy order without writing depth.
+#include <optional>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -20,8 +21,9 @@ public:
     // Clears to the camera's background (dark grey without a camera); draws the world unless
     // something in front hides all of it.
     void Draw(Scene& scene, int screenWidth, int screenHeight, bool hidden = false);
-    // Whether the main camera's flash filter is on; the flash itself is drawn over the world.
-    static bool FlashOn();
+    // Game seconds since the main camera's flash filter went on; empty while it is off. The
+    // flash itself is drawn over the world.
+    static std::optional<double> FlashAge();
     // Loads every texture the scene's materials name, active or not.
     void Prepare(Scene& scene);
 
