@@ -1,7 +1,7 @@
 #pragma once
 // What the host draws a scene object with, and the other devices the game touches: camera,
 // flash filter, meshes and materials, animators, audio, vibration and the touch-gesture switch.
-// All of it is plain state here; only engine/sdl turns it into pixels and sound.
+// All of it is plain state here; only the hosts (engine/gl, engine/sdl) turn it into pixels and sound.
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +21,15 @@ public:
     std::optional<Vec3> WorldToScreenPoint(Vec3 world) const;
 };
 
-// The camera's full-screen white flash.
-class FlashFilter : public Component {};
+// The camera's full-screen flash; the host draws it by the game time since it was switched on.
+class FlashFilter : public Component {
+public:
+    void OnEnable() override;
+    double enabledAt() const { return enabledAt_; }
+
+private:
+    double enabledAt_ = 0;
+};
 
 struct Material {
     std::string mainTexture;  // texture name under assets/textures

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "engine/sdl/HostOverlay.h"
+#include "engine/gl/HostOverlay.h"
 #include "engine/sdl/Png.h"
 
 namespace eng::sdl {
+
+using gl::HostOverlay;
 
 struct HostOptions {
     int width = 540, height = 960;  // window size in screen units
@@ -35,6 +37,8 @@ public:
     bool PumpEvents(Scene& scene, const HostOverlay& overlay);
     void UpdateAudio(Scene& scene);
     void Draw(Scene& scene, const HostOverlay& overlay);
+    // Readies textures, text and shaders for the loaded scene; nothing is shown.
+    void Prepare(Scene& scene);
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
     void Present();

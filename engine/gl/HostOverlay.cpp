@@ -1,0 +1,42 @@
+#include "engine/gl/HostOverlay.h"
+
+#include <algorithm>
+
+namespace eng::gl {
+
+OverlayScale OverlayScaleFor(int screenWidth, int screenHeight) {
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float s = std::max(std::min(w / kOverlayReference.x, h / kOverlayReference.y), 1e-3f);
+    return {s, (w - kOverlayReference.x * s) / 2, (h - kOverlayReference.y * s) / 2};
+}
+
+OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons) {
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const OverlayScale o = OverlayScaleFor(screenWidth, screenHeight);
+    // Sizes in reference units, so the banner keeps its proportion to the game's layout in any
+    // window; the banner spans the window's width along its bottom edge.
+    const float bannerHeight = std::max(40.0f, 153.6f * o.scale);
+    const float bw = 453.6f * o.scale, bh = std::max(40.0f, 134.4f * o.scale);
+    const float buttonTop = o.top + 1305.6f * o.scale;
+    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, buttonTop, bw, bh}, {}};
+    if (twoButtons) {
+        // Side by side, the first on the left, a gap between them.
+        const float gap = 64.8f * o.scale;
+        l.button = {w / 2 - gap / 2 - bw, buttonTop, bw, bh};
+        l.secondButton = {w / 2 + gap / 2, buttonTop, bw, bh};
+    }
+    return l;
+}
+
+bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int screenHeight) {
+    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight, !overlay.secondButtonText.empty());
+    if (overlay.modal) {
+        if (l.button.Contains(p) && overlay.onButton) overlay.onButton();
+        else if (!overlay.secondButtonText.empty() && l.secondButton.Contains(p) && overlay.onSecondButton)
+            overlay.onSecondButton();
+        return true;
+    }
+    return overlay.banner && l.banner.Contains(p);
+}
+
+}  // namespace eng::gl
