@@ -39,7 +39,8 @@ build-fuzz: setup
 # A long local fuzz run of one target: make fuzz TARGET=word_filter SECONDS=600
 fuzz: build-fuzz
 	@mkdir -p build/fuzz/long_$(TARGET)
-	build/fuzz/tests/reliability/fuzz_$(TARGET) -max_total_time=$(or $(SECONDS),600) build/fuzz/long_$(TARGET) tests/reliability/corpus/$(TARGET)
+	build/fuzz/tests/reliability/fuzz_$(TARGET) $$(cat build/fuzz/tests/reliability/fuzz_$(TARGET).flags) \
+	  -max_total_time=$(or $(SECONDS),600) build/fuzz/long_$(TARGET) tests/reliability/corpus/$(TARGET)
 
 # The long reliability runs (make test runs a short version of each): 100 SIGKILLs with the
 # preference journal checked after each, a 2000-run soak with resident memory every 100 runs, a
