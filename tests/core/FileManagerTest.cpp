@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/FileManager.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -164,6 +165,43 @@ TEST_F(FileManagerTest, MoveFileByNameReplacesTheTarget) {
     EXPECT_EQ(Read(dir / "b.txt"), "new");
 }
 
+TEST_F(FileManagerTest, NamesThatLeaveTheFolderAreRefused) {
+    Write("outside.txt", "keep");
+    Write("box/a.txt", "a");
+    const std::string box = At("box");
+    const std::string refused[] = {"../outside.txt", "../x.txt", "sub/../../x.txt", At("abs.txt"), "", ".", "sub/.."};
+    for (const std::string& name : refused) {
+        eng::ScopedLogCapture log;
+        EXPECT_FALSE(FileManager::CreateContentFile(box, name, "pwned")) << name;
+        EXPECT_FALSE(FileManager::MoveFileByName(box, "a.txt", name)) << name;
+        EXPECT_FALSE(FileManager::MoveFileByName(box, name, "b.txt")) << name;
+        EXPECT_EQ(log->Count("is not a name inside"), 3u) << name;
+    }
+    EXPECT_EQ(Read(dir / "outside.txt"), "keep");
+    EXPECT_FALSE(fs::exists(dir / "x.txt"));
+    EXPECT_FALSE(fs::exists(dir / "abs.txt"));
+    EXPECT_EQ(Read(dir / "box/a.txt"), "a");
+    // Names that only look odd stay inside.
+    EXPECT_TRUE(FileManager::CreateContentFile(box, "sub/../c.txt", "c"));
+    EXPECT_TRUE(FileManager::MoveFileByName(box, "./c.txt", "d.txt"));
+    EXPECT_EQ(Read(dir / "box/d.txt"), "c");
+}
+
+TEST_F(FileManagerTest, ReadsRefuseFilesOverTheirLimit) {
+    Write("ten.txt", "0123456789");
+    EXPECT_EQ(FileManager::GetFileContent(At("ten.txt"), 10), "0123456789");
+    EXPECT_EQ(FileManager::GetFileBytes(At("ten.txt"), 10)->size(), 10u);
+    eng::ScopedLogCapture log;
+    EXPECT_NE(FileManager::GetFileContent(At("ten.txt"), 9).find("too large"), std::string::npos);
+    EXPECT_FALSE(FileManager::GetFileBytes(At("ten.txt"), 9).has_value());
+    // Sparse, so the test writes nothing: over the default limit all the same.
+    Write("huge.bin", "");
+    fs::resize_file(dir / "huge.bin", FileManager::kReadLimit + 1);
+    EXPECT_FALSE(FileManager::GetFileBytes(At("huge.bin")).has_value());
+    EXPECT_EQ(log->Count("too large: " + At("ten.txt")), 2u);
+    EXPECT_EQ(log->Count("too large: " + At("huge.bin")), 1u);
+}
+
 TEST_F(FileManagerTest, RootPathsDropTrailingComponents) {
     EXPECT_EQ(FileManager::Get1RootPath("/a/b/c.txt"), "/a/b");
     EXPECT_EQ(FileManager::Get1RootPath("/a/b/"), "/a");
@@ -208,6 +246,13 @@ TEST_F(FileManagerTest, OpenPathFolderHandsThePathOverAsOneArgumentWithoutAShell
     for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Read(record), "1|" + tricky);
     EXPECT_FALSE(fs::exists("pwned"));
+    // xdg-open reads anything that starts with "-" as an option; "./" keeps it a path.
+    for (const std::string path : {"-x", "--help"}) {
+        fs::remove(record);
+        FileManager::OpenPathFolder(path);
+        for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(Read(record), "1|./" + path);
+    }
 
     ::setenv("PATH", bin.string().c_str(), 1);
     fs::remove(bin / "xdg-open");
