@@ -25,10 +25,19 @@ set(reliability_work ${CMAKE_CURRENT_BINARY_DIR}/process)
 add_test(NAME reliability_kills
   COMMAND ${Python3_EXECUTABLE} ${reliability_script} kills --kills 4 --max-delay 3
           --exe $<TARGET_FILE:skimball> --checker $<TARGET_FILE:prefs_journal_check> --dir ${reliability_work}/kills)
+# The sanitizer build's own bookkeeping grows some 50 kB a run; a leak of a scene is far more.
+set(soak_args soak --runs 4 --rss-every 2 --max-growth-kb 1024)
 add_test(NAME reliability_soak
-  COMMAND ${Python3_EXECUTABLE} ${reliability_script} soak --runs 4 --rss-every 2
+  COMMAND ${Python3_EXECUTABLE} ${reliability_script} ${soak_args}
           --exe $<TARGET_FILE:skimball> --dir ${reliability_work}/soak)
+# The same soak must fail a game whose memory grows.
+add_test(NAME reliability_soak_catches_growth
+  COMMAND ${Python3_EXECUTABLE} ${reliability_script} ${soak_args}
+          --exe ${CMAKE_CURRENT_LIST_DIR}/process/growing_game.py --dir ${reliability_work}/soak_growth)
+set_tests_properties(reliability_soak_catches_growth PROPERTIES
+  PASS_REGULAR_EXPRESSION "FAIL: soak: resident memory grew [0-9]+ kB after run 2 \\(limit 1024 kB\\)")
 add_test(NAME reliability_sim_faults
   COMMAND ${Python3_EXECUTABLE} ${reliability_script} faults --runs 2
           --exe $<TARGET_FILE:skimball> --dir ${reliability_work}/faults)
-set_tests_properties(reliability_kills reliability_soak reliability_sim_faults PROPERTIES LABELS reliability)
+set_tests_properties(reliability_kills reliability_soak reliability_soak_catches_growth reliability_sim_faults
+  PROPERTIES LABELS reliability)
