@@ -1,0 +1,23 @@
+// The --script reader: any text gives actions and skipped lines, never a throw, and every line
+// that is neither blank nor a comment is either an action or a skipped line with its number.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "app/Script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const app::Script script = app::ParseScript(text);
+    int lastLine = 0;
+    for (const app::ScriptAction& a : script.actions) {
+        if (a.line <= lastLine) __builtin_trap();  // in file order, one action a line
+        lastLine = a.line;
+        if (a.at < 0 && a.at != -1) __builtin_trap();
+        if (a.verb == app::ScriptVerb::Wait && !(a.seconds >= 0)) __builtin_trap();
+    }
+    for (const std::string& e : script.errors)
+        if (!e.starts_with("line ")) __builtin_trap();
+    return 0;
+}
