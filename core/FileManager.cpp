@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -73,18 +74,26 @@ std::optional<std::string> ReadAll(const std::string& p, size_t limit, std::stri
     }
 }
 
-void SearchFolder(const fs::path& folder) {
-    std::vector<fs::path> subFolders;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_symlink() && entry.is_directory()) continue;
-        if (entry.is_directory()) {
-            subFolders.push_back(entry.path());
-            continue;
+// Files of a folder, then its sub-folders depth first; a stack of folders to visit rather than a
+// call per level, so a deep tree cannot exhaust a small thread stack.
+void SearchFolder(const fs::path& top) {
+    std::vector<fs::path> pending{top};
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::vector<fs::path> subFolders;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.is_symlink() && entry.is_directory()) continue;
+            if (entry.is_directory()) {
+                subFolders.push_back(entry.path());
+                continue;
+            }
+            FileManager::fileNames.push_back(entry.path().filename().string());
+            FileManager::fullFileName.push_back(entry.path().string());
         }
-        FileManager::fileNames.push_back(entry.path().filename().string());
-        FileManager::fullFileName.push_back(entry.path().string());
+        pending.insert(pending.end(), std::make_move_iterator(subFolders.rbegin()),
+                       std::make_move_iterator(subFolders.rend()));
     }
-    for (const fs::path& sub : subFolders) SearchFolder(sub);
 }
 
 // dir / name when the name stays inside the folder: relative, not climbing out with "..", and

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "core/FileManager.h"
@@ -155,6 +156,46 @@ TEST_F(FileManagerTest, FindFilesInSubListsAFolderBeforeItsSubFoldersAndIgnoresL
     EXPECT_EQ(FileManager::fileNames, names);
     ASSERT_EQ(FileManager::fullFileName.size(), 3u);
     EXPECT_EQ(fs::path(FileManager::fullFileName[2]), dir / "sub" / "deeper" / "deep.txt");
+}
+
+// Depth first with siblings: each sub-folder's whole tree comes before the next sibling's.
+TEST_F(FileManagerTest, FindFilesInSubFinishesOneSubFolderBeforeTheNext) {
+    for (const char* f : {"a/a1.txt", "a/deep/a2.txt", "b/b1.txt", "b/deep/b2.txt", "c/c1.txt"}) Write(f, "");
+    const auto names = FileManager::FindFilesInSub(dir.string());
+    ASSERT_EQ(names.size(), 5u);
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        if (names[i][1] == '1' && names[i][0] != 'c') {
+            EXPECT_EQ(names[i + 1], std::string(1, names[i][0]) + "2.txt");
+        }
+    }
+}
+
+// A phone's game thread may have a small stack; a deep tree must not take a frame per level.
+TEST_F(FileManagerTest, FindFilesInSubWalksADeepTreeOnASmallStack) {
+    fs::path deep = dir;
+    for (int level = 0; level < 1000; ++level) deep /= "d";
+    fs::create_directories(deep);
+    Write((deep / "bottom.txt").lexically_relative(dir).string(), "");
+    struct Walk {
+        std::string top;
+        std::vector<std::string> names;
+    } walk{dir.string(), {}};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attr,
+                  [](void* arg) -> void* {
+                      auto* w = static_cast<Walk*>(arg);
+                      w->names = FileManager::FindFilesInSub(w->top);
+                      return nullptr;
+                  },
+                  &walk),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(walk.names, std::vector<std::string>{"bottom.txt"});
 }
 
 TEST_F(FileManagerTest, MoveFileByNameReplacesTheTarget) {
