@@ -59,11 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzzworld::Write(assets, "resources/track/Track.json", kWinTrack);
     testsupport::LoadGame();
-    eng::Scene::Current().RunFrames(25);
-    fuzzworld::PlayRun(size % 2 == 1, 240);
+    eng::Scene::Current().RunFrames(10);
+    fuzzworld::PlayToPanel(240);
     // The collect reloads the scene, which reads the track again.
     fuzzworld::Write(assets, "resources/track/Track.json", kLossTrack);
-    eng::Scene::Current().ReloadActiveScene();
-    fuzzworld::PlayRun(size % 2 == 0, 240);
+    fuzzworld::Collect(size % 2 == 1);
+    fuzzworld::PlayToPanel(240);
+    fuzzworld::Collect(size % 2 == 0);
     return 0;
 }

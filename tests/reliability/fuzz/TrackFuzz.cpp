@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzworld::Write(assets, "resources/track/Track.json", std::string_view(reinterpret_cast<const char*>(data), size));
     testsupport::ResetWorld();
     testsupport::LoadGame();
-    fuzzworld::PlayRun(false, 240);
+    fuzzworld::PlayToPanel(240);
+    fuzzworld::Collect(false);
     return 0;
 }
