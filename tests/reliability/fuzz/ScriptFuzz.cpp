@@ -1,7 +1,6 @@
 // The --script reader: any text gives actions and skipped lines, never a throw, and every line
 // that is neither blank nor a comment is either an action or a skipped line with its number.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,5 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const std::string& e : script.errors)
         if (!e.starts_with("line ")) __builtin_trap();
+    size_t meant = 0;  // lines that are neither blank nor a comment
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t cut = rest.find('\n');
+        std::string_view line = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && line[first] != '#') ++meant;
+    }
+    if (script.actions.size() + script.errors.size() != meant) __builtin_trap();
     return 0;
 }
