@@ -216,7 +216,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
         if (gm) {
             gm->gameState = GameState::none;
             gm->ShowWinUI(skinBaseGold);
-            gm->SetLevel(gm->GetLevel() + 1);
+            gm->SetLevel(gold::Add(gm->GetLevel(), 1));  // a stored level at the int limit stays there
         }
         VibrateIfOn();
         eng::Log::Debug("游戏胜利");
