@@ -39,18 +39,20 @@ build-fuzz: setup
 # A long local fuzz run of one target: make fuzz TARGET=word_filter SECONDS=600
 fuzz: build-fuzz
 	@mkdir -p build/fuzz/long_$(TARGET)
-	build/fuzz/tests/reliability/fuzz_$(TARGET) -max_total_time=$(or $(SECONDS),600) build/fuzz/long_$(TARGET) tests/reliability/corpus/$(TARGET)
+	build/fuzz/tests/reliability/fuzz_$(TARGET) $$(cat build/fuzz/tests/reliability/fuzz_$(TARGET).flags) \
+	  -max_total_time=$(or $(SECONDS),600) build/fuzz/long_$(TARGET) tests/reliability/corpus/$(TARGET)
 
 # The long reliability runs (make test runs a short version of each): 100 SIGKILLs with the
-# preference journal checked after each, a 2000-run soak with resident memory every 100 runs, a
-# 20-run leak check of the sanitizer build, and the simulated channel's faults. One of them alone:
+# preference journal checked after each, a 2000-run soak with resident memory every 100 runs that
+# may grow at most 512 kB after the first sample, a 20-run leak check of the sanitizer build, and
+# the simulated channel's faults. One of them alone:
 # scripts/reliability kills|soak|leaks|faults (see scripts/reliability --help).
 build-reliability: setup
 	@cmake -S . -B build/reliability $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_SDL=OFF -DSKIMBALL_BENCH=OFF >/dev/null
 	@cmake --build build/reliability -j $(JOBS) --target skimball prefs_journal_check
 
 reliability: build-reliability build-test
-	scripts/reliability all --build build/reliability --asan-build build/test
+	scripts/reliability all --build build/reliability --asan-build build/test --max-growth-kb 512
 
 bench: setup
 	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_TESTS=OFF >/dev/null

@@ -1,6 +1,5 @@
 #include "core/FileManager.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,8 @@
 #include <unistd.h>
 
 #include "core/Utf16.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 
 extern char** environ;
 
@@ -62,25 +63,48 @@ bool IsFile(const fs::path& p) {
     return !ec && fs::exists(s) && !fs::is_directory(s);
 }
 
-bool ReadAll(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The whole file, or empty with *why set and one error line.
+std::optional<std::string> ReadAll(const std::string& p, size_t limit, std::string* why) {
+    try {
+        return eng::Resources::ReadFile(p, limit);
+    } catch (const eng::ResourceError& e) {
+        eng::Log::Error(std::string("FileManager: ") + e.what());
+        if (why) *why = e.what();
+        return std::nullopt;
+    }
 }
 
-void SearchFolder(const fs::path& folder) {
-    std::vector<fs::path> subFolders;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_symlink() && entry.is_directory()) continue;
-        if (entry.is_directory()) {
-            subFolders.push_back(entry.path());
-            continue;
+// Files of a folder, then its sub-folders depth first; a stack of folders to visit rather than a
+// call per level, so a deep tree cannot exhaust a small thread stack.
+void SearchFolder(const fs::path& top) {
+    std::vector<fs::path> pending{top};
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::vector<fs::path> subFolders;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.is_symlink() && entry.is_directory()) continue;
+            if (entry.is_directory()) {
+                subFolders.push_back(entry.path());
+                continue;
+            }
+            FileManager::fileNames.push_back(entry.path().filename().string());
+            FileManager::fullFileName.push_back(entry.path().string());
         }
-        FileManager::fileNames.push_back(entry.path().filename().string());
-        FileManager::fullFileName.push_back(entry.path().string());
+        pending.insert(pending.end(), std::make_move_iterator(subFolders.rbegin()),
+                       std::make_move_iterator(subFolders.rend()));
     }
-    for (const fs::path& sub : subFolders) SearchFolder(sub);
+}
+
+// dir / name when the name stays inside the folder: relative, not climbing out with "..", and
+// naming something in it rather than the folder itself. Otherwise empty, with an error line.
+std::optional<fs::path> Inside(const std::string& dirPath, const std::string& name) {
+    const fs::path relative = fs::path(name).lexically_normal();
+    const bool inside = !name.empty() && relative.is_relative() && !relative.has_root_name() &&
+                        !relative.empty() && relative != "." && *relative.begin() != "..";
+    if (inside) return fs::path(dirPath) / relative;
+    eng::Log::Error("FileManager: \"" + name + "\" is not a name inside " + dirPath + "; nothing done");
+    return std::nullopt;
 }
 
 // Children started by OpenPathFolder, reaped without waiting once they have ended.
@@ -157,10 +181,12 @@ std::string FileManager::Get2RootPath(const std::string& dirPath) {
     }
 }
 
-std::string FileManager::GetFileContent(const std::string& filepath) {
+std::string FileManager::GetFileContent(const std::string& filepath, size_t limit) {
     if (!CheckFileExist(filepath)) return "The File not exists";
-    std::string bytes;
-    if (!ReadAll(filepath, bytes)) return std::error_code(errno, std::generic_category()).message();
+    std::string why;
+    std::optional<std::string> read = ReadAll(filepath, limit, &why);
+    if (!read) return why;
+    std::string& bytes = *read;
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     // Decoding turns broken sequences into U+FFFD, as a text reader would.
     return Utf16ToUtf8(Utf8ToUtf16(bytes));
@@ -177,7 +203,8 @@ bool FileManager::CreateContentFile(const std::string& fileFullName, const std::
 }
 
 bool FileManager::CreateContentFile(const std::string& dirPath, const std::string& fileName, const std::string& content) {
-    return CreateContentFile((fs::path(dirPath) / fileName).string(), content);
+    const std::optional<fs::path> file = Inside(dirPath, fileName);
+    return file && CreateContentFile(file->string(), content);
 }
 
 bool FileManager::DeleteFile(const std::string& filepath) {
@@ -221,11 +248,11 @@ int FileManager::GetFileCount(const std::string& dirPath) {
     return ec ? 0 : count;
 }
 
-std::optional<std::vector<uint8_t>> FileManager::GetFileBytes(const std::string& filePath) {
+std::optional<std::vector<uint8_t>> FileManager::GetFileBytes(const std::string& filePath, size_t limit) {
     if (!CheckFileExist(filePath)) return std::nullopt;
-    std::string bytes;
-    if (!ReadAll(filePath, bytes)) return std::nullopt;
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    const std::optional<std::string> bytes = ReadAll(filePath, limit, nullptr);
+    if (!bytes) return std::nullopt;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 std::string FileManager::GetFileTimeName(const std::string& srcName) {
@@ -245,12 +272,14 @@ std::string FileManager::GetFileTimeName(const std::string& srcName, const std::
 }
 
 bool FileManager::MoveFileByName(const std::string& dirPath, const std::string& srcName, const std::string& destName) {
-    const fs::path src = fs::path(dirPath) / srcName;
-    const fs::path dest = fs::path(dirPath) / destName;
-    if (!CheckFileExist(src.string())) return false;
-    if (!DeleteFile(dest.string())) return false;
+    const std::optional<fs::path> src = Inside(dirPath, srcName);
+    if (!src) return false;
+    const std::optional<fs::path> dest = Inside(dirPath, destName);
+    if (!dest) return false;
+    if (!CheckFileExist(src->string())) return false;
+    if (!DeleteFile(dest->string())) return false;
     std::error_code ec;
-    fs::rename(src, dest, ec);
+    fs::rename(*src, *dest, ec);
     return !ec;
 }
 
@@ -308,7 +337,8 @@ void FileManager::OpenPathFolder(const std::string& path) {
     ReapFinished();
     // An argument vector, never a shell: the path is one argument whatever it holds.
     std::string program = "xdg-open";
-    std::string argument = path;
+    // xdg-open takes every argument that starts with "-" for an option, "--" included.
+    std::string argument = path.starts_with('-') ? "./" + path : path;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);

@@ -5,6 +5,7 @@
 // reach the caller. Text is UTF-8 without a byte-order mark. Extensions compare exactly and
 // case-sensitively, dot included.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -20,6 +21,9 @@ public:
     static const std::string MediaFilter;
     static std::vector<std::string> fileNames;     // filled by FindFilesInSub
     static std::vector<std::string> fullFileName;  // filled by FindFilesInSub
+    // The most GetFileContent and GetFileBytes read unless told otherwise; larger files are
+    // refused with an error line naming them.
+    static constexpr size_t kReadLimit = 16 * 1024 * 1024;
 
     static bool CreateDirectory(const std::string& dirPath);  // with missing parents
     static bool CheckFileExist(const std::string& file);
@@ -28,8 +32,9 @@ public:
     static bool DeleteNouseDirectory(const std::string& dirPath);
     static std::string Get1RootPath(const std::string& dirPath);  // without the last component
     static std::string Get2RootPath(const std::string& dirPath);  // without the last two
-    // "The File not exists" for a missing file, the failure's text when reading fails.
-    static std::string GetFileContent(const std::string& filepath);
+    // "The File not exists" for a missing file, the failure's text when reading fails or the file
+    // holds more than limit bytes.
+    static std::string GetFileContent(const std::string& filepath, size_t limit = kReadLimit);
     static bool CreateContentFile(const std::string& fileFullName, const std::string& content);
     static bool CreateContentFile(const std::string& dirPath, const std::string& fileName, const std::string& content);
     static bool DeleteFile(const std::string& filepath);  // true also when there was none
@@ -37,7 +42,8 @@ public:
     static void GetDirEmptySpace(const std::string& dirPath, std::string& driveName, int64_t& maxsize,
                                  int64_t& freesize);
     static int GetFileCount(const std::string& dirPath);  // files directly inside
-    static std::optional<std::vector<uint8_t>> GetFileBytes(const std::string& filePath);
+    // nullopt for a missing, unreadable or too large file.
+    static std::optional<std::vector<uint8_t>> GetFileBytes(const std::string& filePath, size_t limit = kReadLimit);
     // "a/b/photo.png" -> "photo" + stamp + ".png"; the stamp is year, minute, day, 12-hour hour,
     // minute, second (the old "yyyymmddhhmmssss" pattern read literally).
     static std::string GetFileTimeName(const std::string& srcName);

@@ -1,8 +1,8 @@
 #include "engine/Resources.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #ifndef SKIMBALL_ASSETS_DIR
 #define SKIMBALL_ASSETS_DIR "assets"
@@ -38,16 +38,36 @@ std::filesystem::path UnderResources(std::string_view path, const char* extensio
 void Resources::SetRoot(const std::filesystem::path& assetsDir) { RootRef() = assetsDir; }
 const std::filesystem::path& Resources::Root() { return RootRef(); }
 
-std::string Resources::ReadFile(const std::filesystem::path& file) {
+std::string Resources::ReadFile(const std::filesystem::path& file, size_t limit) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw ResourceError("resource not found: " + file.string());
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("resource not found: " + file.string());
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    const auto tooLarge = [&](const std::string& size) {
+        return ResourceError("resource too large: " + file.string() + " (" + size + ", limit " +
+                             std::to_string(limit) + " bytes)");
+    };
+    // The size on disk refuses a large file before a byte is read; the bounded read below catches
+    // what has no size (a pipe, a device) or grows meanwhile.
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > limit) throw tooLarge(std::to_string(size) + " bytes");
+    std::string out;
+    char chunk[16 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        out.append(chunk, static_cast<size_t>(in.gcount()));
+        if (out.size() > limit) throw tooLarge("more");
+    }
+    if (in.bad()) throw ResourceError("resource cannot be read: " + file.string());
+    return out;
 }
 
-std::string Resources::LoadText(std::string_view path) { return ReadFile(UnderResources(path, ".txt")); }
-std::string Resources::LoadDataAsset(std::string_view path) { return ReadFile(UnderResources(path, ".json")); }
+std::string Resources::LoadText(std::string_view path, size_t limit) {
+    return ReadFile(UnderResources(path, ".txt"), limit);
+}
+std::string Resources::LoadDataAsset(std::string_view path, size_t limit) {
+    return ReadFile(UnderResources(path, ".json"), limit);
+}
 
 std::string Resources::DataPath() { return RootRef().string(); }
 
@@ -68,6 +88,8 @@ std::filesystem::path Resources::ResolvePackageFile(std::string_view url) {
     return RootRef() / "package" / rel;
 }
 
-std::string Resources::ReadPackageFile(std::string_view url) { return ReadFile(ResolvePackageFile(url)); }
+std::string Resources::ReadPackageFile(std::string_view url, size_t limit) {
+    return ReadFile(ResolvePackageFile(url), limit);
+}
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "core/TextCheck.h"
 #include "core/Utf16.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kNameList = "datas/player_name";
 constexpr const char* kPlayerName = "玩家";
+// The shipped list is about 1 KB; thousands of names fit.
+constexpr size_t kNameListLimit = 64 * 1024;
 
 }  // namespace
 
@@ -47,8 +50,11 @@ void LoginManager::Start() {
         return;
     }
     const std::string stored = eng::PlayerPrefs::GetString("player_name", "");
-    if (stored.empty()) OfferName();
-    else if (userInput) userInput->SetText(stored);
+    if (!stored.empty()) {
+        if (userInput) userInput->SetText(stored);
+    } else if (!nameList.empty()) {
+        OfferName();  // an empty list has been logged by the import
+    }
 }
 
 void LoginManager::OfferName() {
@@ -71,16 +77,35 @@ void LoginManager::OnDestroy() {
 void LoginManager::OnApplicationQuit() { eng::PlayerPrefs::SetInt("fly_gaming", -1); }
 
 void LoginManager::ImportData(const std::string& _fileName, std::vector<std::string>& _list) {
-    const std::string whole = eng::Resources::LoadText(_fileName);
+    const std::string whole = eng::Resources::LoadText(_fileName, kNameListLimit);
     std::string_view text = datatext::TrimEnd(whole);
+    // Names go on labels: a line that is not text is left out, and said once for the file.
+    size_t lineNo = 0, names = 0, dropped = 0;
+    std::string firstDropped;
     while (true) {
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         if (line.empty()) break;
-        _list.emplace_back(datatext::TrimEnd(line));
+        ++lineNo;
+        const std::string_view name = datatext::TrimEnd(line);
+        if (std::string why = WhyNotText(name); why.empty()) {
+            _list.emplace_back(name);
+            ++names;
+        } else if (dropped++ == 0) {
+            firstDropped = "line " + std::to_string(lineNo) + ": " + why;
+        }
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
+    if (names > 0 && dropped == 0) return;
+    std::string report = "name list " + _fileName;
+    if (dropped)
+        report += ": " + std::to_string(dropped) + " of " + std::to_string(lineNo) +
+                  " lines are not text and were left out (" + firstDropped + ")";
+    if (names == 0)
+        report += std::string(dropped ? "; no names are left" : " holds no names") +
+                  ", so the name field keeps its text and the runners go without names";
+    eng::Log::Error(report);
 }
 
 std::vector<int> LoginManager::UseHashTableToNonRepeatedRandom(int length, int minValue, int maxValue) {

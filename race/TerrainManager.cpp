@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Random.h"
@@ -22,11 +23,8 @@ std::optional<TerrainSortType> TypeByName(const std::string& name) {
 }  // namespace
 
 std::optional<TerrainInfo> TerrainInfo::Parse(std::string_view text, std::string& error) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not JSON";
-        return std::nullopt;
-    }
+    const auto doc = eng::ParseJson(text, &error);
+    if (doc.is_discarded()) return std::nullopt;
     if (!doc.is_object() || !doc.contains("infos") || !doc["infos"].is_array()) {
         error = "no list \"infos\"";
         return std::nullopt;

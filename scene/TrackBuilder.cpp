@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FloatingText.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Rendering.h"
@@ -92,9 +93,11 @@ void Mesh(eng::GameObject& o, eng::MeshKind kind, eng::Color color, const std::s
 
 json LoadTrack() {
     try {
-        json doc = json::parse(eng::Resources::LoadDataAsset(kTrackAsset), nullptr, false);
+        std::string why = "not an object";
+        json doc = eng::ParseJson(eng::Resources::LoadDataAsset(kTrackAsset), &why);
         if (doc.is_discarded() || !doc.is_object()) {
-            eng::Log::Error("track: " + std::string(kTrackAsset) + " is not a JSON object; an empty track is built");
+            eng::Log::Error("track: " + std::string(kTrackAsset) + " is not a JSON object (" + why +
+                            "); an empty track is built");
             return json::object();
         }
         return doc;

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
+
 namespace {
 
 using nlohmann::json;
@@ -40,8 +42,9 @@ std::optional<int32_t> ReadType(const json& type) {
 }  // namespace
 
 std::optional<AndroidMessage> ParseAndroidMessage(std::string_view text, std::string* error) {
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return Fail(error, "not JSON");
+    std::string why;
+    const json root = eng::ParseJson(text, &why);
+    if (root.is_discarded()) return Fail(error, why);
     if (!root.is_object()) return Fail(error, "not a JSON object");
 
     const auto type = root.find("type");
@@ -50,7 +53,9 @@ std::optional<AndroidMessage> ParseAndroidMessage(std::string_view text, std::st
     if (msg == root.end()) return Fail(error, "no \"msg\"");
 
     const std::optional<int32_t> code = ReadType(*type);
-    if (!code) return Fail(error, "\"type\" is not a 32-bit decimal integer: " + type->dump());
+    // Refusals name the kind and size only: the values may carry the channel's account data, and
+    // printing a value walks all of it.
+    if (!code) return Fail(error, "\"type\" is not a 32-bit decimal integer (" + eng::JsonKind(*type) + ")");
 
     AndroidMessage out;
     out.type = *code;
@@ -59,7 +64,7 @@ std::optional<AndroidMessage> ParseAndroidMessage(std::string_view text, std::st
     } else if (msg->is_number()) {
         out.msg = msg->dump();
     } else {
-        return Fail(error, "\"msg\" is neither a string nor a number: " + msg->dump());
+        return Fail(error, "\"msg\" is neither a string nor a number (" + eng::JsonKind(*msg) + ")");
     }
     return out;
 }

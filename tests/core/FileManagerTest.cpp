@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "core/FileManager.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -156,12 +158,89 @@ TEST_F(FileManagerTest, FindFilesInSubListsAFolderBeforeItsSubFoldersAndIgnoresL
     EXPECT_EQ(fs::path(FileManager::fullFileName[2]), dir / "sub" / "deeper" / "deep.txt");
 }
 
+// Depth first with siblings: each sub-folder's whole tree comes before the next sibling's.
+TEST_F(FileManagerTest, FindFilesInSubFinishesOneSubFolderBeforeTheNext) {
+    for (const char* f : {"a/a1.txt", "a/deep/a2.txt", "b/b1.txt", "b/deep/b2.txt", "c/c1.txt"}) Write(f, "");
+    const auto names = FileManager::FindFilesInSub(dir.string());
+    ASSERT_EQ(names.size(), 5u);
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        if (names[i][1] == '1' && names[i][0] != 'c') {
+            EXPECT_EQ(names[i + 1], std::string(1, names[i][0]) + "2.txt");
+        }
+    }
+}
+
+// A phone's game thread may have a small stack; a deep tree must not take a frame per level.
+TEST_F(FileManagerTest, FindFilesInSubWalksADeepTreeOnASmallStack) {
+    fs::path deep = dir;
+    for (int level = 0; level < 1000; ++level) deep /= "d";
+    fs::create_directories(deep);
+    Write((deep / "bottom.txt").lexically_relative(dir).string(), "");
+    struct Walk {
+        std::string top;
+        std::vector<std::string> names;
+    } walk{dir.string(), {}};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attr,
+                  [](void* arg) -> void* {
+                      auto* w = static_cast<Walk*>(arg);
+                      w->names = FileManager::FindFilesInSub(w->top);
+                      return nullptr;
+                  },
+                  &walk),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(walk.names, std::vector<std::string>{"bottom.txt"});
+}
+
 TEST_F(FileManagerTest, MoveFileByNameReplacesTheTarget) {
     Write("a.txt", "new");
     Write("b.txt", "old");
     EXPECT_TRUE(FileManager::MoveFileByName(dir.string(), "a.txt", "b.txt"));
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
     EXPECT_EQ(Read(dir / "b.txt"), "new");
+}
+
+TEST_F(FileManagerTest, NamesThatLeaveTheFolderAreRefused) {
+    Write("outside.txt", "keep");
+    Write("box/a.txt", "a");
+    const std::string box = At("box");
+    const std::string refused[] = {"../outside.txt", "../x.txt", "sub/../../x.txt", At("abs.txt"), "", ".", "sub/.."};
+    for (const std::string& name : refused) {
+        eng::ScopedLogCapture log;
+        EXPECT_FALSE(FileManager::CreateContentFile(box, name, "pwned")) << name;
+        EXPECT_FALSE(FileManager::MoveFileByName(box, "a.txt", name)) << name;
+        EXPECT_FALSE(FileManager::MoveFileByName(box, name, "b.txt")) << name;
+        EXPECT_EQ(log->Count("is not a name inside"), 3u) << name;
+    }
+    EXPECT_EQ(Read(dir / "outside.txt"), "keep");
+    EXPECT_FALSE(fs::exists(dir / "x.txt"));
+    EXPECT_FALSE(fs::exists(dir / "abs.txt"));
+    EXPECT_EQ(Read(dir / "box/a.txt"), "a");
+    // Names that only look odd stay inside.
+    EXPECT_TRUE(FileManager::CreateContentFile(box, "sub/../c.txt", "c"));
+    EXPECT_TRUE(FileManager::MoveFileByName(box, "./c.txt", "d.txt"));
+    EXPECT_EQ(Read(dir / "box/d.txt"), "c");
+}
+
+TEST_F(FileManagerTest, ReadsRefuseFilesOverTheirLimit) {
+    Write("ten.txt", "0123456789");
+    EXPECT_EQ(FileManager::GetFileContent(At("ten.txt"), 10), "0123456789");
+    EXPECT_EQ(FileManager::GetFileBytes(At("ten.txt"), 10)->size(), 10u);
+    eng::ScopedLogCapture log;
+    EXPECT_NE(FileManager::GetFileContent(At("ten.txt"), 9).find("too large"), std::string::npos);
+    EXPECT_FALSE(FileManager::GetFileBytes(At("ten.txt"), 9).has_value());
+    // Sparse, so the test writes nothing: over the default limit all the same.
+    Write("huge.bin", "");
+    fs::resize_file(dir / "huge.bin", FileManager::kReadLimit + 1);
+    EXPECT_FALSE(FileManager::GetFileBytes(At("huge.bin")).has_value());
+    EXPECT_EQ(log->Count("too large: " + At("ten.txt")), 2u);
+    EXPECT_EQ(log->Count("too large: " + At("huge.bin")), 1u);
 }
 
 TEST_F(FileManagerTest, RootPathsDropTrailingComponents) {
@@ -208,6 +287,13 @@ TEST_F(FileManagerTest, OpenPathFolderHandsThePathOverAsOneArgumentWithoutAShell
     for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Read(record), "1|" + tricky);
     EXPECT_FALSE(fs::exists("pwned"));
+    // xdg-open reads anything that starts with "-" as an option; "./" keeps it a path.
+    for (const std::string path : {"-x", "--help"}) {
+        fs::remove(record);
+        FileManager::OpenPathFolder(path);
+        for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(Read(record), "1|./" + path);
+    }
 
     ::setenv("PATH", bin.string().c_str(), 1);
     fs::remove(bin / "xdg-open");

@@ -134,6 +134,34 @@ TEST_F(ResourcesTest, RejectsClimbingForeignAndMissingPaths) {
     EXPECT_THROW(eng::Resources::LoadDataAsset("../TerrainInfo"), eng::ResourceError);
 }
 
+// Each read names the file in its refusal; callers log it and fall back.
+TEST_F(ResourcesTest, RefusesFilesOverTheirLimit) {
+    const auto refusal = [](auto&& read) {
+        try {
+            read();
+        } catch (const eng::ResourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    // 100 MB on disk but sparse: the size alone refuses it under the default limit.
+    const fs::path huge = root / "resources" / "datas" / "huge.txt";
+    WriteFile(huge, "");
+    fs::resize_file(huge, 100u << 20);
+    const std::string why = refusal([] { eng::Resources::LoadText("datas/huge"); });
+    EXPECT_NE(why.find("too large"), std::string::npos) << why;
+    EXPECT_NE(why.find(huge.string()), std::string::npos) << why;
+
+    EXPECT_EQ(eng::Resources::LoadText("datas/AffixedGolds", 7), "100,200");  // exactly the limit
+    EXPECT_NE(refusal([] { eng::Resources::LoadText("datas/AffixedGolds", 6); }).find("too large"), std::string::npos);
+    EXPECT_NE(refusal([] { eng::Resources::LoadDataAsset("TerrainInfo", 5); }).find("too large"), std::string::npos);
+    const std::string url = eng::Resources::PackagePath("BaokCK.txt");
+    EXPECT_NE(refusal([&] { eng::Resources::ReadPackageFile(url, 5); }).find("BaokCK.txt"), std::string::npos);
+    // No size on disk, and no end: the read stops at the limit.
+    EXPECT_NE(refusal([] { eng::Resources::ReadFile("/dev/zero", 4096); }).find("/dev/zero"), std::string::npos);
+    EXPECT_THROW(eng::Resources::ReadFile(root), eng::ResourceError);  // a folder is no file
+}
+
 TEST(ResourcesDefaultTest, TheBuildsAssetsFolderHoldsTheGamesFiles) {
     EXPECT_FALSE(eng::Resources::LoadText("datas/AffixedGolds").empty());
     EXPECT_FALSE(eng::Resources::ReadPackageFile(eng::Resources::PackagePath("BaokCK.txt")).empty());

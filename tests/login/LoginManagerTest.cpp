@@ -44,6 +44,46 @@ TEST_F(NameListTest, FormatTrimsLinesAndStopsAtTheFirstEmptyOne) {
     EXPECT_THROW(Import("datas/no_such_list"), eng::ResourceError);
 }
 
+// Names go on labels: lines that are not text are left out, and the file gets one error line.
+TEST_F(NameListTest, GarbageIsLeftOutWithOneErrorLine) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::vector<std::string> names;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"甲\n\xFF\xFE\n乙", {"kept", "甲", "乙"}, "1 of 3 lines are not text and were left out (line 2: not UTF-8 at byte 0)"},
+        {"甲\nbin\0ary\n乙"s, {"kept", "甲", "乙"}, "line 2: control character 0x00 at byte 3"},
+        {"\xC0\xAF\n\xED\xA0\x80\n\xE4\xB8\n丙", {"kept", "丙"}, "3 of 4 lines"},  // overlong, surrogate, cut short
+        {"\x89PNG\r\n\x1A\n\0\0\x01"s, {"kept"}, "no names are left"},
+        {"", {"kept"}, "holds no names"},
+        {" \t\r\n", {"kept"}, "holds no names"},
+    };
+    for (const auto& c : cases) {
+        WriteNames(c.text);
+        auto& manager = World().CreateObject("names").AddComponent<LoginManager>();
+        std::vector<std::string> names{"kept"};
+        eng::ScopedLogCapture log;
+        manager.ImportData("datas/player_name", names);
+        EXPECT_EQ(names, c.names) << c.says;
+        std::vector<eng::LogLine> lines = log->Lines();
+        std::erase_if(lines, [](const eng::LogLine& l) { return l.level != eng::LogLevel::Error; });
+        ASSERT_EQ(lines.size(), 1u) << c.says;
+        EXPECT_NE(lines[0].text.find("name list datas/player_name"), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
+    }
+    // Far more than a name list: refused unread, like a missing one.
+    WriteNames("");
+    std::filesystem::resize_file(dir_ / "resources/datas/player_name.txt", 1u << 20);
+    try {
+        Import("datas/player_name");
+        ADD_FAILURE() << "read a 1 MB name list";
+    } catch (const eng::ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(NameListTest, DrawsAreDistinctAndNeverZeroOrTheTop) {
     for (int round = 0; round < 50; ++round) {
         const auto values = LoginManager::UseHashTableToNonRepeatedRandom(10, 0, 11);
@@ -227,7 +267,7 @@ TEST_F(LoginTest, ShortNameListsOfferWhatTheyHave) {
         size_t left;
         const char* error;  // nullptr: none
     };
-    const Case cases[] = {{"", "", 0, "name list is empty"},
+    const Case cases[] = {{"", "", 0, "holds no names"},
                           {"独苗", "独苗", 0, "cannot draw"},
                           {"老大\n老二", "老大", 1, "cannot draw"},
                           {"甲\n乙\n丙", "乙", 2, nullptr}};

@@ -71,4 +71,53 @@ TEST(AndroidMessage, RejectsEverythingElseWithAReason) {
     EXPECT_FALSE(ParseAndroidMessage("[]", nullptr));  // the reason is optional
 }
 
+std::string Nested(size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Printing or copying a deep value recurses once per level: a small stack overflows long before
+// the message is large.
+TEST(AndroidMessage, RefusesDeepNestingWhileReadingIt) {
+    const std::string deep = Nested(100000);
+    const std::string cases[] = {
+        R"({"type":)" + deep + R"(,"msg":""})",
+        R"({"type":7,"msg":)" + deep + "}",
+        R"({"type":7,"msg":"1","extra":)" + deep + "}",
+        std::string(1 << 20, '['),  // 1 MB that never closes
+        Repeat(R"({"a":)", 100000),
+    };
+    for (const std::string& json : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseAndroidMessage(json, &error)) << json.substr(0, 40);
+        EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    }
+    // The bound counts the message object itself: 31 levels inside it still read.
+    std::string error;
+    EXPECT_TRUE(ParseAndroidMessage(R"({"type":7,"msg":"1","extra":)" + Nested(31) + "}", &error)) << error;
+    EXPECT_FALSE(ParseAndroidMessage(R"({"type":7,"msg":"1","extra":)" + Nested(32) + "}", &error));
+}
+
+// The receiver logs refusals; the channel's values may carry account data and stay out of it.
+TEST(AndroidMessage, RefusalsNameTheKindNotTheValue) {
+    const struct {
+        const char* json;
+        const char* says;
+    } cases[] = {
+        {R"({"type":"account-4711","msg":""})", "a string of 12 bytes"},
+        {R"({"type":["account-4711"],"msg":""})", "an array of 1"},
+        {R"({"type":7,"msg":{"token":"account-4711"}})", "an object of 1"},
+        {R"({"type":4294967298,"msg":""})", "an integer"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_FALSE(ParseAndroidMessage(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find("4711"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

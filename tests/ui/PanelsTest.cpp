@@ -1,6 +1,9 @@
+#include <fstream>
+
 #include "engine/ui/RectTransform.h"
 #include "tests/shop/GameSceneFixture.h"
 #include "ui/HelperPanel.h"
+#include "ui/PrivacyPolicyTool.h"
 #include "ui/UICompatibility.h"
 
 namespace {
@@ -139,6 +142,49 @@ TEST_F(PanelsTest, PolicyPanelsOpenFromTheirButtonsWithTheirTextsAndClose) {
     EXPECT_TRUE(Shown("UserAgreementPanel"));
     Tap("CloseButton_UserAgreement");
     EXPECT_FALSE(Shown("UserAgreementPanel"));
+}
+
+// A publisher text that cannot be shown counts as missing: one error line naming it, and it and
+// everything loaded after it keep their old values.
+TEST_F(PanelsTest, BadPublisherTextsAreRefusedLikeMissingOnes) {
+    using namespace std::string_literals;
+    namespace fs = std::filesystem;
+    const fs::path dir = CopyAssets() / "resources";
+    const fs::path source = fs::path(SKIMBALL_ASSETS_DIR) / "resources";
+    const struct {
+        const char* file;
+        std::string bytes;  // empty with huge: a sparse 1 MB file
+        bool huge;
+        const char* says;
+    } cases[] = {
+        {"用户协议_Varlo.txt", "\xFF\xFEp\0o\0l\0"s, false, "not UTF-8 at byte 0"},  // UTF-16
+        {"隐私政策_Varlo.txt", "", false, "holds no text"},
+        {"隐私政策_Varlo.txt", " \r\n\t", false, "holds no text"},
+        {"隐私政策_Varlo.txt", "\x7F" "ELF\x02\x01\x01\0\0"s, false, "control character 0x7F"},
+        {"用户协议_Varlo.txt", "", true, "too large"},
+    };
+    for (const auto& c : cases) {
+        for (const char* f : {"用户协议_Varlo.txt", "隐私政策_Varlo.txt"})
+            fs::copy_file(source / f, dir / f, fs::copy_options::overwrite_existing);
+        std::ofstream(dir / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (c.huge) fs::resize_file(dir / c.file, 1u << 20);
+        PrivacyPolicyTool::PrivacyPolicyContent = "old policy";
+        PrivacyPolicyTool::UserAgreementContent = "old agreement";
+        PrivacyPolicyTool::UserAgreementHeight = PrivacyPolicyTool::PrivacyPolicyHeight = 7;
+
+        eng::ScopedLogCapture log;
+        PrivacyPolicyTool::LoadVarloContent();
+        const auto lines = log->Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.says;
+        EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(fs::path(c.file).stem().string()), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
+        const bool policyBad = std::string(c.file).starts_with("隐私政策");
+        EXPECT_EQ(PrivacyPolicyTool::PrivacyPolicyContent == "old policy", policyBad) << c.says;
+        EXPECT_EQ(PrivacyPolicyTool::UserAgreementContent, "old agreement") << c.says;
+        EXPECT_EQ(PrivacyPolicyTool::UserAgreementHeight, 7);
+        EXPECT_EQ(PrivacyPolicyTool::PrivacyPolicyHeight, 7);
+    }
 }
 
 TEST_F(PanelsTest, ContactAndHelpStayOffOnThisChannel) {

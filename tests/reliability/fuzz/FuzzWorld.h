@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/MessageQueue.h"
+#include "engine/Scene.h"
+#include "game/GameManager.h"
 #include "tests/support/GameWorld.h"
 
 namespace fuzzworld {
@@ -32,6 +35,38 @@ inline std::string_view NextPiece(std::string_view& input) {
     const std::string_view piece = input.substr(0, cut);
     input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
     return piece;
+}
+
+// A run of the loaded game up to its panel: Play, then frames until the run ends (or a frame
+// limit), then the frames that show the panel's delayed collect buttons.
+inline void PlayToPanel(int maxFrames) {
+    eng::Scene& world = eng::Scene::Current();
+    world.RunFrames(5);
+    testsupport::Tap("Canvas/LoginPanel/Dialog/ConfirmButton");  // on a first launch
+    if (auto* play = world.Find("PlayBtn")) testsupport::Tap(*play);
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        const GameManager* gm = GameManager::_gameManager;
+        if (!gm || gm->gameState == GameState::gameOver || gm->gameState == GameState::none) break;
+        world.Tick();
+    }
+    world.RunFrames(60);
+}
+
+// The single or the double collect on the panel; the double one's video ends with its reward, as
+// the Android side answers. Both reload the scene.
+inline void Collect(bool doubleCollect) {
+    eng::Scene& world = eng::Scene::Current();
+    const char* const buttons[] = {doubleCollect ? "WinCollectx2Btn" : "WinCollectBtn",
+                                   doubleCollect ? "OverCollectx2Btn" : "OverCollectBtn", "WinCollectBtn",
+                                   "OverCollectBtn"};
+    for (const char* name : buttons) {
+        auto* button = world.Find(name);
+        if (!button || !testsupport::Tap(*button)) continue;
+        if (std::string_view(name).find("x2") != std::string_view::npos)
+            eng::MessageQueue::Post("OrbReceive", "recieveMessageFromAndroid", R"({"type":7,"msg":"1"})");
+        break;
+    }
+    world.RunFrames(10);
 }
 
 }  // namespace fuzzworld

@@ -1,5 +1,7 @@
 // A start of the whole game on whatever the preference store holds: stored levels, skins, gold,
-// switches and the name, of any value and any type. The scene loads, runs, and a run starts.
+// switches and the name, of any value and any type. The scene loads, and two short runs play to
+// their collect: one won at a finish just ahead, one lost at once, so the settlement adds to
+// counters at their limits.
 //
 // The input is records: one byte picks the key (low 5 bits) and the type (top bits: int, float,
 // string), then 4 bytes of value, or for a string its bytes up to a NUL.
@@ -16,7 +18,12 @@ namespace {
 
 const char* const kKeys[] = {"speed_up_level", "gold_level", "earning_level", "level_num", "Skin_Index",
                              "skin0", "skin1", "skin2", "skin3", "skin4", "skin5", "skin6", "skin7",
-                             "Coin", "Music", "Shock", "fly_gaming", "switch_terrain", "player_name"};
+                             "Coin", "Music", "Shock", "fly_gaming", "switch_terrain", "player_name",
+                             "S", "MS", "E", "init_speed", "curr_speed"};
+
+// The finish 10 units ahead of the ball; and a ball that starts just above the ground.
+constexpr const char* kWinTrack = R"({"finish":{"z":-30},"bordersSpan":{"fromZ":-60,"toZ":0}})";
+constexpr const char* kLossTrack = R"({"player":{"position":[0,0.5,-40]}})";
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void Decode(std::string_view input) {
@@ -46,14 +53,18 @@ void Decode(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzworld::Assets("prefs_startup");
+    const auto& assets = fuzzworld::Assets("prefs_startup");
     testsupport::ResetWorld();
     Decode(std::string_view(reinterpret_cast<const char*>(data), size));
 
+    fuzzworld::Write(assets, "resources/track/Track.json", kWinTrack);
     testsupport::LoadGame();
-    auto& world = eng::Scene::Current();
-    world.RunFrames(30);
-    if (auto* play = world.Find("PlayBtn")) testsupport::Tap(*play);
-    world.RunFrames(90);
+    eng::Scene::Current().RunFrames(10);
+    fuzzworld::PlayToPanel(240);
+    // The collect reloads the scene, which reads the track again.
+    fuzzworld::Write(assets, "resources/track/Track.json", kLossTrack);
+    fuzzworld::Collect(size % 2 == 1);
+    fuzzworld::PlayToPanel(240);
+    fuzzworld::Collect(size % 2 == 0);
     return 0;
 }
