@@ -1,14 +1,91 @@
 #include "login/WordGroup.h"
 
+#include <algorithm>
 #include <stdexcept>
 
-void WordGroup::Add(std::u16string word) { groupList.push_back(std::move(word)); }
+std::size_t WordGroup::Count() const {
+    const auto& root = lexicon_->At(root_);
+    return root.hi - root.lo;
+}
 
-std::size_t WordGroup::Count() const { return groupList.size(); }
+std::u16string WordGroup::GetWord(std::size_t index) const {
+    const auto& root = lexicon_->At(root_);
+    if (index >= Count()) throw std::out_of_range("word group has no word " + std::to_string(index));
+    const std::uint32_t wanted = root.lo + static_cast<std::uint32_t>(index);
+    std::u16string word;
+    std::uint32_t node = root_;
+    while (lexicon_->At(node).word != wanted) {
+        std::uint32_t child = lexicon_->At(node).firstChild;
+        while (lexicon_->At(child).hi <= wanted) ++child;
+        word.push_back(lexicon_->Label(child));
+        node = child;
+    }
+    return word;
+}
 
-const std::u16string& WordGroup::GetWord(std::size_t index) const { return groupList.at(index); }
+WordLexicon::WordLexicon() : WordLexicon(std::vector<std::u16string>{}) {}
 
-WordLexicon::WordLexicon() : slots(kSlots) {}
+WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNone), starts_(1024), oneLetter_(1024) {
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // The nodes still to be given their children: the lines [a, b) share the node's prefix of
+    // `depth` code units.
+    struct Pending {
+        std::uint32_t a, b, depth;
+    };
+    std::vector<Pending> pending;
+    std::size_t pairCount = 0;
+    for (std::size_t a = 0; a < lines.size();) {
+        if (lines[a].empty()) {
+            ++a;
+            continue;
+        }
+        const char16_t first = lines[a].front();
+        std::size_t b = a + 1;
+        while (b < lines.size() && lines[b].front() == first) ++b;
+        roots_[Slot(first)] = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back({});
+        labels_.push_back(first);
+        pending.push_back({static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), 1});
+        Set(starts_, first);
+        a = b;
+    }
+    const std::size_t rootCount = nodes_.size();
+    for (std::size_t k = 0; k < nodes_.size(); ++k) {
+        const Pending p = pending[k];
+        Node& node = nodes_[k];
+        node.lo = p.a;
+        node.hi = p.b;
+        node.word = lines[p.a].size() == p.depth ? p.a : kNone;
+        node.firstChild = static_cast<std::uint32_t>(nodes_.size());
+        std::uint32_t a = node.word == kNone ? p.a : p.a + 1;
+        while (a < p.b) {
+            const char16_t label = lines[a][p.depth];
+            std::uint32_t b = a + 1;
+            while (b < p.b && lines[b][p.depth] == label) ++b;
+            nodes_.push_back({});  // may move the vector: `node` is not used past here
+            labels_.push_back(label);
+            pending.push_back({a, b, p.depth + 1});
+            a = b;
+        }
+        if (k < rootCount) pairCount += nodes_.size() - nodes_[k].firstChild;
+    }
+    nodes_.push_back({static_cast<std::uint32_t>(nodes_.size()), kNone, 0, 0});
+    for (std::size_t k = 0; k < rootCount; ++k) {
+        if (nodes_[k].word != kNone) Set(oneLetter_, labels_[k]);
+        words_ += nodes_[k].hi - nodes_[k].lo;
+    }
+
+    // About eight bits per pair of first letters keeps false positives near one in ten.
+    std::size_t bits = 4096;
+    while (bits < pairCount * 8 && bits < (std::size_t{1} << 24)) bits <<= 1;
+    pairs_.assign(bits / 64, 0);
+    pairMask_ = static_cast<std::uint32_t>(bits - 1);
+    for (std::size_t k = 0; k < rootCount; ++k) {
+        for (std::uint32_t c = nodes_[k].firstChild; c < nodes_[k + 1].firstChild; ++c)
+            Set(pairs_, PairHash(labels_[k], labels_[c]) & pairMask_);
+    }
+}
 
 std::size_t WordLexicon::Slot(char16_t first) {
     const std::size_t slot = first;
@@ -16,10 +93,18 @@ std::size_t WordLexicon::Slot(char16_t first) {
     return slot;
 }
 
-const WordGroup* WordLexicon::Group(char16_t first) const { return slots[Slot(first)].get(); }
+std::optional<WordGroup> WordLexicon::Group(char16_t first) const {
+    const std::uint32_t root = roots_[Slot(first)];
+    if (root == kNone) return std::nullopt;
+    return WordGroup(*this, root);
+}
 
-WordGroup& WordLexicon::GroupFor(char16_t first) {
-    auto& group = slots[Slot(first)];
-    if (!group) group = std::make_unique<WordGroup>();
-    return *group;
+std::uint32_t WordLexicon::Root(char16_t first) const { return roots_[Slot(first)]; }
+
+std::uint32_t WordLexicon::Child(std::uint32_t node, char16_t label) const {
+    const auto begin = labels_.begin() + nodes_[node].firstChild;
+    const auto end = labels_.begin() + nodes_[node + 1].firstChild;
+    const auto at = std::lower_bound(begin, end, label);
+    if (at == end || *at != label) return kNone;
+    return static_cast<std::uint32_t>(at - labels_.begin());
 }
