@@ -14,9 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-char16_t LowerCase(char16_t c) {
+char16_t FilterHelper::LowerCase(char16_t c) {
     if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
     if (c < 0x00C0) return c;
     // Latin-1, Greek and Cyrillic capitals, so a list written in them still matches.
@@ -26,6 +24,8 @@ char16_t LowerCase(char16_t c) {
     if (c >= 0x0400 && c <= 0x040F) return static_cast<char16_t>(c + 0x50);
     return c;
 }
+
+namespace {
 
 // The file could not be opened or read (rather than read and refused).
 struct ReadFailure : eng::ResourceError {
@@ -240,12 +240,6 @@ FilterHelper::FilterHelper() : MEMORYLEXICON(EmptyLexicon()) {}
 FilterHelper::FilterHelper(std::string dictionaryPath, DictionaryLoad load)
     : dictionaryPath(std::move(dictionaryPath)), load(load), MEMORYLEXICON(EmptyLexicon()) {}
 
-char16_t FilterHelper::ToDBC(char16_t c) {
-    if (c == 0x3000) return u' ';
-    if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0);
-    return LowerCase(c);
-}
-
 std::u16string FilterHelper::ToDBC(std::u16string_view input) {
     std::u16string output(input);
     for (char16_t& c : output) c = ToDBC(c);
@@ -295,32 +289,40 @@ bool FilterHelper::Check(const std::u16string& blackWord) {
 // walk.
 bool FilterHelper::FirstMatch(std::uint32_t root, std::uint32_t minWord, Match& match) const {
     const WordLexicon& table = *MEMORYLEXICON;
+    if (table.Words(root).hi <= minWord) return false;
+    std::size_t next = cursor + 1;
+    while (next < sourctText.size() && IsSeparator(sourctText[next])) ++next;
+    // Nothing after the first letter: only the one-letter word, which the caller has tried.
+    if (next >= sourctText.size()) return false;
+    const std::uint32_t node = table.Child(root, sourctText[next]);
+    return node != WordLexicon::kNone && FirstMatchFrom(node, next, minWord, match);
+}
+
+bool FilterHelper::FirstMatchFrom(std::uint32_t node, std::size_t at, std::uint32_t minWord, Match& match) const {
+    const WordLexicon& table = *MEMORYLEXICON;
     const std::size_t length = sourctText.size();
     const char16_t* text = sourctText.data();
-    std::uint32_t node = root;
-    std::size_t at = cursor;
     while (true) {
         const WordLexicon::Node& here = table.At(node);
-        if (here.hi <= minWord) return false;
+        if (here.word != WordLexicon::kNone && here.word >= minWord) {
+            match = {here.word, at - cursor};
+            return true;
+        }
+        if (minWord > 0 && table.Words(node).hi <= minWord) return false;
         std::size_t next = at + 1;
         while (next < length && IsSeparator(text[next])) ++next;
         if (next >= length) {
-            // Nothing after the first letter is no match; after a letter or more, the longer
-            // words below match up to the last letter, or up to the last separator but one.
-            if (node == root) return false;
-            const std::uint32_t word = std::max(here.lo, minWord);
-            if (word >= here.hi) return false;
+            // The text ends inside the longer words below: they match up to its last letter, or up
+            // to its last separator but one.
+            const WordLexicon::Range& below = table.Words(node);
+            const std::uint32_t word = std::max(below.lo, minWord);
+            if (word >= below.hi) return false;
             match = {word, (IsSeparator(text[length - 1]) ? length - 2 : length - 1) - cursor};
             return true;
         }
         node = table.Child(node, text[next]);
         if (node == WordLexicon::kNone) return false;
         at = next;
-        const std::uint32_t word = table.At(node).word;
-        if (word != WordLexicon::kNone && word >= minWord) {
-            match = {word, at - cursor};
-            return true;
-        }
     }
 }
 
@@ -353,13 +355,17 @@ std::u16string FilterHelper::Filter(char16_t replaceChar) {
         }
         const std::size_t second = letters.From(cursor + 1);
         if (second >= length || !table.MayFollow(first, sourctText[second])) continue;
-        const std::uint32_t root = table.Root(first);
+        const std::uint32_t pair = table.PairChild(first, sourctText[second]);
+        if (pair == WordLexicon::kNone) continue;
         Match match{};
-        for (std::uint32_t minWord = 0; FirstMatch(root, minWord, match); minWord = match.word + 1) {
+        bool matched = FirstMatchFrom(pair, second, 0, match);
+        while (matched) {
             wordlenght = match.length;
             MaskMatch(result, replaceChar);
             cursor += wordlenght;
             i += wordlenght;
+            // The next words of the bucket, from the last masked letter.
+            matched = FirstMatch(table.Root(first), match.word + 1, match);
         }
     }
     return result;

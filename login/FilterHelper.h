@@ -47,7 +47,14 @@ public:
 
     // Full-width forms and the ideographic space to ASCII, then lower case; length unchanged.
     static std::u16string ToDBC(std::u16string_view input);
-    static char16_t ToDBC(char16_t c);
+    static char16_t ToDBC(char16_t c) {
+        if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+        // Chinese, most of a text, is left as it is: one test for all of U+3001..U+FF00.
+        if (c > 0x3000 && c < 0xFF01) return c;
+        if (c == 0x3000) return u' ';
+        if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0);
+        return LowerCase(c);
+    }
     static bool isCHS(char16_t c) { return c >= 0x4E00 && c <= 0x9FA5; }
     static bool isNum(char16_t c) { return c >= u'0' && c <= u'9'; }
     static bool isAlphabet(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -65,8 +72,11 @@ private:
         std::size_t length;
     };
     static bool IsSeparator(char16_t c) { return !isCHS(c) && !isNum(c) && !isAlphabet(c); }
+    static char16_t LowerCase(char16_t c);
     // The first word of root's trie with an index from minWord on that matches after cursor.
     bool FirstMatch(std::uint32_t root, std::uint32_t minWord, Match& match) const;
+    // The same below a node below the root, reached by the text letter at `at`.
+    bool FirstMatchFrom(std::uint32_t node, std::size_t at, std::uint32_t minWord, Match& match) const;
     void MaskMatch(std::u16string& result, char16_t replaceChar);
 
     std::string dictionaryPath;

@@ -4,19 +4,19 @@
 #include <stdexcept>
 
 std::size_t WordGroup::Count() const {
-    const auto& root = lexicon_->At(root_);
+    const auto& root = lexicon_->Words(root_);
     return root.hi - root.lo;
 }
 
 std::u16string WordGroup::GetWord(std::size_t index) const {
-    const auto& root = lexicon_->At(root_);
+    const auto& root = lexicon_->Words(root_);
     if (index >= Count()) throw std::out_of_range("word group has no word " + std::to_string(index));
     const std::uint32_t wanted = root.lo + static_cast<std::uint32_t>(index);
     std::u16string word;
     std::uint32_t node = root_;
     while (lexicon_->At(node).word != wanted) {
         std::uint32_t child = lexicon_->At(node).firstChild;
-        while (lexicon_->At(child).hi <= wanted) ++child;
+        while (lexicon_->Words(child).hi <= wanted) ++child;
         word.push_back(lexicon_->Label(child));
         node = child;
     }
@@ -53,9 +53,8 @@ WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNo
     const std::size_t rootCount = nodes_.size();
     for (std::size_t k = 0; k < nodes_.size(); ++k) {
         const Pending p = pending[k];
+        ranges_.push_back({p.a, p.b});
         Node& node = nodes_[k];
-        node.lo = p.a;
-        node.hi = p.b;
         node.word = lines[p.a].size() == p.depth ? p.a : kNone;
         node.firstChild = static_cast<std::uint32_t>(nodes_.size());
         std::uint32_t a = node.word == kNone ? p.a : p.a + 1;
@@ -70,10 +69,11 @@ WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNo
         }
         if (k < rootCount) pairCount += nodes_.size() - nodes_[k].firstChild;
     }
-    nodes_.push_back({static_cast<std::uint32_t>(nodes_.size()), kNone, 0, 0});
+    nodes_.push_back({static_cast<std::uint32_t>(nodes_.size()), kNone});
+    ranges_.push_back({0, 0});
     for (std::size_t k = 0; k < rootCount; ++k) {
         if (nodes_[k].word != kNone) Set(oneLetter_, labels_[k]);
-        words_ += nodes_[k].hi - nodes_[k].lo;
+        words_ += ranges_[k].hi - ranges_[k].lo;
     }
 
     // About eight bits per pair of first letters keeps false positives near one in ten.
@@ -81,17 +81,26 @@ WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNo
     while (bits < pairCount * 8 && bits < (std::size_t{1} << 24)) bits <<= 1;
     pairs_.assign(bits / 64, 0);
     pairMask_ = static_cast<std::uint32_t>(bits - 1);
+    std::size_t slots = 8;
+    while (slots < pairCount * 2) slots <<= 1;
+    pairSlots_.assign(slots, {});
+    asciiPairs_.assign(128 * 128, kNone);
+    pairSlotMask_ = static_cast<std::uint32_t>(slots - 1);
     for (std::size_t k = 0; k < rootCount; ++k) {
-        for (std::uint32_t c = nodes_[k].firstChild; c < nodes_[k + 1].firstChild; ++c)
+        for (std::uint32_t c = nodes_[k].firstChild; c < nodes_[k + 1].firstChild; ++c) {
             Set(pairs_, PairHash(labels_[k], labels_[c]) & pairMask_);
+            if ((labels_[k] | labels_[c]) < 0x80) {
+                asciiPairs_[labels_[k] << 7 | labels_[c]] = c;
+                continue;
+            }
+            std::uint32_t h = PairHash(labels_[k], labels_[c]) & pairSlotMask_;
+            while (pairSlots_[h].key != kNone) h = (h + 1) & pairSlotMask_;
+            pairSlots_[h] = {std::uint32_t{labels_[k]} << 16 | labels_[c], c};
+        }
     }
 }
 
-std::size_t WordLexicon::Slot(char16_t first) {
-    const std::size_t slot = first;
-    if (slot >= kSlots) throw std::out_of_range("word table has no slot for U+FFFF");
-    return slot;
-}
+void WordLexicon::NoSlot() { throw std::out_of_range("word table has no slot for U+FFFF"); }
 
 std::optional<WordGroup> WordLexicon::Group(char16_t first) const {
     const std::uint32_t root = roots_[Slot(first)];
@@ -99,12 +108,3 @@ std::optional<WordGroup> WordLexicon::Group(char16_t first) const {
     return WordGroup(*this, root);
 }
 
-std::uint32_t WordLexicon::Root(char16_t first) const { return roots_[Slot(first)]; }
-
-std::uint32_t WordLexicon::Child(std::uint32_t node, char16_t label) const {
-    const auto begin = labels_.begin() + nodes_[node].firstChild;
-    const auto end = labels_.begin() + nodes_[node + 1].firstChild;
-    const auto at = std::lower_bound(begin, end, label);
-    if (at == end || *at != label) return kNone;
-    return static_cast<std::uint32_t>(at - labels_.begin());
-}

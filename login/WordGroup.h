@@ -41,7 +41,11 @@ public:
     struct Node {
         std::uint32_t firstChild;  // children are [firstChild, next node's firstChild), sorted by label
         std::uint32_t word;        // index of the word ending here, or kNone
-        std::uint32_t lo, hi;      // indices of the words at or below this node
+    };
+    // Indices of the words at or below a node; kept apart from the nodes, which a walk reads far
+    // more often.
+    struct Range {
+        std::uint32_t lo, hi;
     };
 
     // No words.
@@ -65,16 +69,43 @@ public:
         return (pairs_[h >> 6] >> (h & 63)) & 1;
     }
 
+    // The node of the two-letter prefix first, second (a child of first's root), or kNone: one
+    // probe of a hash table instead of the root and a search of its children.
+    std::uint32_t PairChild(char16_t first, char16_t second) const {
+        if ((first | second) < 0x80) return asciiPairs_[first << 7 | second];
+        const std::uint32_t key = std::uint32_t{first} << 16 | second;
+        for (std::uint32_t h = PairHash(first, second) & pairSlotMask_;; h = (h + 1) & pairSlotMask_) {
+            const PairSlot& slot = pairSlots_[h];
+            if (slot.key == key) return slot.node;
+            if (slot.key == kNone) return kNone;
+        }
+    }
     // The root node of a first code unit's trie, or kNone.
-    std::uint32_t Root(char16_t first) const;
+    std::uint32_t Root(char16_t first) const { return roots_[Slot(first)]; }
     const Node& At(std::uint32_t node) const { return nodes_[node]; }
-    // The child of node reached by label, or kNone.
-    std::uint32_t Child(std::uint32_t node, char16_t label) const;
+    const Range& Words(std::uint32_t node) const { return ranges_[node]; }
+    // The child of node reached by label, or kNone. A binary search without branches on the
+    // labels: a text's letters are too random for the branch predictor.
+    std::uint32_t Child(std::uint32_t node, char16_t label) const {
+        std::uint32_t first = nodes_[node].firstChild;
+        std::uint32_t count = nodes_[node + 1].firstChild - first;
+        if (count == 0) return kNone;
+        while (count > 1) {
+            const std::uint32_t half = count / 2;
+            first = labels_[first + half] <= label ? first + half : first;
+            count -= half;
+        }
+        return labels_[first] == label ? first : kNone;
+    }
     // The code unit leading to node.
     char16_t Label(std::uint32_t node) const { return labels_[node]; }
 
 private:
-    static std::size_t Slot(char16_t first);
+    static std::size_t Slot(char16_t first) {
+        if (first >= kSlots) NoSlot();
+        return first;
+    }
+    [[noreturn]] static void NoSlot();
     static bool Bit(const std::vector<std::uint64_t>& bits, char16_t c) { return (bits[c >> 6] >> (c & 63)) & 1; }
     static void Set(std::vector<std::uint64_t>& bits, std::uint32_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
     static std::uint32_t PairHash(char16_t first, char16_t second) {
@@ -82,9 +113,19 @@ private:
     }
 
     std::vector<Node> nodes_;  // roots first, then breadth first; one sentinel at the end
+    std::vector<Range> ranges_;
     std::vector<char16_t> labels_;
     std::vector<std::uint32_t> roots_;  // per slot, kNone when empty
     std::vector<std::uint64_t> starts_, oneLetter_, pairs_;
     std::uint32_t pairMask_ = 0;
+    struct PairSlot {
+        std::uint32_t key = kNone;  // first << 16 | second; no first is U+FFFF, so never kNone
+        std::uint32_t node = kNone;
+    };
+    std::vector<PairSlot> pairSlots_;  // at most half full
+    // ASCII pairs apart: Latin words share their first two letters so often that their probes
+    // would be most of a text's, scattered over the whole hash table.
+    std::vector<std::uint32_t> asciiPairs_;
+    std::uint32_t pairSlotMask_ = 0;
     std::size_t words_ = 0;
 };
