@@ -113,8 +113,10 @@ void GameFrame(benchmark::State& state, Store store) {
 }
 void BM_GameFrame(benchmark::State& state) { GameFrame(state, Store::Sqlite); }
 void BM_GameFrameMemoryStore(benchmark::State& state) { GameFrame(state, Store::Memory); }
-BENCHMARK(BM_GameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameMemoryStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Iterations fixed: the time set per iteration is a frame's, which would make the library ask for
+// tens of thousands of runs.
+BENCHMARK(BM_GameFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameMemoryStore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 // After a lost run's collect, the scene as the controller reloads it: build, awake and first frame.
 void ReloadAfterCollect(benchmark::State& state, Store store) {
