@@ -1,6 +1,9 @@
 #include "tests/login/ReferenceFilter.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/Utf16.h"
@@ -59,7 +62,12 @@ WordGroup& WordTable::GroupFor(char16_t first) {
 }
 
 std::shared_ptr<const WordTable> LoadTable(const std::string& path) {
-    std::vector<std::u16string> lines = SplitLines(Utf8ToUtf16(eng::Resources::ReadPackageFile(path)));
+    // Read whole, with no limit, as the first filter did.
+    const std::filesystem::path file = eng::Resources::ResolvePackageFile(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw eng::ResourceError("resource not found: " + file.string());
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::u16string> lines = SplitLines(Utf8ToUtf16(bytes));
     for (auto& line : lines) line = FilterHelper::ToDBC(line);
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
