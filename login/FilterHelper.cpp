@@ -225,9 +225,7 @@ public:
 private:
     void Scan(std::size_t position) {
         found_ = position;
-        while (found_ < text_.size() && !FilterHelper::isCHS(text_[found_]) && !FilterHelper::isNum(text_[found_]) &&
-               !FilterHelper::isAlphabet(text_[found_]))
-            ++found_;
+        while (found_ < text_.size() && FilterHelper::IsSeparator(text_[found_])) ++found_;
     }
     std::u16string_view text_;
     std::size_t found_ = 0;

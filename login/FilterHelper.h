@@ -58,6 +58,8 @@ public:
     static bool isCHS(char16_t c) { return c >= 0x4E00 && c <= 0x9FA5; }
     static bool isNum(char16_t c) { return c >= u'0' && c <= u'9'; }
     static bool isAlphabet(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+    // Stepped over inside a word (and masked with it): neither Chinese, nor a digit, nor a letter.
+    static bool IsSeparator(char16_t c) { return !isCHS(c) && !isNum(c) && !isAlphabet(c); }
 
     // Build the table from dictionaryPath; "" leaves the table as it is.
     void LoadDictionary();
@@ -71,7 +73,6 @@ private:
         std::uint32_t word;
         std::size_t length;
     };
-    static bool IsSeparator(char16_t c) { return !isCHS(c) && !isNum(c) && !isAlphabet(c); }
     static char16_t LowerCase(char16_t c);
     // The first word of root's trie with an index from minWord on that matches after cursor.
     bool FirstMatch(std::uint32_t root, std::uint32_t minWord, Match& match) const;

@@ -76,9 +76,11 @@ WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNo
         words_ += ranges_[k].hi - ranges_[k].lo;
     }
 
-    // About eight bits per pair of first letters keeps false positives near one in ten.
+    // Sixteen bits per pair of first letters keep false positives (each a probe of the pair
+    // table, far out in memory) near one in twenty; past 256 KB the bits themselves would leave
+    // the cache, so a longer list gets fewer per pair.
     std::size_t bits = 4096;
-    while (bits < pairCount * 8 && bits < (std::size_t{1} << 24)) bits <<= 1;
+    while (bits < pairCount * 16 && bits < (std::size_t{1} << 21)) bits <<= 1;
     pairs_.assign(bits / 64, 0);
     pairMask_ = static_cast<std::uint32_t>(bits - 1);
     std::size_t slots = 8;

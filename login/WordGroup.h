@@ -2,7 +2,8 @@
 // The word filter's table, built once per word list. For every first code unit below U+FFFF it
 // holds a trie of the remainders of the words that begin with it (one word group); all tries
 // share one node array laid out breadth first, so the nodes a text touches most (the first two
-// letters of every word) sit together. U+FFFF has no slot on purpose: asking for it throws
+// letters of every word) sit together, and bit tables and a table of first-two-letter pairs answer
+// for most letters of a text without reaching the nodes at all. U+FFFF has no slot on purpose: asking for it throws
 // std::out_of_range, which the filter's callers catch like any other filter failure.
 //
 // Each word has an index: its place in the sorted list. A node knows the index of the word that
