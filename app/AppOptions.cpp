@@ -36,7 +36,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--help", &o.help},   {"-h", &o.help},           {"--headless", &o.headless},
         {"--demo", &o.demo},   {"--dump-prefs", &o.dumpPrefs}, {"--dev", &o.dev},
         {"--frame-stats", &o.frameStats}, {"--autoplay-shop", &o.autoplayShop},
-        {"--autoplay-double", &o.autoplayDouble},
+        {"--autoplay-double", &o.autoplayDouble}, {"--economy-report", &o.economyReport},
     };
     const std::map<std::string, std::string*> paths{
         {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},
@@ -108,6 +108,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         }
     }
+    if (o.economyReport) o.headless = true;
     return out;
 }
 
@@ -119,6 +120,9 @@ usage: skimball [options]
   --help               this text
   --headless           play without a window (also when there is no display)
   --autoplay N         a built-in pilot plays N runs and prints what each earned
+  --autoplay-shop      ...and upgrades, buys and wears skins between runs
+  --economy-report     headless, fresh preferences in memory: the pilot buys the cheapest useful
+                       item first and plays until everything is bought (scripts/economy reads it)
   --script FILE        timed input actions (see app/README-script.md)
   --screenshot FILE    write the frame after --frames N as PNG, then exit
   --frames N           stop after N game frames (1/60 s each)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -18,13 +19,16 @@
 #include "race/Pilot.h"
 #include "shop/ShopManager.h"
 #include "shop/SkinItem.h"
+#include "game/Economy.h"
+#include "game/OfflineEarningTimer.h"
 #include "game/UIInfoModule.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kReadFrames = 60;  // a second on the result panel before collecting
+constexpr int kReadFrames = 60;
+constexpr int kRunsAtTheTop = 5;  // the economy report plays on this long once all is bought  // a second on the result panel before collecting
 
 constexpr long kMaxIdleFrames = 60 * 30;   // nothing to press for this long: give up
 constexpr long kMaxRunFrames = 60 * 600;   // a run longer than ten minutes is stuck
@@ -138,9 +142,24 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
         }
         return;
     }
+    // Offline gold waiting: collect it, as a player would, before the bar hides the menu's buttons.
+    if (auto* offline = scene.FindObjectOfType<OfflineEarningTimer>(); offline && gm->gameState == GameState::Menu)
+        if (auto* b = FindButton(offline->offLineBar.get(), [](const std::string& name, const std::string&) {
+                return name == "CollectBtn";
+            })) {
+            Tap(*b);
+            idleFrames_ = 0;
+            return;
+        }
     switch (gm->gameState) {
         case GameState::Menu:
-            if (options_.shop && Shop(*gm)) {
+            // A few runs with everything bought, for the gold of a run at the top.
+            if (options_.economy && allBoughtAt_ < 0 && AllBought()) allBoughtAt_ = done_;
+            if (options_.economy && allBoughtAt_ >= 0 && done_ >= allBoughtAt_ + kRunsAtTheTop) {
+                finished_ = true;
+                return;
+            }
+            if ((options_.economy ? ShopCheapest(*gm) : options_.shop && Shop(*gm))) {
                 idleFrames_ = 0;
                 break;
             }
@@ -171,6 +190,8 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
                     run.affixed = gm->affixedDis;
                     run.free = gm->unAffixedDis;
                     run.rings = gm->annulusCount;
+                    run.ringPointsLow = gm->affixed_annulus;
+                    run.ringPointsHigh = gm->unaffixed_annulus;
                     run.goldBeforePlace = lastGold_;
                     settling_ = run;
                     loadsAtEnd_ = scene.loadCount();  // the run is settled once the scene reloads
@@ -224,7 +245,7 @@ bool AutoPilot::Shop(GameManager& gm) {
                 if (!grey && module->btn) target = &module->btn->gameObject();
             }
         } else if (ShopManager* shop = ShopManager::Instance) {
-            const int worn = eng::PlayerPrefs::GetInt("Skin_Index", -1);
+            const int worn = eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1);
             std::vector<SkinItem*> bought;
             for (const auto& item : shop->itemList) {
                 if (!item) continue;
@@ -243,6 +264,61 @@ bool AutoPilot::Shop(GameManager& gm) {
         }
     }
     return false;
+}
+
+bool AutoPilot::AllBought() const {
+    for (const economy::ModuleInfo& m : economy::Modules())
+        if (economy::Level(m.type) < economy::kMaxLevel) return false;
+    if (!ShopManager::Instance) return true;
+    for (size_t i = 0; i < ShopManager::Instance->skinList.size(); ++i)
+        if (eng::PlayerPrefs::GetInt(economy::SkinKey(static_cast<int>(i)), -1) == -1) return false;
+    return true;
+}
+
+bool AutoPilot::ShopCheapest(GameManager& gm) {
+    ShopManager* shop = ShopManager::Instance;
+    // Wear the owned skin that pays most.
+    SkinItem* best = nullptr;
+    int bestGold = INT_MIN;
+    if (shop)
+        for (const auto& item : shop->itemList)
+            if (item && eng::PlayerPrefs::GetInt(SkinItem::PrefsKeyOf(item->ID), -1) != -1 &&
+                item->skinSerial.awardGold > bestGold) {
+                best = item.get();
+                bestGold = item->skinSerial.awardGold;
+            }
+    if (best && eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1) != best->ID)
+        if (auto* icon = Child(best->gameObject(), "icon")) {
+            Tap(*icon);
+            return true;
+        }
+
+    // The cheapest purchase left: a module level or a skin not owned yet.
+    int cheapest = INT_MAX;
+    eng::GameObject* target = nullptr;
+    for (const economy::ModuleInfo& m : economy::Modules()) {
+        const int level = economy::Level(m.type);
+        const int price = economy::Price(economy::Table(gm.awardVal.get(), m.type), level);
+        if (level >= economy::kMaxLevel || price >= cheapest) continue;
+        const auto cell = gm.moduleDict.find(m.type);
+        if (cell == gm.moduleDict.end() || !cell->second) continue;
+        cheapest = price;
+        if (cell->second->gameObject().activeInHierarchy()) {
+            target = cell->second->btn ? &cell->second->btn->gameObject() : nullptr;
+        } else {
+            target = FindButton(gm.MenuUI.get(), [&](const std::string& name, const std::string&) { return name == m.tabName; });
+        }
+    }
+    if (shop)
+        for (const auto& item : shop->itemList)
+            if (item && eng::PlayerPrefs::GetInt(SkinItem::PrefsKeyOf(item->ID), -1) == -1 &&
+                item->skinSerial.price < cheapest) {
+                cheapest = item->skinSerial.price;
+                target = Child(item->gameObject(), "light");
+            }
+    if (!target || gm.GetCoin() < cheapest || !eng::EventSystem::ScreenCenter(*target)) return false;
+    Tap(*target);
+    return true;
 }
 
 void AutoPilot::Fly(eng::Scene& scene) {
@@ -281,6 +357,18 @@ void AutoPilot::Report(const Run& run, int total) {
     if (options_.preferDouble || options_.shop)
         std::printf("  paid %d%s", total - run.coinBeforeCollect,
                     run.doubleIdle ? " (double did nothing, collected once)" : run.doubled ? " (double)" : "");
+    if (options_.economy) {
+        // What the player owns when the run starts, for scripts/economy.
+        std::string owned;
+        const size_t skins = ShopManager::Instance ? ShopManager::Instance->skinList.size() : 0;
+        for (size_t i = 0; i < skins; ++i)
+            owned += eng::PlayerPrefs::GetInt(economy::SkinKey(static_cast<int>(i)), -1) != -1 ? '1' : '0';
+        std::printf("  low-rings %d  high-rings %d  levels %d/%d/%d  skins %s  worn %d  earned %ld",
+                    run.ringPointsLow / economy::kRingPoints, run.ringPointsHigh / economy::kRingPoints,
+                    economy::Level(ModuleType::SpeedUp), economy::Level(ModuleType::GoldEarn),
+                    economy::Level(ModuleType::OffEarn), owned.empty() ? "-" : owned.c_str(),
+                    eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1), goldEarned_);
+    }
     std::printf("\n");
     if (options_.rssEvery > 0 && done_ % options_.rssEvery == 0) std::printf("rss: run %d %ld kB\n", done_, ResidentKb());
     std::fflush(stdout);

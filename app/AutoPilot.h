@@ -20,6 +20,9 @@ public:
         bool shop = false;          // upgrade, buy and wear skins in the menu before each run
         bool preferDouble = false;  // press the double collect first
         int rssEvery = 0;           // print resident memory every this many runs
+        // Buy the cheapest useful item first, as long as gold lasts, wear the best skin, and stop
+        // once every module is at the top and every skin is bought.
+        bool economy = false;
     };
     explicit AutoPilot(int runs) : AutoPilot(runs, Options{}) {}
     AutoPilot(int runs, Options options);
@@ -35,7 +38,7 @@ private:
     struct Run {
         bool win = false;
         float affixed = 0, free = 0;
-        int rings = 0, gold = 0, goldBeforePlace = 0;
+        int rings = 0, ringPointsLow = 0, ringPointsHigh = 0, gold = 0, goldBeforePlace = 0;
         int coinBeforeCollect = 0;
         bool doubled = false;     // the double collect was pressed
         bool doubleIdle = false;  // ...and nothing came of it, so the single one was
@@ -44,6 +47,8 @@ private:
     void Fly(eng::Scene& scene);
     // One purchase or skin change per call; false once nothing is left to do in this menu visit.
     bool Shop(GameManager& gm);
+    bool ShopCheapest(GameManager& gm);
+    bool AllBought() const;
     void Settle(GameManager& gm, eng::Scene& scene);
     void EndFlight();
     void GiveUp(const std::string& why);
@@ -66,6 +71,7 @@ private:
     long idleFrames_ = 0, runFrames_ = 0;
     int collectShownFrames_ = 0;  // a player reads the panel before pressing collect
     int sceneLoads_ = -1;
+    int allBoughtAt_ = -1;  // runs done when the last item was bought
     std::unique_ptr<Pilot> pilot_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/PrefsValue.h"
@@ -40,6 +42,36 @@ public:
     }
     bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
     std::vector<Entry> Dump() const override { return inner_->Dump(); }
+    bool Saving() const override { return inner_->Saving(); }
+    void RetrySaving() override { inner_->RetrySaving(); }
+
+    // Only the outermost scope is journalled: that is where the store commits.
+    void BeginTransaction() override {
+        if (depth_++ == 0) {
+            ++group_;
+            groupWrites_.clear();
+            Append(Marker("begin"), false);
+        }
+        inner_->BeginTransaction();
+    }
+    void CommitTransaction() override {
+        if (depth_ == 0 || --depth_ > 0) return inner_->CommitTransaction();
+        if (doomed_) {
+            inner_->CommitTransaction();  // rolls the whole group back
+            return EndGroup("rollback");
+        }
+        Append(Marker("commit"), false, true);
+        inner_->CommitTransaction();
+        if (GroupLanded()) Append(Marker("commit"), true);
+        groupWrites_.clear();
+    }
+    void RollbackTransaction() override {
+        if (depth_ == 0) return inner_->RollbackTransaction();
+        doomed_ = true;
+        if (--depth_ > 0) return inner_->RollbackTransaction();
+        inner_->RollbackTransaction();
+        EndGroup("rollback");
+    }
 
     void SetInt(std::string_view key, int value) override {
         Record(key, value, [&] { inner_->SetInt(key, value); }, [&] {
@@ -62,7 +94,8 @@ public:
         const std::string line = Escape(key) + "\tdeleted\t\n";
         Append(line, false, true);
         inner_->DeleteKey(key);
-        if (!inner_->HasKey(key)) Append(line, true);
+        if (depth_ > 0) groupWrites_.push_back({std::string(key), "deleted", ""});
+        else if (!inner_->HasKey(key) && inner_->Saving()) Append(line, true);
     }
     void DeleteAll() override {
         for (const auto& e : inner_->Dump()) DeleteKey(e.key);
@@ -71,13 +104,41 @@ public:
 
 private:
     // The store's setters do not report failure: a write counts as landed when it reads back.
+    // Kept in memory, a write reads back without having landed: it counts only while saving.
+    // Inside a group nothing lands before the commit, which confirms the group as a whole.
     template <class Write, class Landed>
     void Record(std::string_view key, const eng::PrefsValue& value, Write write, Landed landed) {
-        const auto e = eng::MakePrefsEntry(std::string(key), value);
+        auto e = eng::MakePrefsEntry(std::string(key), value);
         const std::string line = Escape(e.key) + "\t" + e.type + "\t" + Escape(e.value) + "\n";
         Append(line, false, true);
         write();
-        if (landed()) Append(line, true);
+        if (depth_ > 0) groupWrites_.push_back(std::move(e));
+        else if (landed() && inner_->Saving()) Append(line, true);
+    }
+
+    std::string Marker(const char* what) const { return std::string("\t") + what + "\t" + std::to_string(group_) + "\n"; }
+
+    void EndGroup(const char* how) {
+        Append(Marker(how), false);
+        groupWrites_.clear();
+        doomed_ = false;
+    }
+
+    // The store does not report a failed commit: the group landed when it is saving and holds
+    // the last value the group wrote to each key.
+    bool GroupLanded() const {
+        if (!inner_->Saving()) return false;
+        std::map<std::string, Entry> held;
+        for (auto& e : inner_->Dump()) held[e.key] = e;
+        std::map<std::string, const Entry*> last;
+        for (const auto& w : groupWrites_) last[w.key] = &w;
+        for (const auto& [key, w] : last) {
+            const auto h = held.find(key);
+            if (w->type == "deleted" ? h != held.end()
+                                     : h == held.end() || h->second.type != w->type || h->second.value != w->value)
+                return false;
+        }
+        return true;
     }
 
     void Append(const std::string& line, bool sync, bool pending = false) {
@@ -106,6 +167,10 @@ private:
     int fd_;
     std::string file_;
     bool broken_ = false;
+    int depth_ = 0;
+    int group_ = 0;  // numbers this launch's groups
+    bool doomed_ = false;
+    std::vector<Entry> groupWrites_;  // type "deleted" for a delete
 };
 
 }  // namespace

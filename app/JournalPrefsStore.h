@@ -6,6 +6,12 @@
 // Before each write a line "?key<TAB>type<TAB>value" goes out (no sync: a kill does not lose
 // written bytes), so the checker knows which one write may have committed unjournalled.
 // Tabs, line feeds and backslashes in keys and values are written as \t, \n and \\.
+//
+// A transaction (its outermost scope) is a group: "<TAB>begin<TAB>N", its writes as "?" lines
+// only, then "?<TAB>commit<TAB>N" before the store commits and "<TAB>commit<TAB>N" (synced) once
+// the group has landed, or "<TAB>rollback<TAB>N" when it was rolled back. A group either landed
+// whole or not at all, so after a kill the checker finds all of its writes in the store or none.
+// A write confirms only while the store is saving (a write kept in memory has not landed).
 #include <memory>
 #include <string>
 

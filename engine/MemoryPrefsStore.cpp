@@ -6,30 +6,22 @@
 
 namespace eng {
 
-template <typename T>
-const T* MemoryPrefsStore::Find(std::string_view key) const {
-    const auto it = values_.find(key);
-    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
 int MemoryPrefsStore::GetInt(std::string_view key, int defaultValue) const {
-    const int* value = Find<int>(key);
+    const int* value = values_.Get<int>(key);
     return value ? *value : defaultValue;
 }
 
 float MemoryPrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* value = Find<float>(key);
+    const float* value = values_.Get<float>(key);
     return value ? *value : defaultValue;
 }
 
 std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = Find<std::string>(key);
+    const std::string* value = values_.Get<std::string>(key);
     return value ? *value : std::string(defaultValue);
 }
 
-void MemoryPrefsStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
-}
+void MemoryPrefsStore::SetInt(std::string_view key, int value) { values_.Put(key, value, false); }
 
 void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
     // SQLite turns NaN into NULL, so refuse it here too: both stores must agree.
@@ -37,29 +29,44 @@ void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
         Log::Error("prefs: refusing to store NaN under '" + std::string(key) + "'");
         return;
     }
-    values_.insert_or_assign(std::string(key), value);
+    values_.Put(key, value, false);
 }
 
 void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    values_.Put(key, std::string(value), false);
 }
 
-bool MemoryPrefsStore::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+bool MemoryPrefsStore::HasKey(std::string_view key) const { return values_.Find(key) != nullptr; }
+
+void MemoryPrefsStore::DeleteKey(std::string_view key) { values_.Put(key, std::nullopt, false); }
+
+void MemoryPrefsStore::DeleteAll() {
+    for (const auto& key : values_.Keys()) values_.Put(key, std::nullopt, false);
 }
 
-void MemoryPrefsStore::DeleteKey(std::string_view key) {
-    const auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+std::vector<PrefsStore::Entry> MemoryPrefsStore::Dump() const { return values_.Dump(); }
+
+void MemoryPrefsStore::BeginTransaction() {
+    if (depth_++ == 0) values_.BeginUndo();
 }
 
-void MemoryPrefsStore::DeleteAll() { values_.clear(); }
+void MemoryPrefsStore::CommitTransaction() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (doomed_) {
+        Log::Error("prefs: a group of writes was given up inside; none of it is kept");
+        values_.Undo();
+    } else {
+        values_.DropUndo();
+    }
+    doomed_ = false;
+}
 
-std::vector<PrefsStore::Entry> MemoryPrefsStore::Dump() const {
-    std::vector<Entry> entries;
-    entries.reserve(values_.size());
-    for (const auto& [key, value] : values_) entries.push_back(MakePrefsEntry(key, value));
-    return entries;
+void MemoryPrefsStore::RollbackTransaction() {
+    if (depth_ == 0) return;
+    doomed_ = true;
+    if (--depth_ > 0) return;
+    values_.Undo();
+    doomed_ = false;
 }
 
 std::unique_ptr<PrefsStore> MakeMemoryPrefsStore() { return std::make_unique<MemoryPrefsStore>(); }

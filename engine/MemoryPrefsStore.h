@@ -1,10 +1,7 @@
 #pragma once
 // Preferences kept in a sorted map; lost with the process. Tests install it in place of SQLite.
 #include "engine/PrefsStore.h"
-#include "engine/PrefsValue.h"
-
-#include <functional>
-#include <map>
+#include "engine/PrefsTable.h"
 
 namespace eng {
 
@@ -20,12 +17,14 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> Dump() const override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
 
 private:
-    template <typename T>
-    const T* Find(std::string_view key) const;
-
-    std::map<std::string, PrefsValue, std::less<>> values_;
+    PrefsTable values_;
+    int depth_ = 0;
+    bool doomed_ = false;  // an inner scope rolled back: the outermost one rolls back too
 };
 
 }  // namespace eng

@@ -19,6 +19,12 @@ const char* Env(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// Whether the player was told that the installed store stopped saving.
+bool& SavingNoticeGiven() {
+    static bool given = false;
+    return given;
+}
+
 std::filesystem::path HomeFolder() {
     if (const char* home = Env("HOME")) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -29,9 +35,21 @@ std::filesystem::path HomeFolder() {
 
 void PlayerPrefs::Install(std::unique_ptr<PrefsStore> store) {
     Installed() = store ? std::move(store) : MakeMemoryPrefsStore();
+    SavingNoticeGiven() = false;
 }
 
 PrefsStore& PlayerPrefs::Store() { return *Installed(); }
+
+bool PlayerPrefs::TakeSavingNotice() {
+    bool& given = SavingNoticeGiven();
+    if (Store().Saving()) {
+        given = false;  // saving again: a later stop is news
+        return false;
+    }
+    if (given) return false;
+    given = true;
+    return true;
+}
 
 PrefsTransaction::PrefsTransaction(PrefsStore& store) : store_(store) { store_.BeginTransaction(); }
 

@@ -35,11 +35,18 @@ public:
     virtual std::vector<Entry> Dump() const = 0;
 
     // Writes made between Begin and Commit land together or not at all (a kill in between loses
-    // them all). Scopes nest; only the outermost one commits. Rollback drops every write of the
-    // outermost scope. Use PrefsTransaction rather than calling these directly.
-    virtual void BeginTransaction() {}
-    virtual void CommitTransaction() {}
-    virtual void RollbackTransaction() {}
+    // them all). Scopes nest and join the outermost one, which alone commits. A rollback, of any
+    // scope, drops every write of the outermost one when that one ends. Use PrefsTransaction rather
+    // than calling these directly.
+    virtual void BeginTransaction() = 0;
+    virtual void CommitTransaction() = 0;
+    virtual void RollbackTransaction() = 0;
+
+    // False while writes cannot reach lasting storage (a read-only or locked file, a full disk):
+    // they are kept in memory, read back as written, and stored by a later RetrySaving.
+    virtual bool Saving() const { return true; }
+    // Tries to store what is kept in memory; does nothing, and touches no file, while saving.
+    virtual void RetrySaving() {}
 };
 
 // One group of writes that must move together (a price paid and what it bought). Rolls back
@@ -62,7 +69,8 @@ private:
 std::unique_ptr<PrefsStore> MakeMemoryPrefsStore();
 
 // Backed by one SQLite file; every write is committed before it returns. A file that is not a
-// usable database is moved aside (logged) and replaced by a fresh store.
+// usable database is moved aside (logged) and replaced by a fresh store. A file that cannot be
+// written is read as it is, and writes are kept in memory until it can (see Saving).
 std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const std::filesystem::path& file);
 
 // Where the store lives by default: $SKIMBALL_PREFS if set, else $XDG_DATA_HOME/skimball/prefs.db,
@@ -86,6 +94,11 @@ public:
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+
+    // Retries the installed store's saving; the scene calls it at each load and on resume.
+    static void RetrySaving() { Store().RetrySaving(); }
+    // True once each time the store has stopped saving, for telling the player; polled per frame.
+    static bool TakeSavingNotice();
 };
 
 }  // namespace eng

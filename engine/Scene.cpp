@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
 #include "engine/Physics.h"
+#include "engine/PrefsStore.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -73,6 +74,8 @@ void Scene::LoadScene(const std::string& name) {
 }
 
 void Scene::Build(const std::string& name) {
+    // A store that could not save gets another chance at each load, before the new scene reads it.
+    PlayerPrefs::RetrySaving();
     // Everything not kept across loads goes, with its OnDestroy.
     std::vector<std::shared_ptr<GameObject>> doomed;
     for (auto& root : roots_)
@@ -416,12 +419,14 @@ void Scene::RunSeconds(float seconds) {
 }
 
 void Scene::SetPaused(bool paused) {
+    if (!paused) PlayerPrefs::RetrySaving();
     ForAllComponents([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
 void Scene::Quit() {
     quit_ = true;
     ForAllComponents([&](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    PlayerPrefs::RetrySaving();  // the last chance to keep this session's progress
 }
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "engine/SqlitePrefsStore.h"
 
 #include "engine/Log.h"
-#include "engine/MemoryPrefsStore.h"
 
 #include <sqlite3.h>
 
@@ -11,6 +10,8 @@
 #include <cmath>
 #include <ctime>
 #include <system_error>
+#include <cctype>
+#include <map>
 
 namespace eng {
 
@@ -25,11 +26,16 @@ enum class OpenStatus { Ok, Broken, Failed };
 struct Connection {
     OpenStatus status = OpenStatus::Failed;
     std::string why;
+    bool readOnly = false;
     SqlitePrefsStore::Db db;
     SqlitePrefsStore::Statements statements;
 };
 
+enum class Access { Write, Read, Immutable };
+
 constexpr int kBusyTimeoutMs = 1000;
+// A retry runs at a scene load: it must not hold the frame long while another process holds the file.
+constexpr int kRetryBusyTimeoutMs = 50;
 
 // No declared type on value: any affinity would rewrite what we store (text "12" into 12,
 // whole REALs into integers).
@@ -61,39 +67,117 @@ bool Prepare(Connection& c, const char* sql, SqlitePrefsStore::Statement& out) {
     return Fail(c, (rc & 0xff) == SQLITE_ERROR ? OpenStatus::Broken : StatusOf(rc), sqlite3_errmsg(c.db.get()));
 }
 
-bool QuickCheck(Connection& c) {
+// Runs a query and hands each row to `row`; false (with the connection's status) on an error.
+template <class Row>
+bool Query(Connection& c, const char* sql, Row row) {
     sqlite3_stmt* raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(c.db.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
-    const SqlitePrefsStore::Statement check(raw);
+    const int prepared = sqlite3_prepare_v2(c.db.get(), sql, -1, &raw, nullptr);
+    const SqlitePrefsStore::Statement statement(raw);
     if (prepared != SQLITE_OK) return Fail(c, StatusOf(prepared), sqlite3_errmsg(c.db.get()));
-    const int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Fail(c, StatusOf(rc), sqlite3_errmsg(c.db.get()));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    const std::string result = text ? text : "";
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) row(statement.get());
+    return rc == SQLITE_DONE || Fail(c, StatusOf(rc), sqlite3_errmsg(c.db.get()));
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? text : "";
+}
+
+bool QuickCheck(Connection& c) {
+    std::string result;
+    if (!Query(c, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { result = Text(s, 0); })) return false;
     return result == "ok" || Fail(c, OpenStatus::Broken, "quick_check: " + result);
 }
 
-Connection Connect(const fs::path& file) {
+bool HasPrefsTable(Connection& c, bool& has) {
+    has = false;
+    return Query(c, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                 [&](sqlite3_stmt*) { has = true; });
+}
+
+std::string Upper(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// The table must be the one kCreateTable makes: without key as its primary key every write would
+// add a row and reads would keep finding the first; a typed value column would rewrite values.
+bool CheckLayout(Connection& c) {
+    struct Column {
+        std::string type;
+        int pk = 0;
+    };
+    std::map<std::string, Column> columns;
+    if (!Query(c, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+            columns[Text(s, 1)] = {Upper(Text(s, 2)), sqlite3_column_int(s, 5)};
+        }))
+        return false;
+    const auto layout = [&]() -> std::string {
+        if (columns.size() != 3 || !columns.count("key") || !columns.count("type") || !columns.count("value"))
+            return "its columns are not key, type, value";
+        const Column& key = columns["key"];
+        if (key.pk != 1 || columns["type"].pk != 0 || columns["value"].pk != 0) return "key is not its primary key";
+        if (key.type.find("TEXT") == std::string::npos && key.type.find("CHAR") == std::string::npos &&
+            key.type.find("CLOB") == std::string::npos)
+            return "key is not text";
+        const std::string& value = columns["value"].type;
+        if (!value.empty() && value.find("BLOB") == std::string::npos) return "value has a declared type";
+        return "";
+    }();
+    return layout.empty() || Fail(c, OpenStatus::Broken, "the prefs table has another layout: " + layout);
+}
+
+// Percent-encodes a path for a file: URI, so no character of it can pass for a URI parameter.
+std::string UriPath(const fs::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : file.string()) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (std::isalnum(b) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
+Connection Connect(const fs::path& file, Access access, int busyTimeoutMs) {
     Connection c;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::Write    ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::Read   ? SQLITE_OPEN_READONLY
+                                                 : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    // Immutable: no lock and no -shm, for a file in a folder we cannot write.
+    const std::string name = access == Access::Immutable ? "file:" + UriPath(file) + "?immutable=1" : file.string();
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     c.db.reset(raw);
     if (rc != SQLITE_OK) {
         Fail(c, StatusOf(rc), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return c;
     }
-    sqlite3_busy_timeout(c.db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(c.db.get(), busyTimeoutMs);
+    // SQLite falls back to reading a file it may not write.
+    c.readOnly = access != Access::Write || sqlite3_db_readonly(c.db.get(), "main") == 1;
     auto& s = c.statements;
     // Nothing may change the file before it has proved to be ours, or the copy set aside would
     // no longer be what the player had: the journal mode switch comes last.
-    const bool ok = QuickCheck(c) && Exec(c, kCreateTable) &&
-                    Prepare(c, "SELECT type, value FROM prefs WHERE key = ?1", s.select) &&
-                    Prepare(c, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", s.upsert) &&
-                    Prepare(c, "SELECT 1 FROM prefs WHERE key = ?1", s.exists) &&
-                    Prepare(c, "DELETE FROM prefs WHERE key = ?1", s.remove) &&
-                    Prepare(c, "DELETE FROM prefs", s.removeAll) &&
-                    Prepare(c, "SELECT key, type, value FROM prefs ORDER BY key", s.dump) &&
-                    Exec(c, "PRAGMA journal_mode=WAL") && Exec(c, "PRAGMA synchronous=FULL");
+    bool hasTable = false;
+    if (!QuickCheck(c) || !HasPrefsTable(c, hasTable)) return c;
+    if (!hasTable && c.readOnly) {
+        c.status = OpenStatus::Ok;  // nothing stored yet
+        return c;
+    }
+    const bool ok = (hasTable || Exec(c, kCreateTable)) && CheckLayout(c) &&
+                    Prepare(c, "SELECT key, type, value FROM prefs ORDER BY key", s.load) &&
+                    (c.readOnly ||
+                     (Prepare(c, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", s.upsert) &&
+                      Prepare(c, "DELETE FROM prefs WHERE key = ?1", s.remove) &&
+                      Prepare(c, "DELETE FROM prefs", s.removeAll) && Exec(c, "PRAGMA journal_mode=WAL") &&
+                      Exec(c, "PRAGMA synchronous=FULL")));
     if (ok) c.status = OpenStatus::Ok;
     return c;
 }
@@ -167,73 +251,28 @@ std::optional<PrefsValue> Decode(sqlite3_stmt* statement, int typeColumn, int va
     return std::nullopt;
 }
 
-}  // namespace
+// For writing; a broken file is moved aside first (when it can be) and a fresh one made.
+Connection ConnectForWriting(const fs::path& file, int busyTimeoutMs) {
+    Connection c = Connect(file, Access::Write, busyTimeoutMs);
+    if (c.status != OpenStatus::Broken) return c;
+    const std::string why = c.why;
+    c.statements = {};  // finalize first so the close below really lets go of the file
+    c.db.reset();
+    if (!MoveAside(file, why)) {
+        Fail(c, OpenStatus::Failed, why + "; cannot move it aside");
+        return c;
+    }
+    return Connect(file, Access::Write, busyTimeoutMs);
+}
 
-void SqlitePrefsStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void SqlitePrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+bool ConnectedForWriting(const Connection& c) { return c.status == OpenStatus::Ok && !c.readOnly; }
 
-SqlitePrefsStore::SqlitePrefsStore(Db db, Statements statements, std::string file)
-    : db_(std::move(db)), statements_(std::move(statements)), file_(std::move(file)) {}
-
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
+bool NonEmpty(const fs::path& file) {
     std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    if (ec) Log::Error("prefs: cannot create " + file.parent_path().string() + ": " + ec.message());
-
-    Connection c = Connect(file);
-    if (c.status == OpenStatus::Broken) {
-        c.statements = {};  // finalize first so the close below really lets go of the file
-        c.db.reset();
-        if (!MoveAside(file, c.why)) return nullptr;
-        c = Connect(file);
-    }
-    if (c.status != OpenStatus::Ok) {
-        Log::Error("prefs: cannot open " + file.string() + ": " + c.why);
-        return nullptr;
-    }
-    return std::unique_ptr<SqlitePrefsStore>(
-        new SqlitePrefsStore(std::move(c.db), std::move(c.statements), file.string()));
+    return fs::exists(file, ec) && fs::file_size(file, ec) > 0 && !ec;
 }
 
-std::optional<PrefsValue> SqlitePrefsStore::Read(std::string_view key) const {
-    sqlite3_stmt* statement = statements_.select.get();
-    const ResetOnExit reset{statement};
-    BindText(statement, 1, key);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return Decode(statement, 0, 1, key);
-    if (rc != SQLITE_DONE) {
-        Log::Error("prefs: cannot read '" + std::string(key) + "' from " + file_ + ": " + sqlite3_errmsg(db_.get()));
-    }
-    return std::nullopt;
-}
-
-int SqlitePrefsStore::GetInt(std::string_view key, int defaultValue) const {
-    const auto value = Read(key);
-    return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : defaultValue;
-}
-
-float SqlitePrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const auto value = Read(key);
-    return value && std::holds_alternative<float>(*value) ? std::get<float>(*value) : defaultValue;
-}
-
-std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto value = Read(key);
-    return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(std::move(*value))
-                                                                 : std::string(defaultValue);
-}
-
-void SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, std::string_view what) {
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-        Log::Error("prefs: cannot " + std::string(what) + " in " + file_ + ": " + sqlite3_errmsg(db_.get()));
-    }
-}
-
-void SqlitePrefsStore::Write(std::string_view key, const PrefsValue& value) {
-    sqlite3_stmt* statement = statements_.upsert.get();
-    const ResetOnExit reset{statement};
-    BindText(statement, 1, key);
+void Bind(sqlite3_stmt* statement, const PrefsValue& value) {
     sqlite3_bind_text(statement, 2, PrefsTypeName(value), -1, SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
         sqlite3_bind_int(statement, 3, *i);
@@ -242,7 +281,130 @@ void SqlitePrefsStore::Write(std::string_view key, const PrefsValue& value) {
     } else {
         BindText(statement, 3, std::get<std::string>(value));
     }
-    RunWrite(statement, "write '" + std::string(key) + "'");
+}
+
+}  // namespace
+
+void SqlitePrefsStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqlitePrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqlitePrefsStore::SqlitePrefsStore(std::string file) : file_(std::move(file)) {}
+
+void SqlitePrefsStore::Adopt(Db db, Statements statements, bool writable) {
+    statements_ = {};
+    db_ = std::move(db);
+    statements_ = std::move(statements);
+    writable_ = writable;
+}
+
+bool SqlitePrefsStore::Load(PrefsTable& into) {
+    sqlite3_stmt* statement = statements_.load.get();
+    if (!statement) return true;  // no table yet
+    const ResetOnExit reset{statement};
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const std::string key = ColumnBytes(statement, 0);
+        if (auto value = Decode(statement, 1, 2, key)) into.Put(key, std::move(*value), false);
+    }
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("prefs: cannot read " + file_ + ": " + sqlite3_errmsg(db_.get()));
+    return false;
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec) Log::Error("prefs: cannot create " + file.parent_path().string() + ": " + ec.message());
+
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file.string()));
+    Connection c = ConnectForWriting(file, kBusyTimeoutMs);
+    if (ConnectedForWriting(c)) {
+        store->Adopt(std::move(c.db), std::move(c.statements), true);
+        // Values not read cannot be shown; writing over them from defaults would lose them.
+        store->seen_ = store->Load(store->values_);
+        store->saving_ = store->seen_;
+        return store;
+    }
+    const std::string why = c.status == OpenStatus::Ok ? "the file is read-only" : c.why;
+    bool immutable = false;
+    if (c.status != OpenStatus::Ok) c = Connect(file, Access::Read, kBusyTimeoutMs);
+    if (c.status != OpenStatus::Ok && c.status != OpenStatus::Broken && NonEmpty(file)) {
+        c = Connect(file, Access::Immutable, kBusyTimeoutMs);
+        immutable = true;
+    }
+    const std::string tail = "; progress is kept in memory until it can be saved";
+    if (c.status == OpenStatus::Ok) {
+        store->Adopt(std::move(c.db), std::move(c.statements), false);
+        // An immutable read skips the -wal file: with one beside it, what we read may be older
+        // than the player's progress, so it must not be written back over it later.
+        store->seen_ = store->Load(store->values_) && !(immutable && NonEmpty(file.string() + "-wal"));
+        Log::Error("prefs: cannot write " + file.string() + " (" + why + "); showing what it holds" + tail);
+    } else if (!fs::exists(file, ec)) {
+        store->seen_ = true;  // nothing stored that the session could hide
+        Log::Error("prefs: cannot create " + file.string() + " (" + why + ")" + tail);
+    } else {
+        Log::Error("prefs: cannot open " + file.string() + " (" + why + "; reading: " + c.why +
+                   "); starting from defaults" + tail);
+    }
+    return store;
+}
+
+int SqlitePrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    const int* value = values_.Get<int>(key);
+    return value ? *value : defaultValue;
+}
+
+float SqlitePrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* value = values_.Get<float>(key);
+    return value ? *value : defaultValue;
+}
+
+std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* value = values_.Get<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool SqlitePrefsStore::HasKey(std::string_view key) const { return values_.Find(key) != nullptr; }
+
+std::vector<PrefsStore::Entry> SqlitePrefsStore::Dump() const { return values_.Dump(); }
+
+bool SqlitePrefsStore::Store(std::string_view key, const std::optional<PrefsValue>& value, std::string& why) {
+    sqlite3_stmt* statement = value ? statements_.upsert.get() : statements_.remove.get();
+    const ResetOnExit reset{statement};
+    BindText(statement, 1, key);
+    if (value) Bind(statement, *value);
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    why = sqlite3_errmsg(db_.get());
+    return false;
+}
+
+bool SqlitePrefsStore::Exec(const char* sql, std::string& why) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    why = sqlite3_errmsg(db_.get());
+    return false;
+}
+
+void SqlitePrefsStore::WriteFailed(const std::string& what, const std::string& why) {
+    if (inSql_) {
+        // Some errors end the transaction by themselves; whatever it wrote is gone either way.
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK", ignored);
+        inSql_ = false;
+        values_.MarkChangedUnsaved();
+    }
+    if (!saving_) return;
+    saving_ = false;
+    Log::Error("prefs: cannot " + what + " in " + file_ + ": " + why +
+               "; progress is kept in memory until it can be saved");
+}
+
+void SqlitePrefsStore::Write(std::string_view key, std::optional<PrefsValue> value) {
+    // Rewriting what the file holds changes nothing: no need to touch it.
+    if (value && values_.HoldsSaved(key, *value)) return;
+    std::string why;
+    const bool stored = saving_ && Store(key, value, why);
+    values_.Put(key, value, !stored);
+    if (saving_ && !stored) WriteFailed(value ? "write '" + std::string(key) + "'" : "delete '" + std::string(key) + "'", why);
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) { Write(key, value); }
@@ -258,46 +420,109 @@ void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
-bool SqlitePrefsStore::HasKey(std::string_view key) const {
-    sqlite3_stmt* statement = statements_.exists.get();
-    const ResetOnExit reset{statement};
-    BindText(statement, 1, key);
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Log::Error("prefs: cannot read '" + std::string(key) + "' from " + file_ + ": " + sqlite3_errmsg(db_.get()));
-    }
-    return rc == SQLITE_ROW;
-}
-
-void SqlitePrefsStore::DeleteKey(std::string_view key) {
-    sqlite3_stmt* statement = statements_.remove.get();
-    const ResetOnExit reset{statement};
-    BindText(statement, 1, key);
-    RunWrite(statement, "delete '" + std::string(key) + "'");
-}
+void SqlitePrefsStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
 void SqlitePrefsStore::DeleteAll() {
-    const ResetOnExit reset{statements_.removeAll.get()};
-    RunWrite(statements_.removeAll.get(), "delete every key");
-}
-
-std::vector<PrefsStore::Entry> SqlitePrefsStore::Dump() const {
-    sqlite3_stmt* statement = statements_.dump.get();
-    const ResetOnExit reset{statement};
-    std::vector<Entry> entries;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::string key = ColumnBytes(statement, 0);
-        if (auto value = Decode(statement, 1, 2, key)) entries.push_back(MakePrefsEntry(std::move(key), *value));
+    std::string why;
+    bool stored = false;
+    if (saving_) {
+        const ResetOnExit reset{statements_.removeAll.get()};
+        stored = sqlite3_step(statements_.removeAll.get()) == SQLITE_DONE;
+        if (!stored) why = sqlite3_errmsg(db_.get());
     }
-    if (rc != SQLITE_DONE) Log::Error("prefs: cannot list " + file_ + ": " + sqlite3_errmsg(db_.get()));
-    return entries;
+    for (const auto& key : values_.Keys()) values_.Put(key, std::nullopt, !stored);
+    if (saving_ && !stored) WriteFailed("delete every key", why);
 }
 
-std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const fs::path& file) {
-    if (auto store = SqlitePrefsStore::Open(file)) return store;
-    Log::Error("prefs: keeping preferences in memory only for this session");
-    return MakeMemoryPrefsStore();
+void SqlitePrefsStore::BeginTransaction() {
+    if (depth_++ > 0) return;
+    values_.BeginUndo();
+    if (!saving_) return;
+    std::string why;
+    if (Exec("BEGIN IMMEDIATE", why)) inSql_ = true;
+    else WriteFailed("start a transaction", why);
 }
+
+void SqlitePrefsStore::CommitTransaction() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (doomed_) {
+        Log::Error("prefs: a group of writes was given up inside; none of it is kept");
+        ++depth_;
+        RollbackTransaction();
+        return;
+    }
+    std::string why;
+    if (inSql_ && !Exec("COMMIT", why)) WriteFailed("commit", why);
+    inSql_ = false;
+    values_.DropUndo();
+}
+
+void SqlitePrefsStore::RollbackTransaction() {
+    if (depth_ == 0) return;
+    doomed_ = true;
+    if (--depth_ > 0) return;
+    doomed_ = false;
+    std::string why;
+    if (inSql_ && !Exec("ROLLBACK", why) && !sqlite3_get_autocommit(db_.get())) {
+        // Still inside it: every later write would join it. Stop writing until a retry.
+        Log::Error("prefs: cannot roll back in " + file_ + ": " + why);
+        saving_ = false;
+        writable_ = false;
+        statements_ = {};
+        db_.reset();
+    }
+    inSql_ = false;
+    values_.Undo();
+}
+
+bool SqlitePrefsStore::Flush(std::string& why) {
+    const auto changes = values_.UnsavedChanges();
+    if (changes.empty()) return true;
+    if (!Exec("BEGIN IMMEDIATE", why)) return false;
+    bool ok = true;
+    for (const auto& [key, value] : changes) ok = ok && Store(key, value, why);
+    ok = ok && Exec("COMMIT", why);
+    if (!ok) {
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK", ignored);
+        return false;
+    }
+    values_.MarkAllSaved();
+    return true;
+}
+
+void SqlitePrefsStore::RetrySaving() {
+    if (saving_ || depth_ > 0) return;
+    if (!writable_) {
+        Connection c = ConnectForWriting(file_, kRetryBusyTimeoutMs);
+        if (!ConnectedForWriting(c)) return;
+        Adopt(std::move(c.db), std::move(c.statements), true);
+    }
+    if (!seen_) {
+        // The session started without the player's progress: what the file holds wins over
+        // what was played from defaults.
+        PrefsTable stored;
+        if (!Load(stored)) return;
+        int dropped = 0;
+        for (const auto& e : stored.Dump()) {
+            dropped += values_.IsUnsaved(e.key);
+            values_.Put(e.key, *stored.Find(e.key), false);
+        }
+        seen_ = true;
+        if (dropped)
+            Log::Error("prefs: " + std::to_string(dropped) + " values played from defaults were dropped for those " +
+                       file_ + " holds");
+    }
+    sqlite3_busy_timeout(db_.get(), kRetryBusyTimeoutMs);
+    std::string why;
+    const size_t kept = values_.UnsavedChanges().size();
+    const bool flushed = Flush(why);
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    if (!flushed) return;
+    saving_ = true;
+    Log::Debug("prefs: saving to " + file_ + " again; " + std::to_string(kept) + " kept changes stored");
+}
+
+std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const fs::path& file) { return SqlitePrefsStore::Open(file); }
 
 }  // namespace eng

@@ -1,8 +1,14 @@
 #pragma once
-// Preferences in one SQLite file: table prefs(key, type, value), one autocommitted statement per
-// write, WAL journal with full sync so a value survives a kill (and a power cut) once its setter returns.
+// Preferences in one SQLite file: table prefs(key, type, value), WAL journal with full sync so a
+// value survives a kill (and a power cut) once its setter returns. Every value is read into memory
+// when the file opens and read from there after; each write goes to the file at once, one
+// autocommitted statement, or one SQLite transaction per outermost PrefsTransaction.
+//
+// When the file cannot be written (read-only, locked, disk full), what it holds is still shown
+// and writes are kept in memory (read back as written) until RetrySaving stores them, all in one
+// transaction, so groups that belong together still land together.
 #include "engine/PrefsStore.h"
-#include "engine/PrefsValue.h"
+#include "engine/PrefsTable.h"
 
 #include <memory>
 #include <optional>
@@ -14,8 +20,8 @@ namespace eng {
 
 class SqlitePrefsStore final : public PrefsStore {
 public:
-    // Moves a broken file aside and starts afresh; nullptr only when no usable store can be made
-    // at `file` (already logged).
+    // Moves a broken file aside and starts afresh. Never null: when the file cannot be opened for
+    // writing, it is read as it is (or not at all) and the store starts out not saving (logged).
     static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file);
 
     int GetInt(std::string_view key, int defaultValue) const override;
@@ -28,6 +34,11 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<Entry> Dump() const override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
+    bool Saving() const override { return saving_; }
+    void RetrySaving() override;
 
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -40,24 +51,36 @@ public:
 
     // Every statement the store runs, prepared once when the file opens.
     struct Statements {
-        Statement select;
+        Statement load;
         Statement upsert;
-        Statement exists;
         Statement remove;
         Statement removeAll;
-        Statement dump;
     };
 
 private:
-    SqlitePrefsStore(Db db, Statements statements, std::string file);
+    explicit SqlitePrefsStore(std::string file);
 
-    std::optional<PrefsValue> Read(std::string_view key) const;
-    void Write(std::string_view key, const PrefsValue& value);
-    void RunWrite(sqlite3_stmt* statement, std::string_view what);
+    void Write(std::string_view key, std::optional<PrefsValue> value);
+    // Runs one write statement; false (and `why`) when the file refused it.
+    bool Store(std::string_view key, const std::optional<PrefsValue>& value, std::string& why);
+    bool Exec(const char* sql, std::string& why);
+    // The file refused a write: the open SQLite transaction is gone, its writes wait in memory.
+    void WriteFailed(const std::string& what, const std::string& why);
+    bool Flush(std::string& why);
+    void Adopt(Db db, Statements statements, bool writable);
+    // Reads every row into `into`; false when the file could not be read to its end.
+    bool Load(PrefsTable& into);
 
     Db db_;  // declared first so it closes after the statements are finalized
     Statements statements_;
     std::string file_;
+    PrefsTable values_;
+    bool writable_ = false;  // db_ is open for writing
+    bool saving_ = false;    // writes go to the file; else they wait in values_, marked unsaved
+    bool seen_ = false;      // values_ started from what the file holds (or it held nothing)
+    int depth_ = 0;
+    bool doomed_ = false;    // an inner scope rolled back
+    bool inSql_ = false;     // a SQLite transaction is open for the outermost scope
 };
 
 }  // namespace eng

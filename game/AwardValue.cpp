@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/Economy.h"
 
 AwardValue* AwardValue::Instance = nullptr;
 float AwardValue::affixedMultiple = 1;
@@ -41,9 +42,9 @@ std::vector<AwardLevel> AwardValue::DefaultTable() {
 
 void AwardValue::Awake() {
     Instance = this;
-    ImportData("datas/AnnuluData", annuluGolds);
-    ImportData("datas/UnAffixedData", unAffixedGolds);
-    ImportData("datas/AffixedGolds", affixedGolds);
+    // Ring table first, speed-up table last, as the tables have always been read.
+    const auto modules = economy::Modules();
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m) ImportData(m->resource, this->*m->table);
 }
 
 void AwardValue::OnDestroy() {
@@ -70,24 +71,26 @@ int AwardValue::ParseTable(std::string_view text, std::vector<AwardLevel>& _list
         const std::string_view line = text.substr(0, lf);
         if (line.empty()) break;  // an empty line ends the table
         AwardLevel row;
-        if (ParseRow(line, row)) {
-            _list[i] = row;
-            ++written;
-        } else {
+        if (!ParseRow(line, row)) {
             eng::Log::Error("award table " + std::string(source) + " line " + std::to_string(i) + " is not " +
                             "level,multiplier,gold; the row keeps its value: " + std::string(line));
+        } else if (row.gold < 0) {
+            // A negative price would pay the player for the level.
+            eng::Log::Error("award table " + std::string(source) + " line " + std::to_string(i) +
+                            " has a negative price " + std::to_string(row.gold) + "; the row keeps its value");
+        } else {
+            _list[i] = row;
+            ++written;
         }
         ++i;
         if (lf == std::string_view::npos) break;
         text.remove_prefix(lf + 1);
     }
+    if (written == 0)
+        eng::Log::Error("award table " + std::string(source) + " has no rows; the built-in rows are kept");
     return written;
 }
 
 const AwardLevel& AwardValue::Row(const std::vector<AwardLevel>& table, int index) {
-    static const AwardLevel kEmpty(0, 0, 0);
-    if (table.empty()) return kEmpty;
-    if (index < 0) return table.front();
-    if (static_cast<size_t>(index) >= table.size()) return table.back();
-    return table[static_cast<size_t>(index)];
+    return economy::Row(table, index);
 }

@@ -33,7 +33,7 @@ public:
     // The parsing half of ImportData, for text already in hand. Returns the rows written.
     static int ParseTable(std::string_view text, std::vector<AwardLevel>& _list, std::string_view source);
 
-    // Row `index` of a table, or the nearest row when index falls outside it (odd stored levels).
+    // Forwards to economy::Row.
     static const AwardLevel& Row(const std::vector<AwardLevel>& table, int index);
 
     static std::vector<AwardLevel> DefaultTable();

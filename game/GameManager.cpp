@@ -1,14 +1,12 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "game/AwardValue.h"
+#include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "login/LoginManager.h"
 
@@ -17,19 +15,13 @@ GameManager* GameManager::_gameManager = nullptr;
 namespace {
 
 bool IsLevelKey(std::string_view key) {
-    return key == PrefsKey::AFFIXED_FLY || key == PrefsKey::UN_AFFIXED_FLY || key == PrefsKey::ANNULU_POINT;
+    for (const economy::ModuleInfo& m : economy::Modules())
+        if (key == m.levelKey) return true;
+    return false;
 }
 
 void Show(const eng::Handle<eng::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
-}
-
-// q rounded to two decimals, ties to even, in its shortest form ("1.5", "1000", "2.35").
-std::string TwoDecimals(double q) {
-    const double rounded = std::nearbyint(q * 100) / 100;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", rounded);
-    return buf;
 }
 
 }  // namespace
@@ -50,13 +42,13 @@ void GameManager::Start() {
     Show(GameWinUI, false);
 
     // The login panel shows once per launch.
-    if (eng::PlayerPrefs::GetInt("fly_gaming", -1) == 1 && LoginManager::Instance && LoginManager::Instance->login)
+    if (eng::PlayerPrefs::GetInt(economy::kFlyGaming, -1) == 1 && LoginManager::Instance && LoginManager::Instance->login)
         LoginManager::Instance->login->SetActive(false);
 
-    for (const char* key : {PrefsKey::AFFIXED_FLY, PrefsKey::UN_AFFIXED_FLY, PrefsKey::ANNULU_POINT})
-        if (const int level = GetPrefs(key, 1); level < 1)
-            eng::Log::Error(std::string("stored ") + key + " " + std::to_string(level) +
-                            " is below 1; its award rows read as level 1");
+    // A reload leaves the login panel hidden, so the stored name is the only source of it.
+    if (PlayerName.empty()) PlayerName = eng::PlayerPrefs::GetString(economy::kPlayerName, "");
+    for (const economy::ModuleInfo& m : economy::Modules()) economy::Level(m.type);  // logs odd stored levels
+    PayUnpaidRun();
 
     eng::PlayerPrefs::SetFloat(PrefsKey::CURR_SPEED, CalculateSpeedUp());
     SetupModules();
@@ -89,22 +81,15 @@ int GameManager::GetPrefs(std::string_view _key, int defaultValue) {
     return IsLevelKey(_key) ? std::min(value, MAX_LEVEL) : value;
 }
 
-int GameManager::GetCoin() {
-    return eng::PlayerPrefs::GetInt(PrefsKey::COIN, eng::Platform::IsDevelopmentEnvironment() ? 10000 : 0);
-}
+int GameManager::GetCoin() { return economy::Coin(); }
 
-void GameManager::SetCoin(int _value) { eng::PlayerPrefs::SetInt(PrefsKey::COIN, _value); }
+void GameManager::SetCoin(int _value) { economy::SetCoin(_value); }
 
 int GameManager::GetLevel() { return eng::PlayerPrefs::GetInt(PrefsKey::LEVEL_NUM, 0); }
 
 void GameManager::SetLevel(int _level) { eng::PlayerPrefs::SetInt(PrefsKey::LEVEL_NUM, _level); }
 
-std::string GameManager::GetValueStr(int _value) {
-    // The division is single precision on purpose: its error decides the near-ties (1005 -> "1K").
-    if (_value > 1000000) return TwoDecimals(static_cast<double>(static_cast<float>(_value) / 1000000.0f)) + "M";
-    if (_value > 1000) return TwoDecimals(static_cast<double>(static_cast<float>(_value) / 1000.0f)) + "K";
-    return std::to_string(_value);
-}
+std::string GameManager::GetValueStr(int _value) { return economy::FormatGold(_value); }
 
 void GameManager::evaluationHandle(const std::any& param) {
     const bool* show = std::any_cast<bool>(&param);
@@ -124,18 +109,6 @@ void GameManager::evaluationHandle(const std::any& param) {
     evaluation->transform().SetAsLastSibling();
 }
 
-const AwardLevel& GameManager::RowBelow(ModuleType table, int level) const {
-    return Row(table, level < 1 ? 0 : level - 1);
-}
-
-const AwardLevel& GameManager::Row(ModuleType table, int index) const {
-    static const std::vector<AwardLevel> builtIn = AwardValue::DefaultTable();
-    const AwardValue* award = awardVal.get();
-    if (!award) return AwardValue::Row(builtIn, index);
-    switch (table) {
-        case ModuleType::SpeedUp: return AwardValue::Row(award->affixedGolds, index);
-        case ModuleType::GoldEarn: return AwardValue::Row(award->unAffixedGolds, index);
-        case ModuleType::OffEarn: break;
-    }
-    return AwardValue::Row(award->annuluGolds, index);
+const std::vector<AwardLevel>& GameManager::Table(ModuleType type) const {
+    return economy::Table(awardVal.get(), type);
 }

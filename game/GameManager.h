@@ -14,6 +14,7 @@
 #include "engine/Rendering.h"
 #include "engine/Routine.h"
 #include "engine/ui/Widgets.h"
+#include "game/Economy.h"
 
 class AwardValue;
 class UIInfoModule;
@@ -21,26 +22,11 @@ class Achievement;
 struct AwardLevel;
 
 enum class GameState { Menu = 0, Playing = 1, gameOver = 2, none = 3 };
-enum class ModuleType { SpeedUp = 0, GoldEarn = 1, OffEarn = 2 };
-
-struct PrefsKey {
-    static constexpr const char* COIN = "Coin";
-    static constexpr const char* S = "S";
-    static constexpr const char* MS = "MS";
-    static constexpr const char* E = "E";
-    static constexpr const char* INIT_SPEED = "init_speed";
-    static constexpr const char* CURR_SPEED = "curr_speed";
-    static constexpr const char* AFFIXED_FLY = "speed_up_level";
-    static constexpr const char* ANNULU_POINT = "earning_level";
-    static constexpr const char* UN_AFFIXED_FLY = "gold_level";
-    static constexpr const char* LEVEL_NUM = "level_num";
-    static constexpr const char* SWITCH_TERRAIN = "switch_terrain";
-};
 
 class GameManager : public eng::Component {
 public:
     static GameManager* _gameManager;
-    static constexpr int MAX_LEVEL = 15;
+    static constexpr int MAX_LEVEL = economy::kMaxLevel;
 
     GameState gameState = GameState::Menu;
 
@@ -96,6 +82,9 @@ public:
     void BuyMaxSpeed() {}
     void BuyGoldEarn();
     void BuyEarning();
+    // The tab and the purchase of any module; the operations above forward here.
+    void SelectModule(ModuleType type);
+    void Buy(ModuleType type);
     float CalculateSpeedUp();
     int CalculateGetGold();
     int CalaculateCostCoin(int _level);
@@ -106,6 +95,10 @@ public:
     void ShowWinCollect();
     void ShowGameOver(float _skinBaseGold);
     eng::Routine ActDeact(eng::Handle<eng::GameObject> obj, float delay, bool state);
+    // At the finish: the race level and the run's gold as unpaid, in one write group.
+    void RecordWin();
+    // A won run a kill left uncollected is paid at the next start.
+    void PayUnpaidRun();
     void CollectCoinAfterWin();
     void CollectDoubleCoinAfterWin();
     void CollectCoinAfterOver();
@@ -115,18 +108,15 @@ public:
     void evaluationHandle(const std::any& param);
 
 private:
-    struct Tab;
-    void SelectTab(const Tab& tab);
+    // The module shown, or none for the settings page.
+    void SelectTab(const economy::ModuleInfo* shown);
     void SetupModules();
     // Buys the next level of a module: the new level, or 0 when at the top or short of gold (toast).
-    int LevelUp(ModuleType type, const char* levelKey, const char* toastAnchor);
+    int LevelUp(ModuleType type);
+    void RefreshCell(ModuleType type, int level);
     UIInfoModule* Cell(ModuleType type) const;
-    // Row `index` of the award table of a module (SpeedUp: affixedGolds, GoldEarn: unAffixedGolds,
-    // OffEarn: annuluGolds); a built-in row while the tables are missing.
-    const AwardLevel& Row(ModuleType table, int index) const;
-    // The row of the level below `level` (the multiplier a module has now); a stored level can be
-    // any int, INT_MIN included.
-    const AwardLevel& RowBelow(ModuleType table, int level) const;
+    // The award table of a module; the built-in rows while the tables are missing.
+    const std::vector<AwardLevel>& Table(ModuleType type) const;
     // Shared with the reward callback, which may outlive this controller: true once the run is paid.
     std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
     void Collect(int amount, bool win, bool interstitial);

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "game/AwardValue.h"
 #include "game/GameManager.h"
+#include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "game/UIInfoModule.h"
 #include "sdk/SDKManager.h"
@@ -50,12 +51,6 @@ void NotEnoughGold(const char* anchorName) {
 
 }  // namespace
 
-struct GameManager::Tab {
-    ModuleType shown;
-    bool module;  // false: the settings page
-    const char* levelKey;
-};
-
 void GameManager::PlayButton() {
     gameState = GameState::Playing;
     Show(MenuUI, false);
@@ -72,9 +67,7 @@ UIInfoModule* GameManager::Cell(ModuleType type) const {
 }
 
 void GameManager::SetupModules() {
-    const int ls = GetPrefs(PrefsKey::AFFIXED_FLY, 1);
-    const int lg = GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
-    const int le = GetPrefs(PrefsKey::ANNULU_POINT, 1);
+    const int ls = economy::Level(ModuleType::SpeedUp);
     for (const auto& handle : uIInfoModules) {
         UIInfoModule* cell = handle.get();
         if (!cell) continue;
@@ -83,25 +76,19 @@ void GameManager::SetupModules() {
             eng::Log::Error("a second module cell of type " + std::to_string(static_cast<int>(cell->module)) +
                             " is left empty");
         } else {
-            switch (cell->module) {
-                case ModuleType::SpeedUp:
-                    title = "贴地飞行金币";
-                    coin = std::to_string(Row(ModuleType::SpeedUp, ls).gold);
-                    SetText(affixedGoldTxt, GetValueStr(Row(ModuleType::SpeedUp, ls).gold));
-                    SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, ls).mutli));
-                    if (ls == MAX_LEVEL) SetText(affixedGoldTxt, "MAX");
-                    break;
-                case ModuleType::GoldEarn:
-                    title = "飞行金币奖励";
-                    coin = lg == MAX_LEVEL ? "MAX" : GetValueStr(Row(ModuleType::GoldEarn, lg).gold);
-                    level = Multiplier(RowBelow(ModuleType::GoldEarn, lg).mutli);
-                    break;
-                case ModuleType::OffEarn:
-                    title = "穿过圆环金币";
-                    coin = le == MAX_LEVEL ? "MAX" : GetValueStr(Row(ModuleType::OffEarn, le).gold);
-                    level = Multiplier(RowBelow(ModuleType::OffEarn, le).mutli);
-                    value = Multiplier(RowBelow(ModuleType::SpeedUp, ls).mutli);
-                    break;
+            const economy::ModuleInfo& m = economy::Module(cell->module);
+            const std::vector<AwardLevel>& table = Table(m.type);
+            const int l = economy::Level(m.type);
+            title = m.title;
+            if (m.type == ModuleType::SpeedUp) {
+                // The speed-up cell shows its price and multiplier through the controller's own labels.
+                coin = std::to_string(economy::Price(table, l));
+                SetText(affixedGoldTxt, l == MAX_LEVEL ? "MAX" : GetValueStr(economy::Price(table, l)));
+                SetText(affixedMutliTxt, Multiplier(economy::Mutli(table, l)));
+            } else {
+                coin = l == MAX_LEVEL ? "MAX" : GetValueStr(economy::Price(table, l));
+                level = Multiplier(economy::Mutli(table, l));
+                if (m.type == ModuleType::OffEarn) value = Multiplier(economy::Mutli(Table(ModuleType::SpeedUp), ls));
             }
         }
         SetText(cell->Title, title);
@@ -109,82 +96,74 @@ void GameManager::SetupModules() {
     }
 }
 
-void GameManager::SelectTab(const Tab& tab) {
-    const bool settings = !tab.module;
-    SetSprite(SpeedImg, speedSprites, !settings && tab.shown == ModuleType::SpeedUp);
-    SetSprite(GoldImg, goldSprites, !settings && tab.shown == ModuleType::GoldEarn);
-    SetSprite(EarningButtonImg, earnSprites, !settings && tab.shown == ModuleType::OffEarn);
-    SetSprite(SettingImg, settingSprites, settings);
-    for (ModuleType type : {ModuleType::SpeedUp, ModuleType::GoldEarn, ModuleType::OffEarn})
-        if (UIInfoModule* cell = Cell(type)) cell->gameObject().SetActive(!settings && tab.shown == type);
-    Show(SettingPage, settings);
-    if (!settings)
-        if (UIInfoModule* cell = Cell(tab.shown)) {
-            if (GetCoin() < CalaculateCostCoin(GetPrefs(tab.levelKey, 1))) cell->Setgray();
+void GameManager::SelectTab(const economy::ModuleInfo* shown) {
+    for (const economy::ModuleInfo& m : economy::Modules()) {
+        SetSprite(this->*m.tabImage, this->*m.tabSprites, shown == &m);
+        if (UIInfoModule* cell = Cell(m.type)) cell->gameObject().SetActive(shown == &m);
+    }
+    SetSprite(SettingImg, settingSprites, !shown);
+    Show(SettingPage, !shown);
+    if (shown)
+        if (UIInfoModule* cell = Cell(shown->type)) {
+            if (GetCoin() < CalaculateCostCoin(economy::Level(shown->type))) cell->Setgray();
             else cell->SetWhite();
         }
     SDKManager::Instance()->ShowBanner("1");
     SDKManager::Instance()->ShowInters();
 }
 
-void GameManager::SpeedButton() { SelectTab({ModuleType::SpeedUp, true, PrefsKey::AFFIXED_FLY}); }
-void GameManager::GoldButton() { SelectTab({ModuleType::GoldEarn, true, PrefsKey::UN_AFFIXED_FLY}); }
-void GameManager::EarningButton() { SelectTab({ModuleType::OffEarn, true, PrefsKey::ANNULU_POINT}); }
-void GameManager::SettingButton() { SelectTab({ModuleType::SpeedUp, false, nullptr}); }
+void GameManager::SelectModule(ModuleType type) { SelectTab(&economy::Module(type)); }
+void GameManager::SpeedButton() { SelectModule(ModuleType::SpeedUp); }
+void GameManager::GoldButton() { SelectModule(ModuleType::GoldEarn); }
+void GameManager::EarningButton() { SelectModule(ModuleType::OffEarn); }
+void GameManager::SettingButton() { SelectTab(nullptr); }
 
-int GameManager::LevelUp(ModuleType type, const char* levelKey, const char* toastAnchor) {
-    const int level = GetPrefs(levelKey, 1);
+int GameManager::LevelUp(ModuleType type) {
+    const economy::ModuleInfo& m = economy::Module(type);
+    const int level = economy::Level(type);
     if (level == MAX_LEVEL) return 0;
-    const int price = Row(type, level).gold;
-    if (GetCoin() < price) {
-        NotEnoughGold(toastAnchor);
+    // The price and the level land together: a kill in between must not charge for nothing.
+    eng::PrefsTransaction tx;
+    if (!economy::Spend(economy::Price(Table(type), level))) {
+        NotEnoughGold(m.toastAnchor);
         return 0;
     }
-    SetCoin(gold::Sub(GetCoin(), price));
-    SetPrefs(levelKey, level + 1);
-    return GetPrefs(levelKey, 1);
+    SetPrefs(m.levelKey, level + 1);
+    tx.Commit();
+    return economy::Level(type);
 }
 
-void GameManager::BuySpeeding() {
-    const int now = LevelUp(ModuleType::SpeedUp, PrefsKey::AFFIXED_FLY, "BuyannuBtn (1)");
-    if (now == 0) return;
-    SetText(affixedGoldTxt, GetValueStr(Row(ModuleType::SpeedUp, now).gold));
-    SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, now).mutli));
-    if (now == MAX_LEVEL) SetText(affixedGoldTxt, "MAX");
-    if (UIInfoModule* cell = Cell(ModuleType::SpeedUp); cell && GetCoin() < Row(ModuleType::SpeedUp, now).gold)
-        cell->Setgray();
+void GameManager::RefreshCell(ModuleType type, int now) {
+    const std::vector<AwardLevel>& table = Table(type);
+    const int price = economy::Price(table, now);
+    const std::string coin = now == MAX_LEVEL ? "MAX" : GetValueStr(price);
+    UIInfoModule* cell = Cell(type);
+    if (type == ModuleType::SpeedUp) {
+        SetText(affixedGoldTxt, coin);
+        SetText(affixedMutliTxt, Multiplier(economy::Mutli(table, now)));
+    } else if (cell) {
+        cell->SetModleInfo(coin, Multiplier(economy::Mutli(table, now)), "");
+    }
+    if (type == ModuleType::OffEarn)
+        SetText(affixedMutliTxt, Multiplier(economy::Mutli(Table(ModuleType::SpeedUp), economy::Level(ModuleType::SpeedUp))));
+    if (cell && GetCoin() < price) cell->Setgray();
 }
 
-void GameManager::BuyGoldEarn() {
-    const int now = LevelUp(ModuleType::GoldEarn, PrefsKey::UN_AFFIXED_FLY, "BuyflyBtn");
-    if (now == 0) return;
-    UIInfoModule* cell = Cell(ModuleType::GoldEarn);
-    if (!cell) return;
-    cell->SetModleInfo(GetValueStr(Row(ModuleType::GoldEarn, now).gold),
-                       Multiplier(RowBelow(ModuleType::GoldEarn, now).mutli), "");
-    if (now == MAX_LEVEL) SetText(cell->CostCoinText, "MAX");
-    if (GetCoin() < Row(ModuleType::GoldEarn, now).gold) cell->Setgray();
+void GameManager::Buy(ModuleType type) {
+    if (const int now = LevelUp(type)) RefreshCell(type, now);
 }
 
-void GameManager::BuyEarning() {
-    const int now = LevelUp(ModuleType::OffEarn, PrefsKey::ANNULU_POINT, "BuyannuBtn");
-    if (now == 0) return;
-    UIInfoModule* cell = Cell(ModuleType::OffEarn);
-    if (cell)
-        cell->SetModleInfo(GetValueStr(Row(ModuleType::OffEarn, now).gold),
-                           Multiplier(RowBelow(ModuleType::OffEarn, now).mutli), "");
-    SetText(affixedMutliTxt, Multiplier(RowBelow(ModuleType::SpeedUp, GetPrefs(PrefsKey::AFFIXED_FLY, 1)).mutli));
-    if (cell && now == MAX_LEVEL) SetText(cell->CostCoinText, "MAX");
-    if (cell && GetCoin() < Row(ModuleType::OffEarn, now).gold) cell->Setgray();
-}
+void GameManager::BuySpeeding() { Buy(ModuleType::SpeedUp); }
+void GameManager::BuyGoldEarn() { Buy(ModuleType::GoldEarn); }
+void GameManager::BuyEarning() { Buy(ModuleType::OffEarn); }
 
 float GameManager::CalculateSpeedUp() {
-    const float level = static_cast<float>(GetPrefs(PrefsKey::AFFIXED_FLY, 1));
+    const float level = static_cast<float>(economy::Level(ModuleType::SpeedUp));
     return (level * 0.05f + 1.0f) * static_cast<float>(GetPrefs(PrefsKey::INIT_SPEED, 1));
 }
 
 int GameManager::CalculateGetGold() {
-    const int level = GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
+    const int level = economy::Level(ModuleType::GoldEarn);
     return gold::Mul(level, level);
 }
 

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "game/Achievement.h"
 #include "game/AwardValue.h"
 #include "game/GameManager.h"
+#include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "login/LoginManager.h"
-#include "race/RankNum.h"
+#include "game/RankNum.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKManager.h"
 #include "sdk/Version.h"
@@ -31,28 +31,15 @@ bool VideoReady() {
     return sdk->IsAdOpen && sdk->IsVideoFlag();
 }
 
-const char* PlaceLabel(size_t place) {
-    switch (place) {
-        case 0: return "x10";
-        case 1: return "x5";
-        case 2: return "x2";
-        default: return "x1";
-    }
-}
-
-int PlaceFactor(size_t place) {
-    switch (place) {
-        case 0: return 10;
-        case 1: return 5;
-        case 2: return 2;
-        default: return 1;
-    }
-}
-
-// Pays into "Coin" without a controller: the reward callback may run after this scene is gone.
-void PayCoin(int amount) {
-    const int defaultCoin = eng::Platform::IsDevelopmentEnvironment() ? 10000 : 0;
-    eng::PlayerPrefs::SetInt(PrefsKey::COIN, gold::Add(eng::PlayerPrefs::GetInt(PrefsKey::COIN, defaultCoin), amount));
+// The run's gold, the terrain switch and the end of the finish's unpaid record land together, so a
+// kill cannot pay a run twice or drop the switch. Needs no controller: the reward callback may run
+// after this scene is gone.
+void PayRun(int amount, bool win) {
+    eng::PrefsTransaction tx;
+    economy::Pay(amount);
+    eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, win ? 1 : 0);
+    eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
+    tx.Commit();
 }
 
 void NextRun(bool interstitial) {
@@ -66,14 +53,13 @@ void NextRun(bool interstitial) {
 
 void GameManager::goldAccount(float _skinBaseGold, int _t) {
     if (gameState != GameState::Playing) return;
-    const int e = RowBelow(ModuleType::OffEarn, GetPrefs(PrefsKey::ANNULU_POINT, 1)).mutli;
-    const int s = RowBelow(ModuleType::OffEarn, GetPrefs(PrefsKey::AFFIXED_FLY, 1)).mutli;
-    const int g = RowBelow(ModuleType::OffEarn, GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1)).mutli;
-    // The ring products are integers first; they saturate rather than wrap on odd tables.
-    const float ringsHigh = static_cast<float>(gold::Mul(e, unaffixed_annulus));
-    const float ringsLow = static_cast<float>(gold::Mul(gold::Mul(e, affixed_annulus), s));
-    const float sum = unAffixedDis + affixedDis * static_cast<float>(s) + ringsHigh + ringsLow;
-    CurrentCollectedCoin = gold::Trunc(static_cast<float>(g) * _skinBaseGold * sum / static_cast<float>(_t));
+    // All three multipliers come from the ring table.
+    const std::vector<AwardLevel>& rings = Table(ModuleType::OffEarn);
+    const int e = economy::Mutli(rings, economy::Level(ModuleType::OffEarn));
+    const int s = economy::Mutli(rings, economy::Level(ModuleType::SpeedUp));
+    const int g = economy::Mutli(rings, economy::Level(ModuleType::GoldEarn));
+    CurrentCollectedCoin =
+        economy::RunGold(g, s, e, _skinBaseGold, unAffixedDis, affixedDis, unaffixed_annulus, affixed_annulus, _t);
 }
 
 void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
@@ -95,9 +81,9 @@ void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
         if (amount == run) {
             name = PlayerName;
             eng::Log::Debug("玩家的名称：" + PlayerName);
-            CurrentCollectedCoin = gold::Mul(CurrentCollectedCoin, PlaceFactor(i));
+            CurrentCollectedCoin = gold::Mul(CurrentCollectedCoin, economy::PlaceFactor(i));
         }
-        if (Achievement* row = achievements[i].get()) row->SetTextValue(name, std::to_string(amount), PlaceLabel(i));
+        if (Achievement* row = achievements[i].get()) row->SetTextValue(name, std::to_string(amount), economy::PlaceLabel(i));
     }
 }
 
@@ -124,8 +110,7 @@ eng::Routine GameManager::ActDeact(eng::Handle<eng::GameObject> obj, float delay
 void GameManager::Collect(int amount, bool win, bool interstitial) {
     if (*collected_) return;  // a second press in the frame before the reload
     *collected_ = true;
-    SetCoin(gold::Add(GetCoin(), amount));
-    eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, win ? 1 : 0);
+    PayRun(amount, win);
     NextRun(interstitial);
 }
 
@@ -142,15 +127,35 @@ void GameManager::DoubleCollect(bool win) {
                                                   asker = handle<GameManager>()](const std::string& code) {
         if (*paid) return;
         *paid = true;
-        if (code == "1") PayCoin(amount);
         if (!asker) {
+            eng::PrefsTransaction tx;
+            if (code == "1") economy::Pay(amount);
+            eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
+            tx.Commit();
             eng::Log::Debug("reward video ended after its run's scene was gone; paid, no reload");
             return;
         }
-        eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, win ? 1 : 0);
+        PayRun(code == "1" ? amount : 0, win);
         NextRun(false);
     };
     SDKManager::Instance()->ShowReward();
+}
+
+void GameManager::RecordWin() {
+    // The level and the run's gold move as one: a kill on the win panel leaves the gold unpaid
+    // beside its level, and the next start pays it.
+    eng::PrefsTransaction tx;
+    economy::Increment(PrefsKey::LEVEL_NUM, 0);
+    eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, CurrentCollectedCoin);
+    tx.Commit();
+}
+
+void GameManager::PayUnpaidRun() {
+    const int unpaid = eng::PlayerPrefs::GetInt(economy::kRunGoldUnpaid, 0);
+    if (unpaid == 0) return;
+    if (unpaid < 0) eng::Log::Error("stored unpaid run gold " + std::to_string(unpaid) + " is negative; dropped");
+    else eng::Log::Debug("the last won run was never collected; its " + std::to_string(unpaid) + " gold is paid now");
+    PayRun(unpaid > 0 ? unpaid : 0, true);
 }
 
 void GameManager::CollectCoinAfterWin() { Collect(CurrentCollectedCoin, true, true); }

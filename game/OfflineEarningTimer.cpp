@@ -1,9 +1,15 @@
 #include "game/OfflineEarningTimer.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <memory>
+#include <optional>
 
+#include "engine/Log.h"
 #include "engine/PrefsStore.h"
-#include "game/GameManager.h"
+#include "game/AwardValue.h"
+#include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKManager.h"
@@ -12,31 +18,136 @@ int OfflineEarningTimer::totalEarned = 0;
 
 namespace {
 
-void PayCoin(int amount) {
-    eng::PlayerPrefs::SetInt(PrefsKey::COIN, gold::Add(eng::PlayerPrefs::GetInt(PrefsKey::COIN, 0), amount));
+std::function<int64_t()>& Clock() {
+    static std::function<int64_t()> clock;
+    return clock;
 }
 
-void Hide(const eng::Handle<eng::GameObject>& object) {
-    if (object) object->SetActive(false);
+bool& AccruedThisLaunch() {
+    static bool accrued = false;
+    return accrued;
+}
+
+void Show(const eng::Handle<eng::GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+// The stored leave time; empty when there is none or it is not a number.
+std::optional<int64_t> StoredLeaveTime(const std::string& stored) {
+    int64_t leftAt = 0;
+    const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), leftAt);
+    if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size()) return std::nullopt;
+    return leftAt;
+}
+
+int StoredGold() { return std::max(eng::PlayerPrefs::GetInt(economy::kOfflineGold, 0), 0); }
+
+// The gold an hour away pays now: the ring table's multipliers at the player's levels.
+int RatePerHour() {
+    const std::vector<AwardLevel>& rings = economy::Table(AwardValue::Instance, ModuleType::OffEarn);
+    const int g = economy::Mutli(rings, economy::Level(ModuleType::GoldEarn));
+    const int s = economy::Mutli(rings, economy::Level(ModuleType::SpeedUp));
+    const int e = economy::Mutli(rings, economy::Level(ModuleType::OffEarn));
+    return economy::OfflineRatePerHour(g, s, e, 10);
+}
+
+// Pays `amount` and empties the waiting gold in one go: a kill mid-collect pays at most once.
+void PayOut(int amount) {
+    eng::PrefsTransaction tx;
+    economy::Pay(amount);
+    eng::PlayerPrefs::SetInt(economy::kOfflineGold, 0);
+    tx.Commit();
+    OfflineEarningTimer::totalEarned = 0;
 }
 
 }  // namespace
 
-void OfflineEarningTimer::Awake() { Hide(CollectBtnx2); }
+void OfflineEarningTimer::SetClock(std::function<int64_t()> clock) { Clock() = std::move(clock); }
+
+void OfflineEarningTimer::ResetForTests() {
+    AccruedThisLaunch() = false;
+    totalEarned = 0;
+    Clock() = nullptr;
+}
+
+int64_t OfflineEarningTimer::Now() {
+    if (Clock()) return Clock()();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void OfflineEarningTimer::StoreLeaveTime() { eng::PlayerPrefs::SetString(economy::kOfflineLeftAt, std::to_string(Now())); }
+
+void OfflineEarningTimer::Accrue() {
+    const std::string stored = eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, "");
+    totalEarned = StoredGold();
+    if (stored.empty()) return;
+    const std::optional<int64_t> leftAt = StoredLeaveTime(stored);
+    int64_t away = 0;
+    if (!leftAt)
+        eng::Log::Error("stored " + std::string(economy::kOfflineLeftAt) + " \"" + stored +
+                        "\" is not a time; no offline gold for it");
+    else if ((away = Now() - *leftAt) < 0)
+        eng::Log::Error("the clock went back " + std::to_string(-away) + " s since the game left; no offline gold");
+    const int rate = RatePerHour();
+    const int cap = economy::OfflineGold(economy::kOfflineCapSeconds, rate);
+    const long seconds = static_cast<long>(std::clamp<int64_t>(away, 0, economy::kOfflineCapSeconds));
+    const int pending = std::max(totalEarned, std::min(gold::Add(totalEarned, economy::OfflineGold(seconds, rate)), cap));
+    eng::PrefsTransaction tx;
+    eng::PlayerPrefs::SetInt(economy::kOfflineGold, pending);
+    eng::PlayerPrefs::DeleteKey(economy::kOfflineLeftAt);
+    tx.Commit();
+    totalEarned = pending;
+}
+
+void OfflineEarningTimer::Awake() {
+    Show(CollectBtnx2, false);
+    if (!AccruedThisLaunch()) {
+        AccruedThisLaunch() = true;
+        Accrue();
+    }
+    totalEarned = StoredGold();
+    if (totalEarned > 0) ShowBar();
+    else Show(offLineBar, false);
+}
+
+void OfflineEarningTimer::ShowBar() {
+    Show(offLineBar, true);
+    if (earnedText) earnedText->text = economy::FormatGold(totalEarned);
+    SDKManager* sdk = SDKManager::Instance();
+    Show(CollectBtnx2, sdk->IsAdOpen && sdk->IsVideoFlag());
+}
+
+void OfflineEarningTimer::OnApplicationPause(bool paused) {
+    if (paused) {
+        StoreLeaveTime();
+        return;
+    }
+    const auto leftAt = StoredLeaveTime(eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, ""));
+    const bool longAway = leftAt && Now() - *leftAt >= kMinAwaySeconds;
+    if (!longAway) {
+        eng::PlayerPrefs::DeleteKey(economy::kOfflineLeftAt);
+        return;
+    }
+    Accrue();
+    if (totalEarned > 0) ShowBar();
+}
+
+void OfflineEarningTimer::OnApplicationQuit() { StoreLeaveTime(); }
 
 void OfflineEarningTimer::CollectHandle() {
-    PayCoin(totalEarned);
-    Hide(offLineBar);
+    PayOut(StoredGold());
+    Show(offLineBar, false);
 }
 
 void OfflineEarningTimer::Collectx2Handle() {
-    // The slot outlives this scene: hold the bar by handle and pay one video once.
+    // The slot outlives this scene: hold the bar by handle and pay one video once. What it pays is
+    // read when the video ends, so a single collect in the meantime leaves nothing to double.
     auto paid = std::make_shared<bool>(false);
     NimboSDKInterface::Instance().OnRewardVideo = [bar = offLineBar, paid](const std::string& code) {
         if (*paid) return;
         *paid = true;
-        if (code == "1") PayCoin(gold::Mul(2, totalEarned));
-        Hide(bar);
+        if (code == "1") PayOut(gold::Mul(2, StoredGold()));
+        Show(bar, false);
     };
     SDKManager::Instance()->ShowReward();
 }

@@ -1,5 +1,10 @@
 #pragma once
-// The offline-earnings bar. Nothing accrues offline gold yet, so both collects pay totalEarned, 0.
+// The offline-earnings bar. The time the game goes to the background or quits is stored; at the
+// next start, or on a return after at least five minutes, the time away turns into gold at a rate
+// tied to the module levels, capped at eight hours' worth. The gold waits in the store until the
+// bar's collect (or collect-double, through a rewarded video) pays it, once.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +15,7 @@
 
 class OfflineEarningTimer : public eng::Component {
 public:
-    static int totalEarned;  // lives as long as the process
+    static int totalEarned;  // the offline gold waiting, as stored
 
     eng::Handle<eng::Label> earnedText;
     eng::Handle<eng::GameObject> offLineBar;
@@ -18,9 +23,25 @@ public:
     eng::Handle<eng::Label> CollectText, Collectx2Text;
     int offlineMultiplier = 0;
 
+    static constexpr long kMinAwaySeconds = 5 * 60;  // a shorter break in the background pays nothing
+
     void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     // Bound to the collect button.
     void CollectHandle();
     // Bound to the collect-double button: pays through a rewarded video.
     void Collectx2Handle();
+
+    // Turns the time since the stored leave time into offline gold, once per launch or return.
+    static void Accrue();
+    // Seconds since 1970 on the wall clock; tests replace it (empty restores the real one).
+    static void SetClock(std::function<int64_t()> clock);
+    // Forgets that this launch already accrued; for tests.
+    static void ResetForTests();
+
+private:
+    static int64_t Now();
+    static void StoreLeaveTime();
+    void ShowBar();
 };

@@ -15,11 +15,12 @@
 #include "engine/Time.h"
 #include "engine/ui/Widgets.h"
 #include "game/AwardValue.h"
-#include "game/GoldMath.h"
+#include "game/Economy.h"
 #include "game/GameManager.h"
+#include "game/GoldMath.h"
 #include "race/CameraController.h"
 #include "sdk/SDKManager.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 
 namespace {
 
@@ -56,11 +57,6 @@ void PlayerController::StopListening() {
 
 void PlayerController::VibrateIfOn() {
     if (eng::PlayerPrefs::GetInt("Shock", 0) == 1) eng::Handheld::Vibrate();
-}
-
-int PlayerController::Mutli(const std::vector<AwardLevel>& table, int level) {
-    // A stored level below 1 (odd preferences) reads the first row rather than overflowing.
-    return AwardValue::Row(table, level < 1 ? 0 : level - 1).mutli;
 }
 
 void PlayerController::ChangeSkinGold(const std::any& param) {
@@ -122,26 +118,17 @@ void PlayerController::PlayingStep(GameManager& gm) {
     _value += s;
 
     AwardValue* award = gm.awardVal.get();
-    const int goldLevel = gm.GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
-    const int speedLevel = gm.GetPrefs(PrefsKey::AFFIXED_FLY, 1);
-    const int base = gold::Trunc(skinBaseGold);
-    if (isAffixed) {
-        affixedDis += s;
-        if (affixedDis > kAwardStretch) {
-            affixedDis = 0;
-            gm.affixedDis += _value;
-            if (award)
-                ShowText(gold::Mul(gold::Mul(Mutli(award->unAffixedGolds, goldLevel), base), Mutli(award->affixedGolds, speedLevel)));
-            _value = 0;
-        }
-    } else {
-        unAffixedDis += s;
-        if (unAffixedDis > kAwardStretch) {
-            unAffixedDis = 0;
-            gm.unAffixedDis += _value;
-            if (award) ShowText(gold::Mul(Mutli(award->unAffixedGolds, goldLevel), base));
-            _value = 0;
-        }
+    const int goldLevel = economy::Level(ModuleType::GoldEarn);
+    const int speedLevel = economy::Level(ModuleType::SpeedUp);
+    float& stretch = isAffixed ? affixedDis : unAffixedDis;
+    stretch += s;
+    if (stretch > kAwardStretch) {
+        stretch = 0;
+        (isAffixed ? gm.affixedDis : gm.unAffixedDis) += _value;
+        if (award)
+            ShowText(economy::StretchGold(isAffixed, economy::Mutli(award->unAffixedGolds, goldLevel),
+                                          economy::Mutli(award->affixedGolds, speedLevel), skinBaseGold));
+        _value = 0;
     }
 
     gm.goldAccount(skinBaseGold, 30);
@@ -191,22 +178,19 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
         StartCoroutine(SlowSpeed());
         StopListening();
         if (gm) {
-            ++gm->annulusCount;
-            float amount = 0;
+            gm->annulusCount = gold::Add(gm->annulusCount, 1);
+            int amount = 0;
             if (AwardValue* award = gm->awardVal.get()) {
-                const int speedLevel = gm->GetPrefs(PrefsKey::AFFIXED_FLY, 1);
-                const int earnLevel = gm->GetPrefs(PrefsKey::ANNULU_POINT, 1);
-                const int goldLevel = gm->GetPrefs(PrefsKey::UN_AFFIXED_FLY, 1);
-                if (isAffixed)
-                    amount = skinBaseGold * static_cast<float>(Mutli(award->affixedGolds, speedLevel)) *
-                             static_cast<float>(Mutli(award->annuluGolds, earnLevel)) *
-                             static_cast<float>(Mutli(award->affixedGolds, goldLevel));
-                else
-                    amount = skinBaseGold * static_cast<float>(Mutli(award->affixedGolds, goldLevel)) *
-                             static_cast<float>(Mutli(award->annuluGolds, earnLevel));
+                const int speedLevel = economy::Level(ModuleType::SpeedUp);
+                const int earnLevel = economy::Level(ModuleType::OffEarn);
+                const int goldLevel = economy::Level(ModuleType::GoldEarn);
+                amount = economy::RingGold(isAffixed, skinBaseGold, economy::Mutli(award->affixedGolds, speedLevel),
+                                           economy::Mutli(award->annuluGolds, earnLevel),
+                                           economy::Mutli(award->affixedGolds, goldLevel));
             }
-            (isAffixed ? gm->affixed_annulus : gm->unaffixed_annulus) += 40;
-            ShowText(gold::Trunc(amount));
+            int& points = isAffixed ? gm->affixed_annulus : gm->unaffixed_annulus;
+            points = gold::Add(points, economy::kRingPoints);
+            ShowText(amount);
         }
         eng::Log::Debug("Point");
     }
@@ -216,7 +200,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
         if (gm) {
             gm->gameState = GameState::none;
             gm->ShowWinUI(skinBaseGold);
-            gm->SetLevel(gm->GetLevel() + 1);
+            gm->RecordWin();
         }
         VibrateIfOn();
         eng::Log::Debug("游戏胜利");

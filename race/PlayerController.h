@@ -16,7 +16,6 @@
 #include "engine/ui/Joystick.h"
 
 class GameManager;
-struct AwardLevel;
 
 class PlayerController : public eng::Component {
 public:
@@ -61,6 +60,4 @@ private:
     void PlayingStep(GameManager& gm);
     void StopListening();
     static void VibrateIfOn();
-    // The multiplier in force at a level: row level - 1, the nearest row for odd stored levels.
-    static int Mutli(const std::vector<AwardLevel>& table, int level);
 };

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Rendering.h"
@@ -66,10 +68,10 @@ eng::Label& TextAt(GameObject& parent, const std::string& name, Vec2 anchor, Vec
 
 // A pill button with a caption; `action` runs on the controller while it lives.
 GameObject& Button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                   const std::string& caption, GameManager& game, void (GameManager::*action)()) {
+                   const std::string& caption, GameManager& game, std::function<void(GameManager&)> action) {
     GameObject& o = Rect(parent, name, anchor, pos, size);
     Picture(o, "ui_button", color);
-    o.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, action] { (g->*action)(); });
+    o.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, action = std::move(action)] { action(*g); });
     if (!caption.empty()) TextAt(o, "Text", kCenter, {0, 0}, size, caption, 54);
     return o;
 }
@@ -84,16 +86,8 @@ eng::Label& CoinAmount(GameObject& parent, const std::string& name, Vec2 anchor,
     return label;
 }
 
-struct ModuleSpec {
-    ModuleType type;
-    const char* cellName;
-    const char* buyName;
-    const char* icon;
-    void (GameManager::*buy)();
-};
-
 // One module cell: icon, title, multiplier lines, buy button with price.
-UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& game) {
+UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, GameManager& game) {
     GameObject& cell = Rect(area, spec.cellName, kCenter, {0, 0}, {980, 440});
     Picture(cell, "ui_panel", kPanel, false);
     auto& module = cell.AddComponent<UIInfoModule>();
@@ -111,9 +105,9 @@ UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& 
     module.LevelValueText =
         TextAt(cell, "LevelValueText", kTop, {80, -280}, {620, 56}, "", 44, {0.8f, 0.85f, 1, 1}).handle<eng::Label>();
 
-    GameObject& buy = Rect(cell, spec.buyName, {1, 0}, {-200, 90}, {340, 130});
+    GameObject& buy = Rect(cell, spec.toastAnchor, {1, 0}, {-200, 90}, {340, 130});
     module.btn = Picture(buy, "ui_button", kWhite).handle<eng::Image>();
-    buy.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, f = spec.buy] { (g->*f)(); });
+    buy.AddComponent<eng::Button>().onClick.AddListener(game, [g = &game, type = spec.type] { g->Buy(type); });
     Picture(Rect(buy, "Coin", {0, 0.5f}, {58, 0}, {72, 72}), "ui_coin", kWhite, false);
     auto& price = Text(Rect(buy, "CostCoinText", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
     price.alignment = eng::TextAnchor::MiddleLeft;
@@ -124,20 +118,15 @@ UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& 
 
 void BuildModules(GameObject& menu, GameManager& game) {
     GameObject& area = Rect(menu, "Modules", kBottom, {0, 630}, {980, 440});
-    const ModuleSpec specs[] = {
-        {ModuleType::SpeedUp, "SpeedUpModule", "BuyannuBtn (1)", "skin_icon0", &GameManager::BuySpeeding},
-        {ModuleType::GoldEarn, "GoldEarnModule", "BuyflyBtn", "ui_coin", &GameManager::BuyGoldEarn},
-        {ModuleType::OffEarn, "OffEarnModule", "BuyannuBtn", "ring", &GameManager::BuyEarning},
-    };
-    for (const ModuleSpec& spec : specs) {
+    for (const economy::ModuleInfo& spec : economy::Modules()) {
         UIInfoModule& module = ModuleCell(area, spec, game);
         game.uIInfoModules.push_back(module.handle<UIInfoModule>());
         if (spec.type != ModuleType::SpeedUp) continue;
         // The speed-up cell shows its price and multiplier through the controller's own labels;
         // its CostCoinText keeps the raw start-up price, so it stays out of sight.
         GameObject& cell = module.gameObject();
-        cell.transform().Find("BuyannuBtn (1)/CostCoinText")->gameObject().SetActive(false);
-        GameObject& buy = cell.transform().Find("BuyannuBtn (1)")->gameObject();
+        GameObject& buy = cell.transform().Find(spec.toastAnchor)->gameObject();
+        buy.transform().Find("CostCoinText")->gameObject().SetActive(false);
         auto& price = Text(Rect(buy, "affixedGoldTxt", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
         price.alignment = eng::TextAnchor::MiddleLeft;
         game.affixedGoldTxt = price.handle<eng::Label>();
@@ -149,28 +138,22 @@ void BuildTabs(GameObject& menu, GameManager& game) {
     // The channel's banner takes the bottom 8 % of the screen; the menu stays clear of it.
     GameObject& bar = Rect(menu, "Tabs", kBottom, {0, 270}, {1060, 190});
     Picture(bar, "ui_panel", kShade, false);
-    struct TabSpec {
-        const char* name;
-        const char* caption;
-        Color color;
-        void (GameManager::*select)();
-        eng::Handle<eng::Image> GameManager::*image;
-    };
-    const TabSpec tabs[] = {
-        {"SpeedBtn", "贴地", kOrange, &GameManager::SpeedButton, &GameManager::SpeedImg},
-        {"GoldBtn", "飞行", kOrange, &GameManager::GoldButton, &GameManager::GoldImg},
-        {"EarningBtn", "圆环", kOrange, &GameManager::EarningButton, &GameManager::EarningButtonImg},
-        {"SettingBtn", "设置", kBlue, &GameManager::SettingButton, &GameManager::SettingImg},
-    };
-    float x = -390;
-    for (const TabSpec& tab : tabs) {
-        GameObject& o = Button(bar, tab.name, kCenter, {x, 0}, {240, 150}, tab.color, tab.caption, game, tab.select);
-        game.*tab.image = o.GetComponent<eng::Image>()->handle<eng::Image>();
+    // One tab per module, then the settings tab.
+    const auto tabs = economy::Modules();
+    float x = -130.0f * static_cast<float>(tabs.size());
+    // Selected tabs are solid, the others framed.
+    const std::vector<std::string> looks = {"ui_button", "ui_tab_off"};
+    for (const economy::ModuleInfo& tab : tabs) {
+        GameObject& o = Button(bar, tab.tabName, kCenter, {x, 0}, {240, 150}, kOrange, tab.tabCaption, game,
+                               [type = tab.type](GameManager& g) { g.SelectModule(type); });
+        game.*tab.tabImage = o.GetComponent<eng::Image>()->handle<eng::Image>();
+        game.*tab.tabSprites = looks;
         x += 260;
     }
-    // Selected tabs are solid, the others framed.
-    for (auto* sprites : {&game.speedSprites, &game.goldSprites, &game.earnSprites, &game.settingSprites})
-        *sprites = {"ui_button", "ui_tab_off"};
+    GameObject& settings = Button(bar, "SettingBtn", kCenter, {x, 0}, {240, 150}, kBlue, "设置", game,
+                                  &GameManager::SettingButton);
+    game.SettingImg = settings.GetComponent<eng::Image>()->handle<eng::Image>();
+    game.settingSprites = looks;
 }
 
 void BuildMenuPanel(SceneContext& ctx, GameObject& canvas, GameManager& game) {
@@ -330,7 +313,7 @@ void BuildOfflineBar(GameObject& canvas, GameManager& /*game*/) {
     twice.AddComponent<eng::Button>().onClick.AddListener(timer, [t = &timer] { t->Collectx2Handle(); });
     timer.Collectx2Text = TextAt(twice, "Text", kCenter, {0, 0}, {360, 120}, "双倍领取", 54).handle<eng::Label>();
     timer.CollectBtnx2 = twice.handle();
-    bar.SetActive(false);
+    // Active, so its timer wakes with the scene; it hides the bar when nothing waits.
 }
 
 void BuildToast(GameObject& canvas) {

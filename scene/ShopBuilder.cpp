@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
@@ -16,7 +19,6 @@ using kit::Picture;
 using kit::Rect;
 using kit::Text;
 
-constexpr int kSkins = 8;
 constexpr eng::Vec2 kCell{126, 300};
 constexpr float kSpacing = 6, kInset = 6;
 
@@ -61,10 +63,17 @@ void BuildCell(eng::GameObject& cell) {
     item.speedTxt = awardLabel.handle<eng::Label>();
 }
 
-// Scene values of the skins; prices, speeds and award gold are overwritten from "datas/skinData".
+// Scene values of the skins, one per line of "datas/skinData" (which then overwrites prices,
+// speeds and award gold); skin i wears the textures "skin<i>" and "skin_icon<i>".
 std::vector<SkinSerial> SceneSkins() {
+    int count = 0;
+    try {
+        count = CountSkinLines(eng::Resources::LoadText("datas/skinData"));
+    } catch (const eng::ResourceError& e) {
+        eng::Log::Error(std::string("skin shop: ") + e.what() + "; no skins on sale");
+    }
     std::vector<SkinSerial> skins;
-    for (int i = 0; i < kSkins; ++i)
+    for (int i = 0; i < count; ++i)
         skins.push_back({"skin_icon" + std::to_string(i), 100 * (i + 1), 25 + i, 10 + 5 * i, "skin" + std::to_string(i)});
     return skins;
 }
@@ -87,7 +96,9 @@ void BuildShop(SceneContext& ctx) {
     cellTemplate.SetTemplateBuilder(BuildCell);
 
     // The shop sizes the strip itself; centre the row it will make.
-    constexpr float kRowWidth = kCell.x * kSkins + kInset + kSpacing * (kSkins - 1);
+    std::vector<SkinSerial> skins = SceneSkins();
+    const float n = static_cast<float>(skins.size());
+    const float kRowWidth = kCell.x * n + kInset + kSpacing * std::max(n - 1, 0.0f);
     auto& strip = Rect(shop, "SkinStrip", {0, 1}, {(1080 - kRowWidth) / 2, -66}, kCell, {0, 1});
     auto& grid = strip.AddComponent<eng::GridLayoutGroup>();
     grid.cellSize = kCell;
@@ -95,7 +106,7 @@ void BuildShop(SceneContext& ctx) {
     grid.paddingLeft = kInset;
     auto& manager = strip.AddComponent<ShopManager>();
     manager.skinItem = cellTemplate.handle();
-    manager.skinList = SceneSkins();
+    manager.skinList = std::move(skins);
 }
 
 }  // namespace scene

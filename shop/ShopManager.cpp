@@ -19,6 +19,7 @@ void ShopManager::Awake() {
     } catch (const eng::ResourceError& e) {
         eng::Log::Error(std::string("skin data: ") + e.what() + "; skins keep their scene values");
     }
+    if (skinList.empty()) eng::Log::Error("the skin shop has no skins; the ball keeps its own look");
 }
 
 void ShopManager::Start() {

@@ -8,13 +8,14 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "shop/SkinItem.h"
-#include "shop/SkinSerial.h"
+#include "game/Economy.h"
+#include "game/SkinSerial.h"
 
 class ShopManager : public eng::Component {
 public:
     static ShopManager* Instance;
     static constexpr const char* SKIN_CHANGE = "skin_change";
-    static constexpr const char* SKIN_INDEX = "Skin_Index";
+    static constexpr const char* SKIN_INDEX = economy::kSkinIndex;
 
     float SkinBaseGold = 0;
     eng::Handle<eng::GameObject> skinItem;  // the cell template

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "game/Economy.h"
 #include "game/GameManager.h"
 #include "shop/ShopManager.h"
 #include "ui/TextPrompt.h"
@@ -62,10 +63,13 @@ void SkinItem::buy() {
         return;
     }
     if (Bought()) return;
+    // The skin and its price land together: a kill in between must not hand out a free skin.
+    eng::PrefsTransaction tx;
+    if (!economy::Spend(skinSerial.price)) return;
     eng::PlayerPrefs::SetInt(PrefsKeyOf(ID), 1);
+    tx.Commit();
     Show(luck, false);
     Show(lights, false);
-    game->SetCoin(game->GetCoin() - skinSerial.price);
 }
 
 void SkinItem::ClickHandle() {

@@ -6,7 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Widgets.h"
-#include "shop/SkinSerial.h"
+#include "game/Economy.h"
+#include "game/SkinSerial.h"
 
 class SkinItem : public eng::Component {
 public:
@@ -34,7 +35,7 @@ public:
     void HideLigth();
 
     // "skin" + id: -1 (or absent) not bought, 1 bought.
-    static std::string PrefsKeyOf(int id) { return "skin" + std::to_string(id); }
+    static std::string PrefsKeyOf(int id) { return economy::SkinKey(id); }
 
 private:
     bool Bought() const;

@@ -1,6 +1,7 @@
 #include "ui/TextPrompt.h"
 
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -13,6 +14,10 @@ void TextPrompt::Awake() { Instance = this; }
 void TextPrompt::Start() {
     if (auto* label = gameObject().GetComponent<eng::Label>()) textComponent = label->handle<eng::Label>();
     if (auto* rect = gameObject().GetComponent<eng::RectTransform>()) rect->anchoredPosition = kRest;
+}
+
+void TextPrompt::Update() {
+    if (eng::PlayerPrefs::TakeSavingNotice()) ShowText(eng::Scene::Current().Find("Canvas"), kCannotSave);
 }
 
 void TextPrompt::OnDestroy() {

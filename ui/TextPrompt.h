@@ -19,8 +19,12 @@ public:
     static constexpr float kFadeOut = 1.5f;   // seconds
     static constexpr eng::Vec2 kRest{0, -10000};
 
+    static constexpr const char* kCannotSave = "存储空间不可用，进度暂时无法保存";
+
     void Awake() override;
     void Start() override;
+    // Tells the player, once, when the preference store stops saving.
+    void Update() override;
     void OnDestroy() override;
 
     // Shows _tip at _child (null: where the toast is now), cutting short a toast still in motion.

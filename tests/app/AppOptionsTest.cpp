@@ -29,6 +29,13 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.assets, "as");
 }
 
+TEST(AppOptions, TheEconomyReportPlaysHeadless) {
+    const auto p = ParseOptions({"--economy-report"});
+    EXPECT_TRUE(p.errors.empty());
+    EXPECT_TRUE(p.options.economyReport);
+    EXPECT_TRUE(p.options.headless);
+}
+
 TEST(AppOptions, DefaultsWithoutArguments) {
     const auto p = ParseOptions({});
     EXPECT_TRUE(p.errors.empty());

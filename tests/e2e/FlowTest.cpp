@@ -77,6 +77,25 @@ TEST(Login, FirstLaunchOffersANameMasksListedWordsAndStoresThePlayer) {
     EXPECT_EQ(again.Text("player_name"), "玩家");
 }
 
+TEST(Consent, TheChannelWaitsForTheAgreementWhichIsAskedOnce) {
+    Player p;
+    const std::string kInitLine = "Host InitSDKSuccessful";
+    const Launch refused = p.Play(p.Script("consent_decline.txt"));
+    EXPECT_TRUE(refused.Logged("不同意《用户协议》和《隐私政策》将无法进行游戏"));
+    EXPECT_FALSE(refused.Logged(kInitLine)) << "the channel started without consent";
+    EXPECT_FALSE(refused.Has("player_name")) << "the game went on after the refusal";
+    EXPECT_FALSE(refused.Has("channel_consent"));
+
+    const Launch agreed = p.Play(p.Script("login_leave.txt"));
+    EXPECT_TRUE(agreed.Logged(kInitLine));
+    EXPECT_EQ(agreed.Int("channel_consent"), 1);
+
+    const Launch later = p.Play(p.Script("login_leave.txt"));
+    EXPECT_TRUE(later.Logged("no consent is being asked"));
+    EXPECT_TRUE(later.Logged(kInitLine));
+    EXPECT_TRUE(later.ScriptErrors().empty()) << later.ScriptErrors().front();
+}
+
 TEST(Menu, BuyingTheSpeedUpLevelCostsTheTablePrice) {
     Player p;
     const auto table =
@@ -147,5 +166,22 @@ INSTANTIATE_TEST_SUITE_P(Runs, Settlement,
                          ::testing::Values(Collect{"win_collect.txt", "WinCollectBtn", "WinCollectx2Btn", 1, true},
                                            Collect{"loss_collect.txt", "OverCollectBtn", "OverCollectx2Btn", 0, false}),
                          [](const auto& info) { return info.param.win ? std::string("Won") : std::string("Lost"); });
+
+}  // namespace
+
+namespace {
+
+// The economy report's pilot buys the cheapest item left while its gold lasts, and wears the best.
+TEST(Economy, TheReportPilotBuysTheCheapestFirstAndWearsTheBestSkin) {
+    Player p;
+    const Launch l = p.Run({"--economy-report", "--autoplay", "2", "--seed", "7"});
+    ASSERT_EQ(l.status, 0) << l.command;
+    std::string second;
+    for (const auto& line : e2e::Lines(l.out))
+        if (line.rfind("run 2:", 0) == 0) second = line;
+    ASSERT_FALSE(second.empty()) << l.out;
+    // The first run's ~700 gold buys skins 0 and 1 (60 and 480); the ring level at 530 is left.
+    EXPECT_NE(second.find("levels 1/1/1  skins 11000000  worn 1"), std::string::npos) << second;
+}
 
 }  // namespace

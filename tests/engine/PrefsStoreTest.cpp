@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Scene.h"
+#include "tests/engine/FaultyVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -63,6 +65,12 @@ std::vector<fs::path> CorruptCopies(const fs::path& file) {
         if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm")) found.push_back(entry.path());
     }
     return found;
+}
+
+int ErrorLines(eng::ScopedLogCapture& log) {
+    int n = 0;
+    for (const auto& line : log->Lines()) n += line.level == eng::LogLevel::Error;
+    return n;
 }
 
 // Runs raw SQL on a store file, for planting rows the store itself would never write.
@@ -233,6 +241,48 @@ TEST_P(PrefsStoreTest, NaNIsRefusedAndTheOldValueKept) {
     EXPECT_TRUE(log->Contains("NaN", eng::LogLevel::Error));
 }
 
+// A purchase: the price and what it bought move together or not at all.
+TEST_P(PrefsStoreTest, TransactionLandsWholeOrNotAtAll) {
+    auto store = Open();
+    store->SetInt("Coin", 100);
+    store->SetInt("skin1", 1);
+    {
+        eng::PrefsTransaction tx(*store);  // left without Commit: rolled back
+        store->SetInt("Coin", 40);
+        store->SetInt("skin3", 1);
+        store->DeleteKey("skin1");
+        EXPECT_EQ(store->GetInt("Coin", 0), 40);  // reads see the group's own writes
+    }
+    EXPECT_EQ(store->GetInt("Coin", 0), 100);
+    EXPECT_FALSE(store->HasKey("skin3"));
+    EXPECT_TRUE(store->HasKey("skin1"));
+    {
+        eng::PrefsTransaction tx(*store);
+        store->SetInt("Coin", 40);
+        {
+            eng::PrefsTransaction inner(*store);  // joins the outer one
+            store->SetInt("skin3", 1);
+            inner.Commit();
+        }
+        tx.Commit();
+    }
+    Reopen(store);
+    EXPECT_EQ(store->GetInt("Coin", 0), 40);
+    EXPECT_EQ(store->GetInt("skin3", 0), 1);
+
+    eng::ScopedLogCapture log;
+    {
+        eng::PrefsTransaction tx(*store);
+        store->SetInt("Coin", 0);
+        { eng::PrefsTransaction inner(*store); store->SetInt("skin4", 1); }  // given up
+        tx.Commit();  // the whole group goes with it
+    }
+    Reopen(store);
+    EXPECT_EQ(store->GetInt("Coin", -1), 40);
+    EXPECT_FALSE(store->HasKey("skin4"));
+    EXPECT_TRUE(log->Contains("given up", eng::LogLevel::Error));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, ::testing::Values(Kind::Memory, Kind::Sqlite),
                          [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
 
@@ -294,6 +344,43 @@ TEST_F(SqlitePrefsTest, EveryReportedWriteSurvivesSigkill) {
     }
 }
 
+// A kill between a group's writes and its commit leaves none of them; a committed group stays.
+TEST_F(SqlitePrefsTest, KillInsideATransactionLeavesNoneOfIt) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = eng::OpenSqlitePrefsStore(File());
+        store->SetInt("Coin", 100);
+        {
+            eng::PrefsTransaction paid(*store);
+            store->SetInt("Coin", 40);
+            store->SetInt("skin3", 1);
+            paid.Commit();
+        }
+        eng::PrefsTransaction open(*store);
+        store->SetInt("Coin", 0);
+        store->SetInt("skin4", 1);
+        const char done = 1;
+        if (write(fds[1], &done, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(fds[0]);
+
+    auto store = eng::OpenSqlitePrefsStore(File());
+    EXPECT_EQ(store->GetInt("Coin", -1), 40);
+    EXPECT_EQ(store->GetInt("skin3", 0), 1);
+    EXPECT_FALSE(store->HasKey("skin4"));
+}
+
 struct BrokenFile {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -325,6 +412,19 @@ const BrokenFile kBrokenFiles[] = {
      }},
     {"other table layout",
      [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (name TEXT, data BLOB)"); }},
+    // The right columns are not enough: without the key as primary key each write adds a row.
+    {"no primary key",
+     [](const fs::path& file) {
+         RawSql(file, "CREATE TABLE prefs (key TEXT NOT NULL, type TEXT NOT NULL, value);"
+                      "INSERT INTO prefs VALUES ('Coin', 'int', 20)");
+     }},
+    {"another primary key",
+     [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT, type TEXT PRIMARY KEY, value)"); }},
+    {"key and type as primary key",
+     [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT, type TEXT, value, PRIMARY KEY (key, type))"); }},
+    {"typed value", [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value TEXT)"); }},
+    {"extra column",
+     [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value, note)"); }},
 };
 
 TEST_F(SqlitePrefsTest, BrokenFileIsMovedAsideAndReplaced) {
@@ -404,9 +504,9 @@ TEST_F(SqlitePrefsTest, OddStoredRowsReadAsDefaultWithALogLine) {
     EXPECT_EQ(entries[0].key, "fine");
 }
 
-// Another process holding the write lock stands in for a disk that refuses writes (we run as root,
-// so permissions do not stop us).
-TEST_F(SqlitePrefsTest, FailedWriteIsLoggedAndTheStoreCarriesOn) {
+// Another process holding the write lock (we run as root, so permissions do not stop us): the
+// writes wait in memory, read back as written, and land once the lock is gone.
+TEST_F(SqlitePrefsTest, WritesRefusedByALockWaitInMemoryUntilRetried) {
     auto store = eng::OpenSqlitePrefsStore(File());
     store->SetInt("Coin", 1);
     sqlite3* other = nullptr;
@@ -415,13 +515,167 @@ TEST_F(SqlitePrefsTest, FailedWriteIsLoggedAndTheStoreCarriesOn) {
     {
         eng::ScopedLogCapture log;
         store->SetInt("Coin", 2);
+        for (int i = 0; i < 100; ++i) store->SetInt("level_num", i);
         EXPECT_TRUE(log->Contains("cannot write 'Coin'", eng::LogLevel::Error));
+        EXPECT_EQ(ErrorLines(log), 1) << "one line, not one per write";
+        store->RetrySaving();  // still locked
+        EXPECT_FALSE(store->Saving());
     }
+    EXPECT_EQ(store->GetInt("Coin", 0), 2);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(store->GetInt("Coin", 0), 1);
     store->SetInt("Coin", 3);
-    EXPECT_EQ(eng::OpenSqlitePrefsStore(File())->GetInt("Coin", 0), 3);
+    store->RetrySaving();
+    EXPECT_TRUE(store->Saving());
+    auto again = eng::OpenSqlitePrefsStore(File());
+    EXPECT_EQ(again->GetInt("Coin", 0), 3);
+    EXPECT_EQ(again->GetInt("level_num", 0), 99);
+}
+
+// Another process holds the file locked as the game starts: it is read past the lock, and saved
+// to once the lock is gone.
+TEST_F(SqlitePrefsTest, FileLockedAtStartIsReadAndLaterSaved) {
+    eng::OpenSqlitePrefsStore(File())->SetInt("Coin", 500);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    eng::ScopedLogCapture log;
+    auto store = eng::OpenSqlitePrefsStore(File());
+    EXPECT_FALSE(store->Saving());
+    EXPECT_EQ(store->GetInt("Coin", 0), 500);
+    store->SetInt("Coin", 650);
+    store->RetrySaving();
+    EXPECT_FALSE(store->Saving());
+    sqlite3_close(other);
+    store->RetrySaving();
+    EXPECT_TRUE(store->Saving());
+    EXPECT_EQ(eng::OpenSqlitePrefsStore(File())->GetInt("Coin", 0), 650);
+    EXPECT_EQ(ErrorLines(log), 1);
+}
+
+// ---- Files that cannot be written, or read --------------------------------------------------
+
+class FaultyPrefsTest : public SqlitePrefsTest {
+protected:
+    void SetUp() override {
+        auto store = eng::OpenSqlitePrefsStore(File());
+        store->SetInt("Coin", 500);
+        store->SetInt("skin2", 1);
+    }
+    // No store may outlive the file layer it was opened through.
+    void TearDown() override { eng::PlayerPrefs::Install(nullptr); }
+    int Stored(const char* key) {
+        vfs_.readOnly = false;
+        vfs_.diskFull = false;
+        vfs_.cannotOpen = false;
+        return eng::OpenSqlitePrefsStore(File())->GetInt(key, -1);
+    }
+    test::FaultyVfs vfs_;
+};
+
+TEST_F(FaultyPrefsTest, ReadOnlyFileShowsTheProgressAndSavesOnResume) {
+    vfs_.readOnly = true;
+    eng::ScopedLogCapture log;
+    eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(File()));
+    EXPECT_TRUE(log->Contains("cannot write " + File().string(), eng::LogLevel::Error));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), 500);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("skin2"), 1);
+    EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
+    EXPECT_FALSE(eng::PlayerPrefs::TakeSavingNotice()) << "the player is told once";
+
+    for (int i = 1; i <= 50; ++i) eng::PlayerPrefs::SetInt("Coin", 500 + i);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), 550);
+    EXPECT_EQ(ErrorLines(log), 1);
+
+    eng::Scene::Current().SetPaused(false);  // resumed while still read-only
+    EXPECT_FALSE(eng::PlayerPrefs::Store().Saving());
+    vfs_.readOnly = false;
+    eng::Scene::Current().SetPaused(false);
+    EXPECT_TRUE(eng::PlayerPrefs::Store().Saving());
+    eng::PlayerPrefs::Install(nullptr);
+    EXPECT_EQ(Stored("Coin"), 550);
+}
+
+// A full disk mid-play: earnings wait in memory, groups stay whole, the next scene load saves them.
+TEST_F(FaultyPrefsTest, DiskFullDuringPlayKeepsEarningsUntilASceneLoad) {
+    eng::Scene::ResetForTests();
+    eng::Scene& scene = eng::Scene::Current();
+    scene.RegisterScene("menu", [](eng::Scene&) {});
+    eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(File()));
+    EXPECT_FALSE(eng::PlayerPrefs::TakeSavingNotice());
+
+    vfs_.diskFull = true;
+    eng::ScopedLogCapture log;
+    eng::PlayerPrefs::SetInt("Coin", 600);
+    {
+        eng::PrefsTransaction bought;
+        eng::PlayerPrefs::SetInt("Coin", 100);
+        eng::PlayerPrefs::SetInt("skin3", 1);
+        bought.Commit();
+    }
+    {
+        eng::PrefsTransaction dropped;  // rolled back: never to be saved
+        eng::PlayerPrefs::SetInt("Coin", 0);
+        eng::PlayerPrefs::SetInt("skin4", 1);
+    }
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), 100);
+    EXPECT_EQ(ErrorLines(log), 1);
+    EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
+    EXPECT_EQ(Stored("Coin"), 500) << "nothing reached the file";
+
+    vfs_.diskFull = true;
+    scene.LoadScene("menu");
+    EXPECT_FALSE(eng::PlayerPrefs::Store().Saving());
+    vfs_.diskFull = false;
+    scene.LoadScene("menu");
+    EXPECT_TRUE(eng::PlayerPrefs::Store().Saving());
+    EXPECT_FALSE(eng::PlayerPrefs::TakeSavingNotice());
+    vfs_.diskFull = true;  // full again later: the player hears of it again
+    eng::PlayerPrefs::SetInt("level_num", 3);
+    EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
+    vfs_.diskFull = false;
+    eng::PlayerPrefs::RetrySaving();
+    eng::PlayerPrefs::Install(nullptr);
+    EXPECT_EQ(Stored("Coin"), 100);
+    EXPECT_EQ(Stored("skin3"), 1);
+    EXPECT_EQ(Stored("skin4"), -1);
+    EXPECT_EQ(Stored("level_num"), 3);
+}
+
+// A file that cannot even be read: the session plays from defaults, and when the file opens later
+// what it holds wins over values played from defaults; keys it lacks are saved.
+TEST_F(FaultyPrefsTest, UnreadableFileKeepsItsValuesOverThoseOfTheSession) {
+    vfs_.cannotOpen = true;
+    eng::ScopedLogCapture log;
+    auto store = eng::OpenSqlitePrefsStore(File());
+    EXPECT_FALSE(store->Saving());
+    EXPECT_EQ(store->GetInt("Coin", 0), 0);
+    store->SetInt("Coin", 30);
+    store->SetString("player_name", "玩家");
+    vfs_.cannotOpen = false;
+    store->RetrySaving();
+    EXPECT_TRUE(store->Saving());
+    EXPECT_EQ(store->GetInt("Coin", 0), 500);
+    EXPECT_EQ(store->GetInt("skin2", 0), 1);
+    store.reset();
+    EXPECT_EQ(Stored("Coin"), 500);
+    EXPECT_EQ(eng::OpenSqlitePrefsStore(File())->GetString("player_name", ""), "玩家");
+}
+
+// Reads come from memory: a frame that reads and rewrites what is there touches no file.
+TEST_F(FaultyPrefsTest, ReadsAndUnchangedWritesTouchNoFile) {
+    auto store = eng::OpenSqlitePrefsStore(File());
+    vfs_.accesses = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        EXPECT_EQ(store->GetInt("Coin", 0), 500);
+        EXPECT_FALSE(store->HasKey("Shock"));
+        store->SetInt("skin2", 1);
+        store->RetrySaving();
+    }
+    EXPECT_EQ(vfs_.accesses, 0);
+    store->SetInt("Coin", 501);
+    EXPECT_GT(vfs_.accesses, 0) << "a change still goes to the file at once";
 }
 
 // ---- Default path and the facade ---------------------------------------------------------------

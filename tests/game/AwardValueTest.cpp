@@ -83,11 +83,29 @@ TEST(AwardTable, ShippedTablesHoldSixteenRows) {
     EXPECT_EQ(log->Lines().size(), 0u);
 }
 
+// A negative price would pay the player for a level; an empty table would make every level free.
+TEST(AwardTable, NegativePricesAndEmptyTablesAreRefusedAloud) {
+    const auto builtIn = AwardValue::DefaultTable();
+    for (const char* text : {"1,1,0\n2,2,-600\n3,3,-2147483648", "", "\n\n"}) {
+        auto rows = builtIn;
+        eng::ScopedLogCapture log;
+        AwardValue::ParseTable(text, rows, "datas/AffixedGolds");
+        ExpectRow(rows[1], builtIn[1].level, builtIn[1].mutli, builtIn[1].gold);
+        ExpectRow(rows[2], builtIn[2].level, builtIn[2].mutli, builtIn[2].gold);
+        EXPECT_TRUE(log->Contains("datas/AffixedGolds", eng::LogLevel::Error)) << text;
+    }
+    auto rows = builtIn;
+    eng::ScopedLogCapture log;
+    AwardValue::ParseTable("1,1,0\n2,2,-600", rows, "datas/AffixedGolds");
+    EXPECT_TRUE(log->Contains("datas/AffixedGolds line 1 has a negative price -600", eng::LogLevel::Error));
+}
+
 TEST(AwardTable, RowClampsOddIndexes) {
     const auto table = AwardValue::DefaultTable();
     EXPECT_EQ(AwardValue::Row(table, -1).level, 1);
     EXPECT_EQ(AwardValue::Row(table, 99).level, 16);
-    EXPECT_EQ(AwardValue::Row({}, 3).gold, 0);
+    // An empty table reads the built-in rows: never a free level.
+    EXPECT_EQ(AwardValue::Row({}, 3).gold, table[3].gold);
 }
 
 }  // namespace

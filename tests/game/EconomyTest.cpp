@@ -5,6 +5,8 @@
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
+#include "engine/Log.h"
+#include "game/Economy.h"
 #include "game/GameManager.h"
 
 namespace {
@@ -28,6 +30,7 @@ protected:
         eng::Scene::ResetForTests();
         eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
         eng::Platform::Set(eng::PlatformKind::Desktop);
+        economy::ResetForTests();
         // Not in a loaded scene: the preference operations need no start-up.
         gm = &eng::Scene::Current().CreateObject("gm").AddComponent<GameManager>();
     }
@@ -69,6 +72,57 @@ TEST_F(PrefsTest, CostFormula) {
     EXPECT_EQ(gm->CalaculateCostCoin(0), 0);
     EXPECT_EQ(gm->CalaculateCostCoin(-4), 3200);
     EXPECT_EQ(gm->CalaculateCostCoin(INT_MIN), INT_MAX);
+}
+
+TEST_F(PrefsTest, TheWalletSaturatesAndRefusesWhatItCannotPay) {
+    gm->SetCoin(INT_MAX - 5);
+    economy::Pay(100);
+    EXPECT_EQ(gm->GetCoin(), INT_MAX);
+
+    gm->SetCoin(50);
+    EXPECT_FALSE(economy::Spend(51));
+    EXPECT_EQ(gm->GetCoin(), 50);
+    eng::ScopedLogCapture log;
+    EXPECT_FALSE(economy::Spend(-10));
+    EXPECT_FALSE(economy::Spend(INT_MIN));
+    EXPECT_EQ(gm->GetCoin(), 50);
+    EXPECT_TRUE(log->Contains("negative price", eng::LogLevel::Error));
+    EXPECT_TRUE(economy::Spend(50));
+    EXPECT_EQ(gm->GetCoin(), 0);
+}
+
+TEST_F(PrefsTest, CountersStopAtTheTop) {
+    gm->SetLevel(INT_MAX);
+    economy::Increment(PrefsKey::LEVEL_NUM, 0);
+    EXPECT_EQ(gm->GetLevel(), INT_MAX);
+}
+
+// Stored values no play can make: one error line each, however often they are read, and a safe value.
+TEST_F(PrefsTest, ANegativeStoredGoldOrLevelReadsSafelyAndSaysSoOnce) {
+    eng::ScopedLogCapture log;
+    eng::PlayerPrefs::SetInt("Coin", -300);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(gm->GetCoin(), 0);
+    EXPECT_EQ(log->Count("stored Coin -300"), 1u);
+    economy::Pay(10);
+    EXPECT_EQ(gm->GetCoin(), 10);
+
+    eng::PlayerPrefs::SetInt("gold_level", -3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(economy::Level(ModuleType::GoldEarn), 1);
+    EXPECT_EQ(log->Count("stored gold_level -3"), 1u);
+    eng::PlayerPrefs::SetInt("gold_level", 40);
+    EXPECT_EQ(economy::Level(ModuleType::GoldEarn), 15);
+}
+
+TEST(Economy, OfflineGoldGrowsWithTimeUpToTheCap) {
+    EXPECT_EQ(economy::OfflineGold(3600, 355), 355);
+    EXPECT_EQ(economy::OfflineGold(1800, 355), 177);
+    EXPECT_EQ(economy::OfflineGold(economy::kOfflineCapSeconds * 10, 355), 8 * 355);
+    EXPECT_EQ(economy::OfflineGold(-3600, 355), 0);
+    EXPECT_EQ(economy::OfflineGold(economy::kOfflineCapSeconds, INT_MAX), INT_MAX);
+    // The rate rises with every multiplier and the skin.
+    EXPECT_LT(economy::OfflineRatePerHour(1, 1, 1, 10), economy::OfflineRatePerHour(2, 1, 1, 10));
+    EXPECT_LT(economy::OfflineRatePerHour(1, 1, 1, 10), economy::OfflineRatePerHour(1, 2, 1, 10));
+    EXPECT_LT(economy::OfflineRatePerHour(1, 1, 1, 10), economy::OfflineRatePerHour(1, 1, 2, 10));
 }
 
 TEST_F(PrefsTest, SpeedUpFollowsLevelAndInitSpeed) {

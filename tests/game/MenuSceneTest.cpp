@@ -40,11 +40,11 @@ TEST_F(MenuTest, StartUpShowsTheMenuOnTheSpeedUpTab) {
     EXPECT_FALSE(gm.SettingPage->activeSelf());
 
     EXPECT_EQ(TextOf(CellOf(ModuleType::SpeedUp).Title), "贴地飞行金币");
-    EXPECT_EQ(TextOf(CellOf(ModuleType::SpeedUp).CostCoinText), "34000");  // raw, not formatted
-    EXPECT_EQ(TextOf(gm.affixedGoldTxt), "34K");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::SpeedUp).CostCoinText), "54000");  // raw, not formatted
+    EXPECT_EQ(TextOf(gm.affixedGoldTxt), "54K");
     EXPECT_EQ(TextOf(gm.affixedMutliTxt), "X3");
     EXPECT_EQ(TextOf(CellOf(ModuleType::GoldEarn).Title), "飞行金币奖励");
-    EXPECT_EQ(TextOf(CellOf(ModuleType::GoldEarn).CostCoinText), "800");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::GoldEarn).CostCoinText), "930");
     EXPECT_EQ(TextOf(CellOf(ModuleType::GoldEarn).LevelText), "X1");
     EXPECT_EQ(TextOf(CellOf(ModuleType::OffEarn).Title), "穿过圆环金币");
     EXPECT_EQ(TextOf(CellOf(ModuleType::OffEarn).LevelValueText), "X3");
@@ -73,14 +73,14 @@ TEST_F(MenuTest, TabsSwitchPagesAndSprites) {
 }
 
 TEST_F(MenuTest, BuyingWithExactGoldLeavesNothingAndGraysTheNextLevel) {
-    eng::PlayerPrefs::SetInt("Coin", 600);
+    eng::PlayerPrefs::SetInt("Coin", 710);
     Load();
     Click("BuyannuBtn (1)");
     EXPECT_EQ(Coin(), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("speed_up_level", 1), 2);
-    EXPECT_EQ(game()->affixedGoldTxt->text, "6K");
+    EXPECT_EQ(game()->affixedGoldTxt->text, "8.4K");
     EXPECT_EQ(game()->affixedMutliTxt->text, "X2");
-    EXPECT_EQ(CellOf(ModuleType::SpeedUp).CostCoinText->text, "600");  // BuySpeeding leaves it
+    EXPECT_EQ(CellOf(ModuleType::SpeedUp).CostCoinText->text, "710");  // BuySpeeding leaves it
     EXPECT_EQ(CellOf(ModuleType::SpeedUp).btn->color, UIInfoModule::kGray);
     EXPECT_EQ(game()->TotalCoin->text, "0");
 }
@@ -121,7 +121,7 @@ TEST_F(MenuTest, LastLevelShowsMaxAndFurtherBuysDoNothing) {
     EXPECT_EQ(CellOf(ModuleType::GoldEarn).CostCoinText->text, "MAX");
     EXPECT_EQ(CellOf(ModuleType::GoldEarn).LevelText->text, "X15");
     const int left = Coin();
-    EXPECT_EQ(left, 100000000 - 21000000);
+    EXPECT_EQ(left, 100000000 - 4500000);
     Click("BuyflyBtn");
     EXPECT_EQ(Coin(), left);
 
@@ -141,6 +141,17 @@ TEST_F(MenuTest, OddStoredLevelsDoNotBreakTheMenu) {
     EXPECT_TRUE(log->Contains("speed_up_level", eng::LogLevel::Error));
     EXPECT_EQ(game()->affixedMutliTxt->text, "X1");
     EXPECT_EQ(CellOf(ModuleType::GoldEarn).CostCoinText->text, "MAX");
+}
+
+// A stored level below one reads as level 1: its next level costs row 1's price, not nothing.
+TEST_F(MenuTest, ANegativeStoredLevelDoesNotMakeTheNextLevelFree) {
+    eng::PlayerPrefs::SetInt("gold_level", -4);
+    eng::PlayerPrefs::SetInt("Coin", 5000);
+    Load();
+    Click("GoldBtn");
+    Click("BuyflyBtn");
+    EXPECT_EQ(Coin(), 5000 - economy::Price(game()->awardVal->unAffixedGolds, 1));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("gold_level", 0), 2);
 }
 
 TEST_F(MenuTest, PlayStartsTheRunAndTheMusic) {

@@ -34,6 +34,20 @@ protected:
     }
 };
 
+// From the second run of a launch the login panel stays hidden; the ranking row still has the name.
+TEST_F(SettlementTest, TheStoredNameIsThePlayersAfterAReload) {
+    eng::PlayerPrefs::SetString("player_name", "玩家");
+    Load();
+    EXPECT_EQ(game()->PlayerName, "玩家");
+    Reload();
+    EXPECT_EQ(game()->PlayerName, "玩家");
+    Run(900, 0, 0, 0);
+    Win();
+    bool named = false;
+    for (const auto& row : game()->achievements) named = named || row->NameText->text == "玩家";
+    EXPECT_TRUE(named);
+}
+
 TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
     const struct {
         int speed, gold, earning;
@@ -106,6 +120,28 @@ TEST_F(SettlementTest, WinRanksPaysThePlaceAndReloads) {
     ASSERT_NE(game(), nullptr);
     EXPECT_EQ(game()->CurrentCollectedCoin, 0);
     EXPECT_EQ(game()->gameState, GameState::Menu);
+}
+
+// The finish raises the level with the run's gold kept unpaid; a kill on the win panel leaves both,
+// and the next start pays the gold once. A collect pays it and clears it.
+TEST_F(SettlementTest, AWinLeftUncollectedIsPaidAtTheNextStartOnce) {
+    for (const bool collect : {false, true}) {
+        SetUp();
+        eng::PlayerPrefs::SetInt("Coin", 1000);
+        Load();
+        Run(3000, 0, 0, 0);
+        Win();
+        game()->RecordWin();
+        const int paid = game()->CurrentCollectedCoin;
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("level_num", 0), 1);
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", 0), paid);
+        if (collect) Click("WinCollectBtn");
+        Load();  // the next launch, on the same store
+        Load();
+        EXPECT_EQ(Coin(), 1000 + paid) << collect;
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", -1), 0);
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("level_num", 0), 1);
+    }
 }
 
 TEST_F(SettlementTest, EmptyRunFinishesLastAndPaysNothing) {

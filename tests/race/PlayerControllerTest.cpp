@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "core/EventManager.h"
 #include "engine/FloatingText.h"
 #include "engine/Physics.h"
@@ -6,7 +8,7 @@
 #include "race/CameraController.h"
 #include "race/PlayerController.h"
 #include "sdk/SDKManager.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 #include "tests/race/RaceFixture.h"
 
 namespace {
@@ -219,8 +221,15 @@ TEST_F(PlayerTest, ANameWithPointAndFinishIsARingThenTheFinish) {
     EXPECT_EQ(gm->annulusCount, 1);
     EXPECT_EQ(gm->gameState, GameState::none);
     EXPECT_EQ(gm->GetLevel(), level + 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", -1), gm->CurrentCollectedCoin);
     EXPECT_TRUE(log->Contains("游戏胜利"));
     EXPECT_EQ(eng::Handheld::vibrationCount(), 0);
+}
+
+TEST_F(PlayerTest, TheRaceLevelStopsAtTheTopOfTheIntRange) {
+    gm->SetLevel(INT_MAX);
+    pc->OnTriggerEnter(Other("Finish"));
+    EXPECT_EQ(gm->GetLevel(), INT_MAX);
 }
 
 TEST_F(PlayerTest, AnObstacleEndsTheRunAsALoss) {

@@ -143,21 +143,35 @@ TEST_F(ShopTest, StoredIndexOfNoSkinWearsNothing) {
     }
 }
 
-TEST_F(ShopTest, MissingSkinDataKeepsTheSceneRecords) {
+// The skins on sale are the lines of the skin file: one more line is one more cell.
+TEST_F(ShopTest, TheSkinFileDecidesHowManySkinsAreOnSale) {
     const auto dir = CopyAssets();
-    std::ofstream(dir / "resources/datas/skinData.txt", std::ios::trunc) << "id,price,speed+17,award_gold\n";
+    std::ofstream(dir / "resources/datas/skinData.txt", std::ios::app) << "8,90000,58,70,extra\n";  // the file ends in a line break
     LoadGame();
     World().Tick();
     ASSERT_NE(ShopManager::Instance, nullptr);
-    ASSERT_EQ(ShopManager::Instance->itemList.size(), 8u);
-    EXPECT_EQ(ShopManager::Instance->skinList[0].texture, "skin0");
-    EXPECT_GT(ShopManager::Instance->skinList[0].price, 0);
+    ASSERT_EQ(ShopManager::Instance->itemList.size(), 9u);
+    EXPECT_EQ(ShopManager::Instance->skinList[8].texture, "skin8");
+    EXPECT_EQ(ShopManager::Instance->skinList[8].price, 90000);
+    EXPECT_EQ(ShopManager::Instance->skinList[8].awardGold, 70);
+}
+
+// No skin lines, or no file: an empty shop and one error line, the game plays on.
+TEST_F(ShopTest, MissingSkinDataLeavesAnEmptyShopAndSaysSo) {
+    const auto dir = CopyAssets();
+    std::ofstream(dir / "resources/datas/skinData.txt", std::ios::trunc) << "id,price,speed+17,award_gold\n";
+    eng::ScopedLogCapture log;
+    LoadGame();
+    World().Tick();
+    ASSERT_NE(ShopManager::Instance, nullptr);
+    EXPECT_TRUE(ShopManager::Instance->itemList.empty());
+    EXPECT_TRUE(log->Contains("no skins", eng::LogLevel::Error));
 
     std::filesystem::remove(dir / "resources/datas/skinData.txt");
-    eng::ScopedLogCapture log;
+    log->Clear();
     Reload();
-    EXPECT_TRUE(log->Contains("skin data", eng::LogLevel::Error));
-    EXPECT_EQ(ShopManager::Instance->itemList.size(), 8u);
+    EXPECT_TRUE(log->Contains("skin", eng::LogLevel::Error));
+    EXPECT_TRUE(ShopManager::Instance->itemList.empty());
 }
 
 // The strip's width with the example numbers: 200 wide cells, 20 apart, 10 in from the left.

@@ -14,7 +14,9 @@
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Economy.h"
 #include "game/GameManager.h"
+#include "game/OfflineEarningTimer.h"
 #include "login/LoginManager.h"
 #include "scene/GameScene.h"
 #include "sdk/NimboSDKCallback.h"
@@ -45,6 +47,8 @@ void ResetWorldState() {
     eng::Time::ResetForTests();
     eng::Tweens::Reset();
     eng::Handheld::ResetForTests();
+    OfflineEarningTimer::ResetForTests();
+    economy::ResetForTests();
     eng::Random::InitState(20240611);
     eng::Platform::Set(eng::PlatformKind::Desktop);
     eng::Screen::SetSize(1080, 1920);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -123,6 +128,28 @@ TEST_F(TextPromptTest, CreateTextBuildsALabelUnderTheCanvas) {
     ASSERT_NE(madeLabel, nullptr);
     EXPECT_EQ(madeLabel->fontSize, 30);
     EXPECT_EQ(made.gameObject().GetComponent<eng::RectTransform>()->sizeDelta, (eng::Vec2{200, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+// The player hears once that progress cannot be saved, in the toast, over the middle of the canvas.
+TEST_F(TextPromptTest, SaysOnceThatProgressCannotBeSaved) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skimball-toast-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "prefs.db");  // a folder where the file should be
+    {
+        eng::ScopedLogCapture log;
+        eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(dir / "prefs.db"));
+    }
+    eng::Scene::Current().Tick();
+    EXPECT_EQ(label->text, TextPrompt::kCannotSave);
+    EXPECT_EQ(std::string(TextPrompt::kCannotSave), "存储空间不可用，进度暂时无法保存");
+    label->text.clear();
+    Run(5);
+    EXPECT_EQ(label->text, "");
+    eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

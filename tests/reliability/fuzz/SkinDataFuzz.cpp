@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
-#include "shop/SkinSerial.h"
+#include "game/SkinSerial.h"
 #include "tests/reliability/fuzz/FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/PrefsStore.h"
 
@@ -20,8 +23,9 @@ struct Case {
     int exitCode;
 };
 
-int Check(const std::filesystem::path& db, const std::filesystem::path& journal) {
-    const std::string command = std::string(SKIMBALL_JOURNAL_CHECK) + " " + db.string() + " " + journal.string() + " > /dev/null";
+int Check(const std::filesystem::path& db, const std::filesystem::path& journal, const std::string& options = "") {
+    const std::string command =
+        std::string(SKIMBALL_JOURNAL_CHECK) + " " + db.string() + " " + journal.string() + options + " > /dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -48,6 +52,63 @@ TEST(JournalCheck, AWriteUnderWayAtAnEarlierKillMayHaveLanded) {
         std::ofstream(journal, std::ios::trunc) << "level_num\tint\t180\n?level_num\tint\t181\n"
                                                    "?init_speed\tint\t29\ninit_speed\tint\t29\n";
         EXPECT_EQ(Check(db, journal), c.exitCode) << c.what;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+using Stored = std::vector<std::pair<const char*, std::optional<int>>>;  // empty: absent
+
+struct GroupCase {
+    const char* what;
+    std::string journal;
+    Stored stored;
+    int exitCode;
+    const char* options = "";
+};
+
+// Gold 100 confirmed, then a purchase of skin3 for 60 as one group.
+constexpr const char* kBefore = "Coin\tint\t100\n";
+constexpr const char* kGroup = "\tbegin\t1\n?Coin\tint\t40\n?skin3\tint\t1\n";
+
+}  // namespace
+
+TEST(JournalCheck, AGroupIsInTheStoreWholeOrNotAtAll) {
+    const std::string before = kBefore, group = kGroup;
+    const std::string underWay = before + group + "?\tcommit\t1\n";
+    const std::string confirmed = underWay + "\tcommit\t1\n";
+    const std::string unfinished = before + group;
+    const GroupCase cases[] = {
+        {"commit under way, landed", underWay, {{"Coin", 40}, {"skin3", 1}}, 0},
+        {"commit under way, not landed", underWay, {{"Coin", 100}, {"skin3", {}}}, 0},
+        {"commit under way, price paid only", underWay, {{"Coin", 40}, {"skin3", {}}}, 1},
+        {"commit under way, skin granted only", underWay, {{"Coin", 100}, {"skin3", 1}}, 1},
+        {"committed", confirmed, {{"Coin", 40}, {"skin3", 1}}, 0},
+        {"committed but not in the store", confirmed, {{"Coin", 100}, {"skin3", {}}}, 1},
+        {"killed before the commit", unfinished, {{"Coin", 100}, {"skin3", {}}}, 0},
+        {"killed before the commit, yet landed", unfinished, {{"Coin", 40}, {"skin3", 1}}, 1},
+        // Once the game writes groups, a level bought outside one could split from its price.
+        {"a level outside a group", confirmed + "?gold_level\tint\t2\ngold_level\tint\t2\n",
+         {{"Coin", 40}, {"skin3", 1}, {"gold_level", 2}}, 1},
+        {"a tolerated key outside a group", confirmed + "?level_num\tint\t2\nlevel_num\tint\t2\n",
+         {{"Coin", 40}, {"skin3", 1}, {"level_num", 2}}, 0, " --tolerate level_num"},
+        // A later write of the price leaves only the skin to check: either value of it holds.
+        {"price written again after the kill",
+         underWay + "?Coin\tint\t7\nCoin\tint\t7\n", {{"Coin", 7}, {"skin3", {}}}, 0},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("skimball-group-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const GroupCase& c : cases) {
+        const auto db = dir / "prefs.db", journal = dir / "journal.txt";
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+        {
+            auto store = eng::OpenSqlitePrefsStore(db);
+            for (const auto& [key, value] : c.stored)
+                if (value) store->SetInt(key, *value);
+        }
+        std::ofstream(journal, std::ios::trunc) << c.journal;
+        EXPECT_EQ(Check(db, journal, c.options), c.exitCode) << c.what;
     }
     std::filesystem::remove_all(dir);
 }

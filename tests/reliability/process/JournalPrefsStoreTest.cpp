@@ -55,6 +55,44 @@ TEST_F(JournalTest, AWriteTheStoreRefusesIsNeverConfirmed) {
     EXPECT_EQ(Journal(), "?curr_speed\tfloat\t2.5\ncurr_speed\tfloat\t2.5\n?curr_speed\tfloat\tnan\n");
 }
 
+// Only the outermost scope makes a group; its writes are confirmed by the commit alone.
+TEST_F(JournalTest, AGroupIsAnnouncedAndConfirmedAsAWhole) {
+    auto store = app::MakeJournalPrefsStore(eng::OpenSqlitePrefsStore(dir_ / "p.db"), (dir_ / "journal.txt").string());
+    {
+        eng::PrefsTransaction tx(*store);
+        store->SetInt("Coin", 40);
+        {
+            eng::PrefsTransaction inner(*store);
+            store->SetInt("skin3", 1);
+            inner.Commit();
+        }
+        tx.Commit();
+    }
+    {
+        eng::PrefsTransaction tx(*store);
+        store->SetInt("Coin", 0);
+    }
+    EXPECT_EQ(Journal(),
+              "\tbegin\t1\n?Coin\tint\t40\n?skin3\tint\t1\n?\tcommit\t1\n\tcommit\t1\n"
+              "\tbegin\t2\n?Coin\tint\t0\n\trollback\t2\n");
+    EXPECT_EQ(store->GetInt("Coin", -1), 40);
+}
+
+// Kept in memory by a store that cannot save, a write reads back but has not landed.
+TEST_F(JournalTest, NothingIsConfirmedWhileTheStoreIsNotSaving) {
+    eng::ScopedLogCapture log;
+    fs::create_directories(dir_ / "p.db");  // a folder where the file should be
+    auto store = app::MakeJournalPrefsStore(eng::OpenSqlitePrefsStore(dir_ / "p.db"), (dir_ / "journal.txt").string());
+    store->SetInt("Coin", 5);
+    {
+        eng::PrefsTransaction tx(*store);
+        store->SetInt("skin1", 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(store->GetInt("Coin", 0), 5);
+    EXPECT_EQ(Journal(), "?Coin\tint\t5\n\tbegin\t1\n?skin1\tint\t1\n?\tcommit\t1\n");
+}
+
 TEST_F(JournalTest, TabsLineFeedsAndBackslashesRoundTrip) {
     auto store = app::MakeJournalPrefsStore(eng::MakeMemoryPrefsStore(), (dir_ / "journal.txt").string());
     const std::string odd = "a\tb\nc\\d\\t";

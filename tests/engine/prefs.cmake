@@ -1,1 +1,0 @@
-skimball_test(engine_prefs_tests LABEL engine SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/PrefsStoreTest.cpp LIBS skimball_engine)

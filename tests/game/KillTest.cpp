@@ -1,0 +1,92 @@
+// A kill at any write of a purchase or a collect leaves the store as before it or as after it,
+// never half of it: no price without its level or skin, no skin without its price, no gold paid twice.
+#include <functional>
+
+#include "game/OfflineEarningTimer.h"
+#include "shop/SkinItem.h"
+#include "tests/game/GameSceneFixture.h"
+#include "tests/game/KillableStore.h"
+
+namespace {
+
+class KillTest : public GameSceneTest {
+protected:
+    KillableStore* Install() {
+        auto store = std::make_unique<KillableStore>();
+        KillableStore* raw = store.get();
+        eng::PlayerPrefs::Install(std::move(store));
+        eng::PlayerPrefs::SetInt("fly_gaming", 1);
+        return raw;
+    }
+    // Runs `step` with a kill after `writes` writes; the durable store then, or null when it ran through.
+    template <class Step>
+    std::unique_ptr<eng::PrefsStore> KillDuring(KillableStore& store, int writes, Step step) {
+        store.KillAfter(writes);
+        try {
+            step();
+        } catch (const KillableStore::Killed&) {
+            return store.Durable();
+        }
+        store.KillAfter(-1);
+        return store.Durable();
+    }
+};
+
+TEST_F(KillTest, APurchaseOrACollectLandsWhole) {
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        // (gold, the key the step writes besides the gold) before and after the step
+        const char* key;
+        int keyBefore, keyAfter;
+        std::function<int()> goldAfter;
+    };
+    const Case cases[] = {
+        {"module", [] { game()->BuySpeeding(); }, "speed_up_level", 1, 2,
+         [] { return 1000 - economy::Price(game()->awardVal->affixedGolds, 1); }},
+        {"skin", [] { ShopManager::Instance->itemList[1]->buy(); }, "skin1", -1, 1,
+         [] { return 1000 - ShopManager::Instance->skinList[1].price; }},
+        {"collect",
+         [] {
+             game()->CurrentCollectedCoin = 700;
+             game()->gameState = GameState::none;
+             game()->CollectCoinAfterWin();
+         },
+         "switch_terrain", -1, 1, [] { return 1700; }},
+    };
+    for (const Case& c : cases)
+        for (int writes = 0; writes <= 3; ++writes) {
+            SetUp();
+            KillableStore& store = *Install();
+            eng::PlayerPrefs::SetInt("Coin", 1000);
+            Load();
+            const int goldAfter = c.goldAfter();
+            const auto after = KillDuring(store, writes, c.step);
+            const int coin = after->GetInt("Coin", 0), value = after->GetInt(c.key, c.keyBefore);
+            const bool before = coin == 1000 && value == c.keyBefore, done = coin == goldAfter && value == c.keyAfter;
+            EXPECT_TRUE(before || done) << c.name << ", kill after " << writes << " writes: gold " << coin << ", "
+                                        << c.key << " " << value;
+        }
+}
+
+TEST_F(KillTest, OfflineGoldIsPaidAtMostOnceWhateverTheKill) {
+    for (int writes = 0; writes <= 2; ++writes) {
+        SetUp();
+        KillableStore& store = *Install();
+        eng::PlayerPrefs::SetInt("offline_gold", 500);
+        Load();
+        auto* bar = World().FindObjectOfType<OfflineEarningTimer>();
+        ASSERT_NE(bar, nullptr);
+        auto after = KillDuring(store, writes, [&] { bar->CollectHandle(); });
+
+        // The game starts again on what survived and the player collects whatever the bar offers.
+        ResetWorld();
+        eng::PlayerPrefs::Install(std::move(after));
+        eng::PlayerPrefs::SetInt("fly_gaming", 1);
+        Load();
+        if (auto* again = World().FindObjectOfType<OfflineEarningTimer>()) again->CollectHandle();
+        EXPECT_EQ(Coin(), 500) << "kill after " << writes << " writes";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "game/OfflineEarningTimer.h"
+
+#include "tests/game/GameSceneFixture.h"
+
+namespace {
+
+constexpr int64_t kNow = 1'800'000'000;  // a time in 2027
+
+class OfflineTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        OfflineEarningTimer::SetClock([this] { return now; });
+    }
+    // The game left `seconds` ago; the next start turns it into gold.
+    void LeftAgo(int64_t seconds) { eng::PlayerPrefs::SetString("offline_left_at", std::to_string(now - seconds)); }
+    OfflineEarningTimer* Bar() { return World().FindObjectOfType<OfflineEarningTimer>(); }
+    int64_t now = kNow;
+};
+
+TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
+    // Half a reference run an hour: 10 x (1500 + 350 + 7 x 40) / 30 = 710 a run at level 1.
+    const struct {
+        int level;
+        int64_t away;
+        int gold;
+    } cases[] = {
+        {1, 2 * 3600, 710},
+        {1, 30 * 3600, 8 * 355},  // capped
+        {5, 2 * 3600, 7750},      // 5 x 10 x (1500 + 5 x 350 + 5 x 280) / 30, an hour's half twice
+        {1, 4 * 60, 23},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (const char* key : {"speed_up_level", "gold_level", "earning_level"}) eng::PlayerPrefs::SetInt(key, c.level);
+        LeftAgo(c.away);
+        Load();
+        ASSERT_NE(Bar(), nullptr) << c.away;
+        EXPECT_EQ(OfflineEarningTimer::totalEarned, c.gold) << c.level << " " << c.away;
+        EXPECT_EQ(Bar()->earnedText->text, GameManager::GetValueStr(c.gold));
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey("offline_left_at"));  // turned into gold once
+        Bar()->CollectHandle();
+        EXPECT_EQ(Coin(), c.gold);
+        EXPECT_FALSE(Bar());  // hidden
+    }
+}
+
+TEST_F(OfflineTest, AClockSetBackOrAGarbledTimePaysNothingAndSaysSo) {
+    for (const std::string& stored : {std::to_string(kNow + 3600), std::string("yesterday")}) {
+        SetUp();
+        eng::PlayerPrefs::SetString("offline_left_at", stored);
+        eng::ScopedLogCapture log;
+        Load();
+        EXPECT_EQ(OfflineEarningTimer::totalEarned, 0) << stored;
+        EXPECT_EQ(Bar(), nullptr);
+        EXPECT_TRUE(log->Contains("no offline gold", eng::LogLevel::Error)) << stored;
+        EXPECT_EQ(log->Count("no offline gold"), 1u) << stored;
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey("offline_left_at"));
+    }
+}
+
+TEST_F(OfflineTest, UncollectedGoldWaitsAndNewTimeAddsUpToTheCap) {
+    eng::PlayerPrefs::SetInt("offline_gold", 2000);
+    LeftAgo(8 * 3600);
+    Load();
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 8 * 355);  // not 2000 on top of a full cap
+}
+
+// The engine tells the hidden bar too: going to the background and coming back.
+TEST_F(OfflineTest, ABreakInTheBackgroundPaysOnlyWhenLong) {
+    Load();
+    ASSERT_EQ(Bar(), nullptr);
+    World().SetPaused(true);
+    now += 2 * 60;
+    World().SetPaused(false);
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 0);
+    EXPECT_EQ(Bar(), nullptr);
+
+    World().SetPaused(true);
+    now += 3600;
+    World().SetPaused(false);
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 355);
+    ASSERT_NE(Bar(), nullptr);
+
+    // Quitting stores the time; the next launch pays for it.
+    World().Quit();
+    EXPECT_EQ(eng::PlayerPrefs::GetString("offline_left_at", ""), std::to_string(now));
+}
+
+TEST_F(OfflineTest, CollectDoublePaysTwiceOnAWatchedVideoOnly) {
+    for (const char* code : {"1", "0"}) {
+        SetUp();
+        eng::PlayerPrefs::SetInt("offline_gold", 300);
+        Load();
+        Bar()->Collectx2Handle();
+        auto& slot = NimboSDKInterface::Instance().OnRewardVideo;
+        ASSERT_TRUE(slot);
+        slot(code);
+        slot(code);  // a second answer pays nothing more
+        EXPECT_EQ(Coin(), code == std::string("1") ? 600 : 0) << code;
+        EXPECT_EQ(Bar(), nullptr);
+    }
+}
+
+}  // namespace
