@@ -76,12 +76,13 @@ WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNo
         words_ += ranges_[k].hi - ranges_[k].lo;
     }
 
-    // Sixteen bits per pair of first letters keep false positives (each a probe of the pair
-    // table, far out in memory) near one in twenty; past 256 KB the bits themselves would leave
-    // the cache, so a longer list gets fewer per pair.
+    // Sixteen bits per pair of first letters in each of the two bit tables keep false positives
+    // (each a probe of the pair table, far out in memory) to about one in two hundred; past 256 KB
+    // the bits themselves would leave the cache, so a longer list gets fewer per pair.
     std::size_t bits = 4096;
     while (bits < pairCount * 16 && bits < (std::size_t{1} << 21)) bits <<= 1;
     pairs_.assign(bits / 64, 0);
+    pairs2_.assign(bits / 64, 0);
     pairMask_ = static_cast<std::uint32_t>(bits - 1);
     std::size_t slots = 8;
     while (slots < pairCount * 2) slots <<= 1;
@@ -91,6 +92,7 @@ WordLexicon::WordLexicon(std::vector<std::u16string> lines) : roots_(kSlots, kNo
     for (std::size_t k = 0; k < rootCount; ++k) {
         for (std::uint32_t c = nodes_[k].firstChild; c < nodes_[k + 1].firstChild; ++c) {
             Set(pairs_, PairHash(labels_[k], labels_[c]) & pairMask_);
+            Set(pairs2_, PairHash2(labels_[k], labels_[c]) & pairMask_);
             if ((labels_[k] | labels_[c]) < 0x80) {
                 asciiPairs_[labels_[k] << 7 | labels_[c]] = c;
                 continue;

@@ -66,8 +66,12 @@ public:
     bool HasOneLetter(char16_t first) const { return Bit(oneLetter_, first); }
     // Some word begins with first, second; false positives possible, no false negatives.
     bool MayFollow(char16_t first, char16_t second) const {
+        // Two bit tables with unrelated hashes: the second is read only for the few pairs the
+        // first lets through, and it turns most of its false positives away.
         const std::uint32_t h = PairHash(first, second) & pairMask_;
-        return (pairs_[h >> 6] >> (h & 63)) & 1;
+        if (!((pairs_[h >> 6] >> (h & 63)) & 1)) return false;
+        const std::uint32_t g = PairHash2(first, second) & pairMask_;
+        return (pairs2_[g >> 6] >> (g & 63)) & 1;
     }
 
     // The node of the two-letter prefix first, second (a child of first's root), or kNone: one
@@ -112,12 +116,20 @@ private:
     static std::uint32_t PairHash(char16_t first, char16_t second) {
         return ((std::uint32_t{first} << 16 | second) * 0x9E3779B1u) >> 8;
     }
+    static std::uint32_t PairHash2(char16_t first, char16_t second) {
+        std::uint32_t x = std::uint32_t{second} << 16 | first;
+        x ^= x >> 15;
+        x *= 0x2C1B3C6Du;
+        x ^= x >> 12;
+        x *= 0x297A2D39u;
+        return x ^ (x >> 15);
+    }
 
     std::vector<Node> nodes_;  // roots first, then breadth first; one sentinel at the end
     std::vector<Range> ranges_;
     std::vector<char16_t> labels_;
     std::vector<std::uint32_t> roots_;  // per slot, kNone when empty
-    std::vector<std::uint64_t> starts_, oneLetter_, pairs_;
+    std::vector<std::uint64_t> starts_, oneLetter_, pairs_, pairs2_;
     std::uint32_t pairMask_ = 0;
     struct PairSlot {
         std::uint32_t key = kNone;  // first << 16 | second; no first is U+FFFF, so never kNone
