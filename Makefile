@@ -57,9 +57,12 @@ reliability: build-reliability build-test
 bench: setup
 	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench prefs_bench
-	build/bench/bench/game_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-	build/bench/bench/filter_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	build/bench/bench/game_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+	  --benchmark_out=build/bench/game_bench.json --benchmark_out_format=json
+	build/bench/bench/filter_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	  --benchmark_out=build/bench/filter_bench.json --benchmark_out_format=json
 	build/bench/bench/prefs_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	@python3 bench/ratios.py build/bench/game_bench.json build/bench/filter_bench.json
 
 clean:
 	rm -rf build

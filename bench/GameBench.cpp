@@ -1,29 +1,39 @@
-// The whole game scene, headless: one frame during a run, the scene reload after a collect, and a
-// keystroke in the login name field against a 60,000-word list (cached table versus a re-read at
-// every change).
+// The whole game scene, headless, with the preferences in SQLite in a temporary file as on a
+// device; each figure has the memory store beside it as reference, so the store's share shows.
+//   GameFrame: a frame of the game's logic, averaged over whole runs in which the pilot steers the
+//     ball to the finish (each iteration is one run; the time reported is its mean frame).
+//   ReloadAfterCollect: the scene as the controller reloads it after a collect, with its first frame.
+//   NameKeystroke: a key typed in the login name field against a 60,000-word list, the field's
+//     change handler re-entered when the filter masks; reference: the list read at every change.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "bench/BenchWords.h"
 #include "core/Utf16.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "login/LoginManager.h"
+#include "race/Pilot.h"
 #include "tests/support/GameWorld.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+enum class Store { Sqlite, Memory };
 
 eng::Scene& World() { return eng::Scene::Current(); }
 
@@ -32,67 +42,92 @@ void Quiet() {
     (void)once;
 }
 
-// A fresh world with the name already confirmed in this launch, so the menu is on top.
-void LoadMenu() {
-    testsupport::ResetWorld();
+fs::path StoreFile() { return fs::temp_directory_path() / ("skimball_bench_prefs_" + std::to_string(::getpid()) + ".db"); }
+
+// A fresh world with a fresh store; the name is already confirmed in this launch, so the menu is on
+// top.
+void LoadMenu(Store store) {
+    testsupport::ResetWorld();  // installs the memory store, which also closes an open SQLite one
+    if (store == Store::Sqlite) {
+        const fs::path file = StoreFile();
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+        eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(file));
+    }
     eng::PlayerPrefs::SetInt("fly_gaming", 1);
     testsupport::LoadGame();
     World().RunFrames(3);
 }
 
-// Presses play and puts a thumb on the joystick; false when the scene would not start a run.
-bool StartRun() {
-    if (!testsupport::Tap("PlayBtn")) return false;
-    const eng::GameObject* stick = World().Find("Joystick");
-    const auto centre = stick ? eng::EventSystem::ScreenCenter(*stick) : std::nullopt;
-    if (centre) eng::Input::PointerDown(*centre);
-    World().Tick();
-    return GameManager::_gameManager && GameManager::_gameManager->gameState == GameState::Playing;
-}
-
 bool Playing() { return GameManager::_gameManager && GameManager::_gameManager->gameState == GameState::Playing; }
 
-void BM_GameFrame(benchmark::State& state) {
+// A thumb on the joystick, deflected as the pilot says.
+class Thumb {
+public:
+    Thumb() {
+        stick_ = World().FindObjectOfType<eng::Joystick>();
+        if (!stick_) return;
+        centre_ = eng::EventSystem::ScreenCenter(stick_->gameObject());
+        auto* rect = stick_->gameObject().GetComponent<eng::RectTransform>();
+        reach_ = stick_->radius * (rect && rect->canvas() ? rect->canvas()->scaleFactor() : 1);
+        if (centre_) eng::Input::PointerDown(*centre_);
+    }
+    void Set(eng::Vec2 d) {
+        if (centre_) eng::Input::PointerMove({centre_->x + d.x * reach_, centre_->y - d.y * reach_});
+        else eng::Input::SetKeyStick(d);
+    }
+
+private:
+    eng::Joystick* stick_ = nullptr;
+    std::optional<eng::Vec2> centre_;
+    float reach_ = 1;
+};
+
+void GameFrame(benchmark::State& state, Store store) {
     Quiet();
     testsupport::CopyAssets("frame_bench");
-    LoadMenu();
-    if (!StartRun()) {
-        state.SkipWithError("the run does not start");
-        return;
-    }
-    const eng::GameObject* stick = World().Find("Joystick");
-    const auto centre = stick ? eng::EventSystem::ScreenCenter(*stick) : std::nullopt;
-    long frame = 0, runs = 1;
+    long frames = 0, won = 0;
     for (auto _ : state) {
-        if (!Playing()) {
-            state.PauseTiming();
-            eng::Input::ResetForTests();
-            LoadMenu();
-            StartRun();
-            ++runs;
-            state.ResumeTiming();
+        eng::Input::ResetForTests();
+        LoadMenu(store);
+        if (!testsupport::Tap("PlayBtn") || !Playing()) {
+            state.SkipWithError("the run does not start");
+            return;
         }
-        // A gentle weave, as a thumb keeps the ball off the obstacles.
-        if (centre) {
-            const float t = static_cast<float>(++frame) / 60.0f;
-            eng::Input::PointerMove({centre->x + 40 * std::sin(t * 2), centre->y - 20 * std::sin(t * 3)});
+        Pilot pilot(World());
+        Thumb thumb;
+        double seconds = 0;
+        long runFrames = 0;
+        while (Playing() && runFrames < 60L * 600) {
+            thumb.Set(pilot.Steer());
+            const auto start = std::chrono::steady_clock::now();
+            World().Tick();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++runFrames;
         }
-        World().Tick();
+        won += GameManager::_gameManager && GameManager::_gameManager->gameState == GameState::none;
+        frames += runFrames;
+        state.SetIterationTime(seconds / static_cast<double>(runFrames));
     }
-    state.counters["runs"] = static_cast<double>(runs);
+    state.counters["frames_per_run"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["won"] = benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GameFrame);
+void BM_GameFrame(benchmark::State& state) { GameFrame(state, Store::Sqlite); }
+void BM_GameFrameMemoryStore(benchmark::State& state) { GameFrame(state, Store::Memory); }
+// Iterations fixed: the time set per iteration is a frame's, which would make the library ask for
+// tens of thousands of runs.
+BENCHMARK(BM_GameFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameMemoryStore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
-// After a lost run's collect, the scene as the controller reloads it: build and awake only.
-void BM_ReloadAfterCollect(benchmark::State& state) {
+// After a lost run's collect, the scene as the controller reloads it: build, awake and first frame.
+void ReloadAfterCollect(benchmark::State& state, Store store) {
     Quiet();
     testsupport::CopyAssets("reload_bench");
-    LoadMenu();
-    if (!StartRun()) {
+    eng::Input::ResetForTests();
+    LoadMenu(store);
+    if (!testsupport::Tap("PlayBtn") || !Playing()) {
         state.SkipWithError("the run does not start");
         return;
     }
-    eng::Input::ResetForTests();
     GameManager::_gameManager->ShowGameOver(10);
     GameManager::_gameManager->gameState = GameState::gameOver;
     World().RunSeconds(0.6f);
@@ -106,30 +141,24 @@ void BM_ReloadAfterCollect(benchmark::State& state) {
     World().Tick();
     for (auto _ : state) {
         World().ReloadActiveScene();
-        state.PauseTiming();
-        World().Tick();  // its first frame, outside the measure
-        state.ResumeTiming();
+        World().Tick();
     }
 }
+void BM_ReloadAfterCollect(benchmark::State& state) { ReloadAfterCollect(state, Store::Sqlite); }
+void BM_ReloadAfterCollectMemoryStore(benchmark::State& state) { ReloadAfterCollect(state, Store::Memory); }
 BENCHMARK(BM_ReloadAfterCollect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReloadAfterCollectMemoryStore)->Unit(benchmark::kMicrosecond);
 
-// A private assets copy whose package word list is 60,000 generated words (fixed seed).
+// A private assets copy whose package word list is 60,000 generated words.
 void WriteWordList() {
     static const bool written = [] {
         const fs::path root = testsupport::CopyAssets("name_bench");
-        std::mt19937 rng(7);
-        std::uniform_int_distribution<int> length(2, 5), han(0x4E00, 0x4E00 + 2500), letter(0, 25);
-        std::u16string list;
-        for (int w = 0; w < 60000; ++w) {
-            const int n = length(rng);
-            for (int k = 0; k < n; ++k)
-                list.push_back(static_cast<char16_t>(w % 3 == 0 ? u'a' + letter(rng) : han(rng)));
-            list += u"\n";
-        }
+        auto words = benchwords::MakeWords(60000);
         // Two words the typed keys spell, so a third of the keystrokes mask and the field's change
         // notification runs again inside itself.
-        list += u"x球\n飞q\n";
-        std::ofstream(root / "package" / "BaokCK.txt", std::ios::binary | std::ios::trunc) << Utf16ToUtf8(list);
+        words.push_back(u"x球");
+        words.push_back(u"飞q");
+        benchwords::WriteList(root / "package" / "BaokCK.txt", words);
         return true;
     }();
     (void)written;

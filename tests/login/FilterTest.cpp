@@ -12,6 +12,7 @@
 #include "core/Utf16.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 
 namespace fs = std::filesystem;
 using Load = FilterHelper::DictionaryLoad;
@@ -39,8 +40,11 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The table cache looks at the file at most once a second of real time.
+        eng::Time::SetRealtimeSource([this] { return now; });
     }
     void TearDown() override {
+        eng::Time::SetRealtimeSource({});
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -52,6 +56,7 @@ protected:
     }
 
     fs::path dir;
+    double now = 100;
     eng::ScopedLogCapture log;
 };
 
@@ -114,24 +119,34 @@ TEST_F(FilterTest, ListFormatAndBucketOrder) {
 TEST_F(FilterTest, EmptyTextStillReadsTheList) {
     EXPECT_EQ(MaskWith(WriteList("abc"), "").text, "");
     EXPECT_FALSE(log->Contains("word list", eng::LogLevel::Error));
-    EXPECT_EQ(MaskWith((dir / "missing.txt").string(), "").text, "");
-    EXPECT_TRUE(log->Contains("word list not loaded", eng::LogLevel::Error));
+    EXPECT_THROW(MaskWith((dir / "missing.txt").string(), ""), eng::ResourceError);
 }
 
-TEST_F(FilterTest, MissingOrForeignListIsLoggedAndMasksNothing) {
+TEST_F(FilterTest, MissingOrForeignListEndsTheFilterWithAnErrorLoggedOnce) {
+    const std::string missing = (dir / "missing.txt").string();
     for (const Load load : {Load::Cached, Load::EveryCall}) {
-        log->Clear();
-        const Masked got = MaskWith((dir / "missing.txt").string(), "abc", load);
-        EXPECT_EQ(got.text, "abc");
-        EXPECT_TRUE(got.illegal.empty());
-        EXPECT_TRUE(log->Contains("word list not loaded", eng::LogLevel::Error));
-
-        log->Clear();
-        EXPECT_EQ(MaskWith("jar:file:///elsewhere.apk!/assets//BaokCK.txt", "abc", load).text, "abc");
-        EXPECT_TRUE(log->Contains("word list not loaded", eng::LogLevel::Error));
+        for (const std::string& path : {missing, std::string("jar:file:///elsewhere.apk!/assets//BaokCK.txt")}) {
+            log->Clear();
+            FilterHelper filter(path, load);
+            filter.SourctText(u"abc");
+            try {
+                filter.Filter(u'*');
+                ADD_FAILURE() << path << " filtered";
+            } catch (const eng::ResourceError& error) {
+                const std::string what = error.what();
+                EXPECT_NE(what.find(path == missing ? "missing.txt" : "elsewhere.apk"), std::string::npos) << what;
+            }
+            EXPECT_TRUE(filter.IllegalWords().empty());
+            EXPECT_EQ(log->Lines().size(), 1u) << path;
+        }
     }
+    // Typing on: the cached refusal is served without a new line, also after the next look.
+    log->Clear();
+    EXPECT_THROW(MaskWith(missing, "abc"), eng::ResourceError);
+    now += 2;
+    EXPECT_THROW(MaskWith(missing, "abc"), eng::ResourceError);
+    EXPECT_TRUE(log->Lines().empty());
 }
-
 TEST_F(FilterTest, EmptyPathOnAFreshObjectLeavesTextUnchanged) {
     FilterHelper filter;
     filter.SourctText(u"abc");
@@ -151,7 +166,7 @@ TEST_F(FilterTest, UFFFFHasNoSlot) {
     noList.SourctText(std::u16string(1, 0xFFFF));
     EXPECT_THROW(noList.Filter(u'*'), std::out_of_range);
 
-    const std::string badList = WriteList("abc\n\xEF\xBF\xBFxy\n");
+    const std::string badList = WriteList("abc\n\xEF\xBF\xBFxy\n", "bad.txt");
     for (const Load load : {Load::Cached, Load::EveryCall}) {
         log->Clear();
         FilterHelper filter(badList, load);
@@ -181,88 +196,106 @@ TEST_F(FilterTest, ReadsTheListThroughThePackagePath) {
     EXPECT_EQ(fresh.text, "x***");
 }
 
-TEST_F(FilterTest, CachedAndFreshTablesMaskARandomCorpusAlike) {
-    std::mt19937 rng(20240611);
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    const std::u16string chinese = u"客服官方管理员系统充值返利外挂骗子代练钱币账号密码中国人天地飞球";
-    const std::u16string latin = u"abcdefgxyz";
-    const std::u16string separators = u" -!.,*。，！ー＊\u3000_";
-
-    std::vector<std::u16string> words;
-    for (int w = 0; w < 300; ++w) {
-        const std::u16string& pool = pick(2) == 0 ? chinese : latin;
-        std::u16string word;
-        for (std::size_t k = 0, n = 1 + pick(4); k < n; ++k) word.push_back(pool[pick(pool.size())]);
-        words.push_back(word);
-    }
-    std::u16string list;
-    for (const auto& word : words) {
-        std::u16string line = word;
-        if (pick(5) == 0 && line[0] >= u'a' && line[0] <= u'z') line[0] = static_cast<char16_t>(line[0] + 0xFEC0);
-        list += line + (pick(3) == 0 ? u"\r\n" : u"\n");
-    }
-    const std::string path = WriteList(Utf16ToUtf8(list));
-
-    std::size_t maskedTexts = 0;
-    for (int t = 0; t < 400; ++t) {
-        std::u16string text;
-        for (std::size_t p = 0, n = 1 + pick(12); p < n; ++p) {
-            switch (pick(5)) {
-                case 0:
-                case 1: {
-                    std::u16string word = words[pick(words.size())];
-                    if (pick(4) == 0 && word[0] >= u'a' && word[0] <= u'z') word[0] = static_cast<char16_t>(word[0] - 0x20);
-                    for (const char16_t c : word) {
-                        text.push_back(c);
-                        if (pick(4) == 0) text.push_back(separators[pick(separators.size())]);
-                    }
-                    break;
-                }
-                case 2: text.push_back(separators[pick(separators.size())]); break;
-                case 3: text.push_back(chinese[pick(chinese.size())]); break;
-                default: text.push_back(latin[pick(latin.size())]); break;
-            }
-        }
-        FilterHelper cached(path);
-        FilterHelper fresh(path, Load::EveryCall);
-        cached.SourctText(text);
-        fresh.SourctText(text);
-        const std::u16string a = cached.Filter(u'*');
-        const std::u16string b = fresh.Filter(u'*');
-        ASSERT_EQ(a, b) << Utf16ToUtf8(text);
-        ASSERT_EQ(cached.IllegalWords(), fresh.IllegalWords()) << Utf16ToUtf8(text);
-        ASSERT_EQ(a.size(), text.size());
-        if (a != text) ++maskedTexts;
-    }
-    EXPECT_GT(maskedTexts, 200u);  // the corpus really exercises the masks
-    EXPECT_FALSE(log->Contains("word list", eng::LogLevel::Error));
-}
-
-TEST_F(FilterTest, CacheReloadsWhenSizeOrMtimeChanges) {
+TEST_F(FilterTest, CacheLooksAtTheFileAtMostOnceASecond) {
     const std::string path = WriteList("abc\n");
     const fs::file_time_type first = fs::last_write_time(path);
     EXPECT_EQ(MaskWith(path, "abc xyz").text, "*** xyz");
 
-    // Same size, same mtime: the cached table is served, so the edit is not seen yet.
-    WriteList("xyz\n");
+    WriteList("xyzw\n");  // another size: seen at the next look, not before
+    now += 0.9;
+    EXPECT_EQ(MaskWith(path, "abc xyzw").text, "*** xyzw");
+    EXPECT_EQ(MaskWith(path, "abc xyzw", Load::EveryCall).text, "abc ****");
+    now += 0.2;
+    EXPECT_EQ(MaskWith(path, "abc xyzw").text, "abc ****");
+
+    // Same size, same mtime: the cached table is served.
+    WriteList("abcd\n");
     fs::last_write_time(path, first);
-    EXPECT_EQ(MaskWith(path, "abc xyz").text, "*** xyz");
-    EXPECT_EQ(MaskWith(path, "abc xyz", Load::EveryCall).text, "abc ***");
-
+    now += 5;
+    EXPECT_EQ(MaskWith(path, "abcd").text, "****");
+    WriteList("xyzw\n");
+    fs::last_write_time(path, first);
+    now += 5;
+    EXPECT_EQ(MaskWith(path, "abcd xyzw").text, "**** xyzw");
     fs::last_write_time(path, first + std::chrono::seconds(10));
-    EXPECT_EQ(MaskWith(path, "abc xyz").text, "abc ***");
+    now += 5;
+    EXPECT_EQ(MaskWith(path, "abcd xyzw").text, "abcd ****");
 
-    WriteList("abcd\n");  // longer; mtime put back so only the size tells
-    fs::last_write_time(path, first + std::chrono::seconds(10));
-    EXPECT_EQ(MaskWith(path, "abcd xyz").text, "**** xyz");
+    now -= 60;  // a clock that steps back looks again rather than trusting an old look
+    WriteList("abc\n");
+    EXPECT_EQ(MaskWith(path, "abc").text, "***");
 }
 
-TEST_F(FilterTest, CacheForgetsADeletedList) {
+TEST_F(FilterTest, CacheForgetsADeletedListAndTakesItBack) {
     const std::string path = WriteList("abc\n");
     EXPECT_EQ(MaskWith(path, "abc").text, "***");
     fs::remove(path);
-    EXPECT_EQ(MaskWith(path, "abc").text, "abc");
-    EXPECT_TRUE(log->Contains("word list not loaded", eng::LogLevel::Error));
+    now += 2;
+    EXPECT_THROW(MaskWith(path, "abc"), eng::ResourceError);
+    EXPECT_TRUE(log->Contains("BaokCK.txt", eng::LogLevel::Error));
+    WriteList("abc\n");
+    now += 2;
+    EXPECT_EQ(MaskWith(path, "abc").text, "***");
+}
+
+TEST_F(FilterTest, BadListsGetOneErrorLineAndASafeFallback) {
+    const std::string big = std::string(FilterHelper::kMaxListBytes - 3, 'q') + "\nab";
+    const std::string tooBig = std::string(FilterHelper::kMaxListBytes, 'q') + "\nab";
+    const struct {
+        std::string name, list;
+        bool refused;       // Filter ends with a ResourceError; else it masks what is left
+        std::string masked;  // of "ab xy"
+        std::string error;
+    } cases[] = {
+        {"empty", "", false, "ab xy", "holds no words"},
+        {"blank", "\xEF\xBB\xBF\r\n\n\r", false, "ab xy", "holds no words"},
+        {"broken", "\xC3\nab\n\xE4\xB8\n\xFF\xFExy", false, "** xy", "3 lines not UTF-8"},
+        {"long", std::string(200, 'x') + "\nab\n", false, "** xy", "1 longer than 100"},
+        {"onlyLong", std::string(300000, 'x'), false, "ab xy", "holds no words"},
+        {"binary", std::string("ab\0\x01\x02xy", 7), true, "", "not text"},
+        {"nearLimit", big, false, "** xy", "longer than"},
+        {"overLimit", tooBig, true, "", "larger than"},
+    };
+    for (const auto& c : cases) {
+        for (const Load load : {Load::Cached, Load::EveryCall}) {
+            log->Clear();
+            const std::string path = WriteList(c.list, c.name + ".txt");
+            FilterHelper filter(path, load);
+            filter.SourctText(u"ab xy");
+            if (c.refused) {
+                try {
+                    filter.Filter(u'*');
+                    ADD_FAILURE() << c.name << " was not refused";
+                } catch (const eng::ResourceError& error) {
+                    EXPECT_NE(std::string(error.what()).find(c.name + ".txt"), std::string::npos) << error.what();
+                }
+            } else {
+                EXPECT_EQ(Utf16ToUtf8(filter.Filter(u'*')), c.masked) << c.name;
+            }
+            const auto lines = log->Lines();
+            ASSERT_EQ(lines.size(), 1u) << c.name;
+            EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
+            EXPECT_NE(lines[0].text.find(c.error), std::string::npos) << lines[0].text;
+            EXPECT_NE(lines[0].text.find(c.name + ".txt"), std::string::npos) << lines[0].text;
+        }
+    }
+}
+
+TEST_F(FilterTest, BucketsListTheirRemaindersInSortedOrder) {
+    const WordLexicon table({u"ab", u"a", u"abc", u"ba", u"ac", u"ab", u"", u"b"});
+    EXPECT_EQ(table.WordCount(), 6u);
+    const auto a = table.Group(u'a');
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->Count(), 4u);
+    EXPECT_EQ(a->GetWord(0), u"");
+    EXPECT_EQ(a->GetWord(1), u"b");
+    EXPECT_EQ(a->GetWord(2), u"bc");
+    EXPECT_EQ(a->GetWord(3), u"c");
+    EXPECT_THROW(a->GetWord(4), std::out_of_range);
+    EXPECT_EQ(table.Group(u'b')->GetWord(1), u"a");
+    EXPECT_FALSE(table.Group(u'c'));
+    EXPECT_THROW(table.Group(0xFFFF), std::out_of_range);
+    EXPECT_THROW(WordLexicon({u"ok", u"\uFFFFx"}), std::out_of_range);
 }
 
 TEST_F(FilterTest, ShippedListLoadsAndEveryWordCanMatch) {

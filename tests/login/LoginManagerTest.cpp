@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 
+#include "login/FilterHelper.h"
 #include "tests/shop/GameSceneFixture.h"
 
 namespace {
@@ -258,6 +260,46 @@ TEST_F(LoginTest, FilterFailuresLeaveTheTypedText) {
     EXPECT_TRUE(log->Contains("报错："));
     EXPECT_EQ(eng::PlayerPrefs::GetInt("fly_gaming", 0), 1);
     EXPECT_FALSE(Shown("LoginPanel"));
+}
+
+TEST_F(LoginTest, UnusableWordListLeavesTheNameUnmaskedAndTheConfirmationSaysWhy) {
+    const struct {
+        const char* name;
+        std::string list;
+        bool remove;
+    } cases[] = {
+        {"missing", "", true},
+        {"binary", std::string("客服\0官方", 13), false},
+        {"huge", std::string(FilterHelper::kMaxListBytes + 1, 'q'), false},
+    };
+    // Each case rewrites the same list, which the filter looks at no more than once a second.
+    double skipped = 0;
+    eng::Time::SetRealtimeSource([&skipped] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() + skipped;
+    });
+    for (const auto& c : cases) {
+        skipped += 10;
+        ResetWorld();
+        const auto dir = CopyAssets();
+        const auto list = dir / "package" / "BaokCK.txt";
+        if (c.remove) std::filesystem::remove(list);
+        else std::ofstream(list, std::ios::binary | std::ios::trunc) << c.list;
+        eng::PlayerPrefs::SetString("player_name", "球");
+        LoadGame();
+        World().Tick();
+        eng::ScopedLogCapture log;
+        Field().Type("客服");
+        EXPECT_EQ(Field().text(), "球客服") << c.name;
+        ConfirmLogin();
+        bool said = false;
+        for (const auto& line : log->Lines())
+            said = said || (line.text.starts_with("报错：") && line.text.find("BaokCK.txt") != std::string::npos);
+        EXPECT_TRUE(said) << c.name;
+        EXPECT_FALSE(log->Contains("玩家名称：")) << c.name;
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("fly_gaming", 0), 1) << c.name;
+        EXPECT_FALSE(Shown("LoginPanel")) << c.name;
+    }
+    eng::Time::SetRealtimeSource({});
 }
 
 TEST_F(LoginTest, ShortNameListsOfferWhatTheyHave) {
