@@ -66,6 +66,11 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // The physics step asks every component each frame; a virtual answer is far cheaper than a
+    // dynamic_cast there.
+    virtual Collider* AsCollider() { return nullptr; }
+    virtual bool IsRigidbody() const { return false; }
+
     // Timed routines owned by this component.
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);

@@ -44,17 +44,6 @@ Vec3 Quat::EulerAngles() const {
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
 
-Quat Quat::operator*(Quat o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    const Vec3 u{x, y, z};
-    const Vec3 t = u.Cross(v) * 2.0f;
-    return v + t * w + u.Cross(t);
-}
-
 bool Quat::ApproxEquals(Quat o, float eps) const {
     const float dot = x * o.x + y * o.y + z * o.z + w * o.w;
     return std::fabs(std::fabs(dot) - 1.0f) < eps;

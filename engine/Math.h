@@ -58,8 +58,17 @@ struct Quat {
     static Quat Euler(float xDeg, float yDeg, float zDeg);
     static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
     Vec3 EulerAngles() const;  // each in [0, 360)
-    Quat operator*(Quat o) const;
-    Vec3 operator*(Vec3 v) const;  // rotate v
+    // Inline: every world position of the physics step composes a chain of these.
+    Quat operator*(Quat o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {  // rotate v
+        if (x == 0 && y == 0 && z == 0) return v;  // most of the scene is not rotated
+        const Vec3 u{x, y, z};
+        const Vec3 t = u.Cross(v) * 2.0f;
+        return v + t * w + u.Cross(t);
+    }
     Quat Inverse() const { return {-x, -y, -z, w}; }
     bool ApproxEquals(Quat o, float eps = 1e-4f) const;
 };

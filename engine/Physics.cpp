@@ -55,7 +55,7 @@ bool Within(const Collider::Bounds& a, const Collider::Bounds& b) {
 const std::string& Collider::tag() const { return gameObject().tag(); }
 
 bool Collider::Overlaps(const Collider& other) const {
-    if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return s->Overlaps(*this);
+    if (const SphereCollider* s = other.AsSphere()) return s->Overlaps(*this);
     return Within(WorldBounds(), other.WorldBounds());
 }
 
@@ -82,7 +82,7 @@ Collider::Bounds SphereCollider::WorldBounds() const {
 bool SphereCollider::Overlaps(const Collider& other) const {
     const Vec3 c = WorldCenter();
     const float r = WorldRadius();
-    if (auto* s = dynamic_cast<const SphereCollider*>(&other)) {
+    if (const SphereCollider* s = other.AsSphere()) {
         const float rr = r + s->WorldRadius();
         return (c - s->WorldCenter()).SqrMagnitude() <= rr * rr;
     }
@@ -94,12 +94,16 @@ bool SphereCollider::Overlaps(const Collider& other) const {
 
 void Physics::Step(Scene& scene) {
     std::vector<Collider*> movers, all;
-    for (Component* c : scene.ComponentsInOrder()) {
-        auto* col = dynamic_cast<Collider*>(c);
+    std::vector<const GameObject*> bodies;  // objects that carry a Rigidbody: a handful at most
+    const std::vector<Component*>& order = scene.ComponentsInOrder();
+    for (Component* c : order)
+        if (c->IsRigidbody() && !c->destroyed()) bodies.push_back(&c->gameObject());
+    for (Component* c : order) {
+        Collider* col = c->AsCollider();
         if (!col || !Live(*col)) continue;
         all.push_back(col);
-        for (GameObject* o = &col->gameObject(); o; o = o->parent())
-            if (o->GetComponent<Rigidbody>()) {
+        for (const GameObject* o = &col->gameObject(); o; o = o->parent())
+            if (std::find(bodies.begin(), bodies.end(), o) != bodies.end()) {
                 movers.push_back(col);
                 break;
             }

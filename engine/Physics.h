@@ -16,6 +16,7 @@
 namespace eng {
 
 class Scene;
+class SphereCollider;
 
 class Collider : public Component {
 public:
@@ -28,6 +29,8 @@ public:
     };
     virtual Bounds WorldBounds() const = 0;
     virtual bool Overlaps(const Collider& other) const;
+    virtual const SphereCollider* AsSphere() const { return nullptr; }
+    Collider* AsCollider() override { return this; }
 };
 
 class BoxCollider : public Collider {
@@ -43,12 +46,14 @@ public:
     Vec3 WorldCenter() const;
     float WorldRadius() const;
     bool Overlaps(const Collider& other) const override;
+    const SphereCollider* AsSphere() const override { return this; }
 };
 
 // Marks an object whose colliders are checked against the rest of the world.
 class Rigidbody : public Component {
 public:
     bool isKinematic = true;
+    bool IsRigidbody() const override { return true; }
 };
 
 class Physics {
