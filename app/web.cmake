@@ -1,0 +1,2 @@
+add_library(skimball_app_web_probe STATIC RunFlight.cpp SdkOverlay.cpp)
+target_link_libraries(skimball_app_web_probe PRIVATE skimball_scene)
