@@ -7,8 +7,8 @@
 
 namespace app {
 
-eng::sdl::HostOverlay OverlayFor(SimulatedChannel* channel) {
-    eng::sdl::HostOverlay o;
+eng::gl::HostOverlay OverlayFor(SimulatedChannel* channel) {
+    eng::gl::HostOverlay o;
     if (!channel) return o;
     const SimulatedChannel::Visible& v = channel->State();
     o.banner = v.bannerShown;

@@ -1,12 +1,12 @@
 #pragma once
 // What the simulated channel shows, as the host's overlay: the banner strip, the interstitial
 // with its close button, the rewarded video with its countdown and skip button.
-#include "engine/sdl/HostOverlay.h"
+#include "engine/gl/HostOverlay.h"
 
 class SimulatedChannel;
 
 namespace app {
 
-eng::sdl::HostOverlay OverlayFor(SimulatedChannel* channel);
+eng::gl::HostOverlay OverlayFor(SimulatedChannel* channel);
 
 }  // namespace app

@@ -46,7 +46,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
         const auto start = Clock::now();
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
-        const eng::sdl::HostOverlay overlay = OverlayFor(s.channel);
+        const eng::gl::HostOverlay overlay = OverlayFor(s.channel);
         if (!host->PumpEvents(s.scene, overlay)) break;
         if (lockstep) {
             s.Step();

@@ -1,7 +1,7 @@
 #pragma once
 // What the host draws a scene object with, and the other devices the game touches: camera,
 // flash filter, meshes and materials, animators, audio, vibration and the touch-gesture switch.
-// All of it is plain state here; only engine/sdl turns it into pixels and sound.
+// All of it is plain state here; only the hosts (engine/gl, engine/sdl) turn it into pixels and sound.
 #include <memory>
 #include <optional>
 #include <string>

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "engine/Scene.h"
-#include "engine/sdl/HostOverlay.h"
+#include "engine/gl/HostOverlay.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace eng::sdl {
+
+using gl::HostOverlay;
 
 class EventPump {
 public:

@@ -1,16 +1,13 @@
 #pragma once
 // PNG files through libpng: textures in, screenshots out. Always 8-bit RGBA, rows top first.
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <vector>
+
+#include "engine/gl/Image.h"
 
 namespace eng::sdl {
 
-struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4
-};
+using gl::RgbaImage;
 
 // Empty (with a log line) when the file is missing or not a PNG.
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& file);

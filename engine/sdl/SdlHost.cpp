@@ -4,16 +4,11 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/Renderer.h"
 #include "engine/sdl/AudioPlayer.h"
 #include "engine/sdl/EventPump.h"
-#include "engine/sdl/Gl.h"
-#include "engine/sdl/Meshes.h"
-#include "engine/sdl/Painter.h"
-#include "engine/sdl/SceneRenderer.h"
-#include "engine/sdl/Shader.h"
-#include "engine/sdl/TextRenderer.h"
-#include "engine/sdl/TextureCache.h"
-#include "engine/sdl/UiRenderer.h"
+#include "engine/sdl/TtfRasteriser.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng::sdl {
@@ -22,32 +17,19 @@ namespace eng::sdl {
 struct SdlHost::Parts {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::unique_ptr<Shader> shader;
-    std::unique_ptr<MeshSet> meshes;
-    std::unique_ptr<TextureCache> textures;
-    std::unique_ptr<TextRenderer> text;
-    std::unique_ptr<Painter> painter;
-    std::unique_ptr<SceneRenderer> world;
-    std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<gl::Renderer> renderer;
     std::unique_ptr<EventPump> events;
     std::unique_ptr<AudioPlayer> audio;
 
     ~Parts() {
         audio.reset();
         events.reset();
-        ui.reset();
-        world.reset();
-        painter.reset();
-        text.reset();
-        textures.reset();
-        meshes.reset();
-        shader.reset();
+        renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
     }
 };
-
 std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window: SDL video does not start: ") + SDL_GetError());
@@ -78,14 +60,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     host->renderer_ = gl ? gl : "";
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
-    p.shader = Shader::Create();
-    if (!p.shader) return nullptr;
-    p.meshes = std::make_unique<MeshSet>();
-    p.textures = std::make_unique<TextureCache>();
-    p.text = std::make_unique<TextRenderer>(options.fontFile);
-    p.painter = std::make_unique<Painter>(*p.shader, *p.meshes, *p.text);
-    p.world = std::make_unique<SceneRenderer>(*p.shader, *p.meshes, *p.textures);
-    p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
+    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile), ReadPng);
+    if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();
     if (options.audio) p.audio = std::make_unique<AudioPlayer>(Resources::Root() / "sounds" / "music.wav");
@@ -104,37 +80,15 @@ void SdlHost::UpdateAudio(Scene& scene) {
 }
 
 void SdlHost::Draw(Scene& scene, const HostOverlay& overlay) {
-    Parts& p = *parts_;
-    const int w = Screen::width(), h = Screen::height();
-    p.world->Draw(scene, w, h);
-    p.painter->Begin(w, h);
-    if (SceneRenderer::FlashOn()) p.ui->DrawFlash(w, h);
-    p.ui->DrawFloatingTexts(scene);
-    p.ui->DrawCanvases(scene);
-    p.ui->DrawOverlay(overlay, w, h);
+    parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height());
 }
 
-RgbaImage SdlHost::ReadPixels() const {
-    RgbaImage image;
-    image.width = Screen::width();
-    image.height = Screen::height();
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(image.height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    image.pixels.resize(flipped.size());
-    // GL reads bottom row first.
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(flipped.data() + static_cast<size_t>(image.height - 1 - y) * row, row,
-                    image.pixels.data() + static_cast<size_t>(y) * row);
-    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-    return image;
-}
+RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }
 
 void SdlHost::Present() { SDL_GL_SwapWindow(parts_->window); }
 
 void SdlHost::Finish() { glFinish(); }
 
-bool SdlHost::fontAvailable() const { return parts_->text->Available(); }
+bool SdlHost::fontAvailable() const { return parts_->renderer->fontAvailable(); }
 
 }  // namespace eng::sdl

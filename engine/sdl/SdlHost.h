@@ -10,10 +10,12 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "engine/sdl/HostOverlay.h"
+#include "engine/gl/HostOverlay.h"
 #include "engine/sdl/Png.h"
 
 namespace eng::sdl {
+
+using gl::HostOverlay;
 
 struct HostOptions {
     int width = 540, height = 960;  // window size in screen units

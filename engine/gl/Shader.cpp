@@ -1,10 +1,10 @@
-#include "engine/sdl/Shader.h"
+#include "engine/gl/Shader.h"
 
 #include <string>
 
 #include "engine/Log.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 
@@ -115,4 +115,4 @@ void Shader::SetTexture(GLuint texture) const {
     glUniform1f(uUseTex_, texture ? 1.0f : 0.0f);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

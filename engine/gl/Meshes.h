@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/Rendering.h"
-#include "engine/sdl/Gl.h"
+#include "engine/gl/Gl.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 struct Vertex {
     float x, y, z;
@@ -54,4 +54,4 @@ private:
     GpuMesh box_, sphere_, ring_, quad_, plane_, square_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

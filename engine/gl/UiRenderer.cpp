@@ -1,4 +1,4 @@
-#include "engine/sdl/UiRenderer.h"
+#include "engine/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 
@@ -151,4 +151,4 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
                   TextAlign::Center, TextVAlign::Middle, false);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,9 +1,9 @@
-#include "engine/sdl/TextureCache.h"
+#include "engine/gl/TextureCache.h"
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 Texture UploadTexture(const RgbaImage& image, bool repeat) {
     Texture t{0, image.width, image.height};
@@ -34,7 +34,7 @@ GLuint TextureCache::Get(const std::string& name) {
     // Names come from scene data; keep them inside the textures folder.
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         Log::Error("texture: refusing the name \"" + name + "\"");
-    } else if (auto image = ReadPng(Resources::Root() / "textures" / (name + ".png"))) {
+    } else if (auto image = reader_ ? reader_(Resources::Root() / "textures" / (name + ".png")) : std::nullopt) {
         t = UploadTexture(*image, true);
     } else {
         Log::Error("texture: \"" + name + "\" not found, drawn as plain colour");
@@ -43,4 +43,4 @@ GLuint TextureCache::Get(const std::string& name) {
     return t.id;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

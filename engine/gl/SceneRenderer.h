@@ -2,12 +2,12 @@
 // The 3D pass: every active mesh and sprite renderer seen through the main camera, with depth
 // and one directional light, then the camera's white flash when its filter is on.
 #include "engine/Scene.h"
-#include "engine/sdl/Mat4.h"
-#include "engine/sdl/Meshes.h"
-#include "engine/sdl/Shader.h"
-#include "engine/sdl/TextureCache.h"
+#include "engine/gl/Mat4.h"
+#include "engine/gl/Meshes.h"
+#include "engine/gl/Shader.h"
+#include "engine/gl/TextureCache.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class SceneRenderer {
 public:
@@ -27,4 +27,4 @@ private:
     TextureCache& textures_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

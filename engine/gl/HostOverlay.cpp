@@ -1,8 +1,8 @@
-#include "engine/sdl/HostOverlay.h"
+#include "engine/gl/HostOverlay.h"
 
 #include <algorithm>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 OverlayLayout LayoutOverlay(int screenWidth, int screenHeight) {
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
@@ -20,4 +20,4 @@ bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int 
     return overlay.banner && l.banner.Contains(p);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

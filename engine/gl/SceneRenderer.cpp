@@ -1,8 +1,8 @@
-#include "engine/sdl/SceneRenderer.h"
+#include "engine/gl/SceneRenderer.h"
 
 #include "engine/Rendering.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 bool SceneRenderer::FlashOn() {
     Camera* camera = Camera::main();
@@ -66,4 +66,4 @@ void SceneRenderer::DrawObject(GameObject& object, const Mat4& vp, bool transpar
     for (auto& child : object.children()) DrawObject(*child, vp, transparentPass);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/Math.h"
-#include "engine/sdl/Gl.h"
-#include "engine/sdl/Mat4.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/Mat4.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class Shader {
 public:
@@ -35,4 +35,4 @@ private:
     GLint uMvp_, uModel_, uColor_, uTex_, uUseTex_, uUvScale_, uLit_, uLightDir_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

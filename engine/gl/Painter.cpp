@@ -1,8 +1,8 @@
-#include "engine/sdl/Painter.h"
+#include "engine/gl/Painter.h"
 
 #include <cmath>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 void Painter::Begin(int screenWidth, int screenHeight) {
     ortho_ = Mat4::ScreenOrtho(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
@@ -46,4 +46,4 @@ bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, 
     return true;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -2,15 +2,15 @@
 // The flat passes: floating texts over the world, then every canvas in sorting order with its
 // objects in hierarchy order (later siblings on top), then the host's overlay.
 #include "engine/Scene.h"
-#include "engine/sdl/HostOverlay.h"
-#include "engine/sdl/Painter.h"
-#include "engine/sdl/TextureCache.h"
+#include "engine/gl/HostOverlay.h"
+#include "engine/gl/Painter.h"
+#include "engine/gl/TextureCache.h"
 
 namespace eng {
 class Canvas;
 }
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class UiRenderer {
 public:
@@ -29,4 +29,4 @@ private:
     TextureCache& textures_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

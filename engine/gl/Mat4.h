@@ -4,7 +4,7 @@
 
 #include "engine/Math.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -89,4 +89,4 @@ struct Mat4 {
     }
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,9 +1,9 @@
-#include "engine/sdl/Meshes.h"
+#include "engine/gl/Meshes.h"
 
 #include <cmath>
 #include <cstddef>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -149,4 +149,4 @@ const GpuMesh& MeshSet::Get(MeshKind kind) const {
     return box_;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -7,7 +7,7 @@
 
 #include "engine/ui/RectTransform.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 struct HostOverlay {
     bool banner = false;
@@ -29,4 +29,4 @@ OverlayLayout LayoutOverlay(int screenWidth, int screenHeight);
 // True when a press at this screen point lands on the overlay; the modal button's action runs.
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 screen, int screenWidth, int screenHeight);
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

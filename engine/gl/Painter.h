@@ -1,18 +1,18 @@
 #pragma once
 // Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes.
 #include "engine/Math.h"
-#include "engine/sdl/Meshes.h"
-#include "engine/sdl/Shader.h"
-#include "engine/sdl/TextRenderer.h"
+#include "engine/gl/Meshes.h"
+#include "engine/gl/Shader.h"
+#include "engine/gl/TextCache.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
 class Painter {
 public:
-    Painter(const Shader& shader, const MeshSet& meshes, TextRenderer& text)
+    Painter(const Shader& shader, const MeshSet& meshes, TextCache& text)
         : shader_(shader), meshes_(meshes), text_(text) {}
 
     // Sets up the flat pass for a screen of this size: no depth, alpha blending.
@@ -26,8 +26,8 @@ public:
 private:
     const Shader& shader_;
     const MeshSet& meshes_;
-    TextRenderer& text_;
+    TextCache& text_;
     Mat4 ortho_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,0 +1,34 @@
+#pragma once
+// Everything a host with an OpenGL ES 2 / WebGL 1 context draws a frame with: the world through
+// the main camera, the flash, floating texts, the canvases and the host's overlay. Made once the
+// context is current; the host provides text and image reading.
+#include <memory>
+
+#include "engine/Scene.h"
+#include "engine/gl/HostOverlay.h"
+#include "engine/gl/Image.h"
+#include "engine/gl/TextRasteriser.h"
+#include "engine/gl/TextureCache.h"
+
+namespace eng::gl {
+
+class Renderer {
+public:
+    // Null (logged) when the driver refuses the shaders.
+    static std::unique_ptr<Renderer> Create(std::unique_ptr<TextRasteriser> text, ImageReader images);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight);
+    // The frame just drawn, rows top first, opaque.
+    RgbaImage ReadPixels(int screenWidth, int screenHeight) const;
+    bool fontAvailable() const;
+
+private:
+    struct Parts;
+    Renderer();
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace eng::gl

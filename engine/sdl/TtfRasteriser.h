@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's text: SDL_ttf with a Chinese font found through fontconfig (or given).
+#include <map>
+#include <string>
+
+#include "engine/gl/TextRasteriser.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng::sdl {
+
+class TtfRasteriser : public gl::TextRasteriser {
+public:
+    // fontFile empty: look one up. Without a usable font, Available() is false and nothing draws.
+    explicit TtfRasteriser(const std::string& fontFile);
+    ~TtfRasteriser() override;
+    TtfRasteriser(const TtfRasteriser&) = delete;
+    TtfRasteriser& operator=(const TtfRasteriser&) = delete;
+
+    bool Available() const override { return !fontFile_.empty(); }
+    int Measure(const std::string& utf8, int pixelSize, bool bold) override;
+    std::optional<gl::RgbaImage> Render(const std::string& lines, int pixelSize, bool bold) override;
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    std::string fontFile_;
+    std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace eng::sdl
