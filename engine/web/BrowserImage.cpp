@@ -1,20 +1,19 @@
-// Textures decoded by the browser: the page's loader decodes every packed PNG before the game
-// starts (Emscripten's preload plugins), and the pixels are read back from its canvas here.
+#include "engine/web/BrowserImage.h"
+
 #include <emscripten.h>
 
 #include <cstdlib>
 
 #include "engine/Log.h"
-#include "engine/sdl/Png.h"
 
 namespace {
 
 EM_JS(unsigned char*, skimball_preloaded_image, (const char* path, int* size), {
     var images = Module["preloadedImages"] || {};
     var canvas = images[UTF8ToString(path)];
-    if (!canvas || !canvas.getContext) return 0;
+    if (!canvas || !canvas.getContext || canvas.width == 0 || canvas.height == 0) return 0;
     var ctx = canvas.getContext("2d");
-    if (!ctx || canvas.width == 0 || canvas.height == 0) return 0;
+    if (!ctx) return 0;
     var pixels = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
     var out = _malloc(pixels.length);
     if (!out) return 0;
@@ -26,16 +25,16 @@ EM_JS(unsigned char*, skimball_preloaded_image, (const char* path, int* size), {
 
 }  // namespace
 
-namespace eng::sdl {
+namespace eng::web {
 
-std::optional<RgbaImage> ReadPng(const std::filesystem::path& file) {
+std::optional<gl::RgbaImage> ReadBrowserImage(const std::filesystem::path& file) {
     int size[2] = {0, 0};
     unsigned char* pixels = skimball_preloaded_image(file.c_str(), size);
     if (!pixels) {
         Log::Error("texture: " + file.string() + " was not decoded by the page");
         return std::nullopt;
     }
-    RgbaImage image;
+    gl::RgbaImage image;
     image.width = size[0];
     image.height = size[1];
     image.pixels.assign(pixels, pixels + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4);
@@ -43,9 +42,4 @@ std::optional<RgbaImage> ReadPng(const std::filesystem::path& file) {
     return image;
 }
 
-bool WritePng(const std::filesystem::path& file, const RgbaImage&) {
-    Log::Error("screenshot: " + file.string() + " cannot be written in the browser");
-    return false;
-}
-
-}  // namespace eng::sdl
+}  // namespace eng::web

@@ -1,49 +1,31 @@
-// Text through the browser's own fonts: a 2D canvas draws each string in white, the pixels come
-// back as RGBA and become a texture. A phone's system font covers Chinese, so the page ships none.
+#include "engine/web/BrowserText.h"
+
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
-
-#include "engine/Log.h"
-#include "engine/sdl/TextRenderer.h"
 
 namespace {
 
-// Draws utf8 white on transparent, wrapped greedily by code point at maxWidth (0: no wrapping);
-// returns malloc'd RGBA pixels and their size, or 0.
-EM_JS(unsigned char*, skimball_raster_text, (const char* utf8, int pixelSize, int bold, int maxWidth, int* size), {
-    var text = UTF8ToString(utf8);
-    var canvas = Module.skimballTextCanvas;
-    if (!canvas) {
-        canvas = Module.skimballTextCanvas = document.createElement("canvas");
-    }
-    var ctx = canvas.getContext("2d", {willReadFrequently: true});
+// One 2D context, set to the font of the call; the family list prefers the phones' Chinese faces.
+EM_JS(int, skimball_text_measure, (const char* utf8, int pixelSize, int bold), {
+    var ctx = Module.skimballTextContext();
+    if (!ctx) return -1;
+    ctx.font = (bold ? "bold " : "") + pixelSize + "px " + Module.skimballFontFamily;
+    return Math.ceil(ctx.measureText(UTF8ToString(utf8)).width);
+});
+
+EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, int bold, int* size), {
+    var ctx = Module.skimballTextContext();
     if (!ctx) return 0;
-    var font = (bold ? "bold " : "") + pixelSize + "px " + (Module.skimballFontFamily || "sans-serif");
+    var font = (bold ? "bold " : "") + pixelSize + "px " + Module.skimballFontFamily;
     ctx.font = font;
-    var lines = [];
-    var paragraphs = text.split("\n");
-    for (var p = 0; p < paragraphs.length; ++p) {
-        var chars = Array.from(paragraphs[p]);
-        var line = "";
-        for (var i = 0; i < chars.length; ++i) {
-            var candidate = line + chars[i];
-            if (maxWidth > 0 && line.length > 0 && ctx.measureText(candidate).width > maxWidth) {
-                lines.push(line);
-                line = chars[i] == " " ? "" : chars[i];
-            } else {
-                line = candidate;
-            }
-        }
-        lines.push(line);
-    }
+    var lines = UTF8ToString(utf8).split("\n");
     var lineHeight = Math.ceil(pixelSize * 1.25);
-    var width = 1;
-    for (var j = 0; j < lines.length; ++j) width = Math.max(width, Math.ceil(ctx.measureText(lines[j]).width));
+    var width = 0;
+    for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(ctx.measureText(lines[i]).width));
     var height = lineHeight * lines.length;
-    if (width > 4096 || height > 4096) return 0;
+    if (width <= 0 || width > 4096 || height > 4096) return 0;
+    var canvas = ctx.canvas;
     canvas.width = width;
     canvas.height = height;
     ctx.font = font;  // resizing a canvas resets its state
@@ -60,60 +42,38 @@ EM_JS(unsigned char*, skimball_raster_text, (const char* utf8, int pixelSize, in
     return out;
 });
 
-constexpr size_t kMaxCached = 600;
-constexpr int kMaxPixelSize = 400;
+EM_JS(void, skimball_text_init, (), {
+    Module.skimballFontFamily = Module.skimballFontFamily ||
+        "'PingFang SC', 'Noto Sans CJK SC', 'Source Han Sans SC', 'Microsoft YaHei', 'WenQuanYi Micro Hei', sans-serif";
+    Module.skimballTextContext = function() {
+        if (!Module.skimballText) {
+            var canvas = document.createElement("canvas");
+            Module.skimballText = canvas.getContext("2d", {willReadFrequently: true});
+        }
+        return Module.skimballText;
+    };
+});
 
 }  // namespace
 
-namespace eng::sdl {
+namespace eng::web {
 
-// The desktop's text cache and its interface, with the browser drawing the glyphs.
-TextRenderer::TextRenderer(const std::string&) : fontFile_("browser") { Log::Debug("text: the browser's fonts"); }
-
-TextRenderer::~TextRenderer() {
-    for (auto& [key, e] : cache_)
-        if (e.texture.id) glDeleteTextures(1, &e.texture.id);
+int BrowserText::Measure(const std::string& utf8, int pixelSize, bool bold) {
+    skimball_text_init();
+    return skimball_text_measure(utf8.c_str(), pixelSize, bold ? 1 : 0);
 }
 
-const Texture& TextRenderer::Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
-    if (utf8.empty()) return none_;
-    pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
-    const Key key{utf8, pixelSize, bold, maxWidth};
-    ++clock_;
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUse = clock_;
-        return it->second.texture;
-    }
-    Trim();
-    Entry& entry = cache_[key];
-    entry.lastUse = clock_;
+std::optional<gl::RgbaImage> BrowserText::Render(const std::string& lines, int pixelSize, bool bold) {
+    skimball_text_init();
     int size[2] = {0, 0};
-    unsigned char* pixels = skimball_raster_text(utf8.c_str(), pixelSize, bold ? 1 : 0, maxWidth, size);
-    if (!pixels) return entry.texture;
-    RgbaImage image;
+    unsigned char* pixels = skimball_text_render(lines.c_str(), pixelSize, bold ? 1 : 0, size);
+    if (!pixels) return std::nullopt;
+    gl::RgbaImage image;
     image.width = size[0];
     image.height = size[1];
     image.pixels.assign(pixels, pixels + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4);
     std::free(pixels);
-    entry.texture = UploadTexture(image, false);
-    return entry.texture;
+    return image;
 }
 
-void TextRenderer::Trim() {
-    if (cache_.size() < kMaxCached) return;
-    std::vector<uint64_t> uses;
-    uses.reserve(cache_.size());
-    for (auto& [k, e] : cache_) uses.push_back(e.lastUse);
-    std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
-    const uint64_t cut = uses[uses.size() / 2];
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.lastUse <= cut) {
-            if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-}  // namespace eng::sdl
+}  // namespace eng::web

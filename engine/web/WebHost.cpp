@@ -11,17 +11,13 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/sdl/Gl.h"
-#include "engine/sdl/Meshes.h"
-#include "engine/sdl/Painter.h"
-#include "engine/sdl/SceneRenderer.h"
-#include "engine/sdl/Shader.h"
-#include "engine/sdl/TextRenderer.h"
-#include "engine/sdl/TextureCache.h"
-#include "engine/sdl/UiRenderer.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
+#include "engine/web/BrowserImage.h"
+#include "engine/web/BrowserText.h"
 #include "engine/web/WebAudio.h"
 
 namespace {
@@ -116,32 +112,19 @@ size_t CodePointCount(std::string_view s) {
 
 namespace eng::web {
 
-using namespace eng::sdl;
 
 struct WebHost::Parts {
     explicit Parts(Scene& s) : scene(s) {}
     ~Parts() {
         audio.reset();
-        ui.reset();
-        world.reset();
-        painter.reset();
-        text.reset();
-        textures.reset();
-        meshes.reset();
-        shader.reset();
+        renderer.reset();
         if (context > 0) emscripten_webgl_destroy_context(context);
     }
 
     Scene& scene;
     HostOptions options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    std::unique_ptr<Shader> shader;
-    std::unique_ptr<MeshSet> meshes;
-    std::unique_ptr<TextureCache> textures;
-    std::unique_ptr<TextRenderer> text;
-    std::unique_ptr<Painter> painter;
-    std::unique_ptr<SceneRenderer> world;
-    std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<gl::Renderer> renderer;
     std::unique_ptr<WebAudio> audio;
 
     HostOverlay overlay;
@@ -376,14 +359,8 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Debug(std::string("page: WebGL renderer ") + (renderer ? renderer : "?"));
 
-    p.shader = Shader::Create();
-    if (!p.shader) return nullptr;
-    p.meshes = std::make_unique<MeshSet>();
-    p.textures = std::make_unique<TextureCache>();
-    p.text = std::make_unique<TextRenderer>("");
-    p.painter = std::make_unique<Painter>(*p.shader, *p.meshes, *p.text);
-    p.world = std::make_unique<SceneRenderer>(*p.shader, *p.meshes, *p.textures);
-    p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
+    p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
+    if (!p.renderer) return nullptr;
     p.audio = std::make_unique<WebAudio>((Resources::Root() / "sounds" / "music.wav").string());
     p.Resize();
 
@@ -420,13 +397,7 @@ void WebHost::EndFrame(const HostOverlay& overlay) {
     Parts& p = *parts_;
     p.SyncTextInput();
     p.audio->Update(p.scene);
-    const int w = Screen::width(), h = Screen::height();
-    p.world->Draw(p.scene, w, h);
-    p.painter->Begin(w, h);
-    if (SceneRenderer::FlashOn()) p.ui->DrawFlash(w, h);
-    p.ui->DrawFloatingTexts(p.scene);
-    p.ui->DrawCanvases(p.scene);
-    p.ui->DrawOverlay(overlay, w, h);
+    p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height());
 }
 
 void WebHost::DispatchTouch(const char* type, Vec2 screen) {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "engine/sdl/HostOverlay.h"
+#include "engine/gl/HostOverlay.h"
 
 namespace eng::web {
 
-using sdl::HostOverlay;
+using gl::HostOverlay;
 
 struct HostOptions {
     std::string canvas = "#canvas";
