@@ -128,6 +128,8 @@ struct WebApp {
     double last = 0;
     double pending = 0;
     app::FrameStats logic;  // milliseconds of game logic per fixed frame
+    // The browser's clock is coarse (0.1 ms), so a mean over many frames says more than one frame.
+    double logicTotalMs = 0;
 };
 
 WebApp* g_app = nullptr;
@@ -147,7 +149,9 @@ void Frame() {
         if (a.flight && (a.flying || (gm && gm->gameState == GameState::Playing))) a.flying = (*a.flight)(scene);
         const double start = emscripten_get_now();
         a.session.Step();
-        a.logic.Add(emscripten_get_now() - start);
+        const double ms = emscripten_get_now() - start;
+        a.logic.Add(ms);
+        a.logicTotalMs += ms;
         a.pending -= eng::Time::kFrame;
     }
     if (a.channel) a.channel->Tick(static_cast<float>(real));
@@ -199,6 +203,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["height"] = eng::Screen::height();
     j["logicMedianMs"] = g_app ? g_app->logic.Median() : 0.0;
     j["logicFrames"] = g_app ? g_app->logic.count() : 0;
+    j["logicMeanMs"] = g_app && g_app->logic.count() ? g_app->logicTotalMs / static_cast<double>(g_app->logic.count()) : 0.0;
     j["paused"] = g_app && g_app->host && g_app->host->paused();
     const eng::gl::HostOverlay overlay = app::OverlayFor(g_app ? g_app->channel : nullptr);
     j["modal"] = overlay.modal;
@@ -244,6 +249,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
     j["text"] = label->text;
     j["color"] = {label->color.r, label->color.g, label->color.b};
     j["em"] = static_cast<float>(label->fontSize) * rect->canvas()->scaleFactor();
+    j["bold"] = label->bold;
     j["rect"] = {a.x, a.y, b.x, b.y};
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
