@@ -26,6 +26,8 @@ std::string FrameStats::Line(const std::string& what) const {
 }
 
 void Session::Step() {
+    // The pilot plays as a player who agrees to the publisher's terms.
+    if (pilot && channel && channel->State().consentAsked) channel->Agree();
     if (pilot) pilot->BeforeFrame(scene);
     if (script) script->BeforeFrame(scene);
     scene.Tick();
@@ -34,6 +36,7 @@ void Session::Step() {
 
 bool Session::Done(bool windowed) const {
     if (scene.quitRequested()) return true;
+    if (channel && channel->CloseRequested()) return true;
     if (frameLimit >= 0 && frames >= frameLimit) return true;
     if (pilot && pilot->finished()) return true;
     return !windowed && !pilot && frameLimit < 0 && script && script->finished();

@@ -46,8 +46,8 @@ struct Session {
 
     // Input from the pilot and the script, then one game frame.
     void Step();
-    // Quit asked, frame limit reached, or the pilot (or, when nothing else limits the run, the
-    // script) is through.
+    // Quit asked, the channel closes the game (its terms were refused), frame limit reached, or
+    // the pilot (or, when nothing else limits the run, the script) is through.
     bool Done(bool windowed) const;
 };
 

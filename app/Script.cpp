@@ -38,7 +38,7 @@ const std::map<std::string, ScriptVerb>& Verbs() {
         {"drag", ScriptVerb::Drag},       {"release", ScriptVerb::Release},    {"type", ScriptVerb::Type},
         {"key", ScriptVerb::Key},         {"pause", ScriptVerb::Pause},        {"resume", ScriptVerb::Resume},
         {"message", ScriptVerb::Message}, {"wait", ScriptVerb::Wait},          {"quit", ScriptVerb::Quit},
-        {"autopilot-fly", ScriptVerb::AutopilotFly},
+        {"autopilot-fly", ScriptVerb::AutopilotFly}, {"consent", ScriptVerb::Consent},
     };
     return verbs;
 }
@@ -57,6 +57,10 @@ std::string ParseAction(const std::string& body, ScriptAction& a) {
             if (rest.empty()) return word + " needs an argument";
             if (a.verb == ScriptVerb::Key && rest.find_first_of(" \t") != std::string::npos)
                 return "key takes one key name";
+            a.text = rest;
+            return "";
+        case ScriptVerb::Consent:
+            if (rest != "agree" && rest != "decline") return "consent takes agree or decline";
             a.text = rest;
             return "";
         case ScriptVerb::TapPoint:

@@ -103,6 +103,10 @@ void ScriptRunner::Run(const ScriptAction& a, eng::Scene& scene) {
             quit_ = true;
             scene.Quit();
             break;
+        case ScriptVerb::Consent:
+            // Already given on an earlier launch, or an SDK that asks nothing: the script goes on.
+            if (!consent || !consent(a.text == "agree")) eng::Log::Debug(where + "no consent is being asked");
+            break;
         case ScriptVerb::AutopilotFly:
             if (!flight) {
                 eng::Log::Error(where + "no pilot in this host; not flying");

@@ -17,6 +17,9 @@ public:
     // For `autopilot-fly`: steers one frame of the run, false once the run has ended. The host
     // sets it; this library knows nothing of the race.
     std::function<bool(eng::Scene&)> flight;
+    // For `consent`: answers the channel's consent step (true: agree); false when nothing is
+    // being asked. Unset in a host without one.
+    std::function<bool(bool)> consent;
 
     // Call before each scene tick.
     void BeforeFrame(eng::Scene& scene);

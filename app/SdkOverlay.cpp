@@ -13,7 +13,23 @@ eng::gl::HostOverlay OverlayFor(SimulatedChannel* channel) {
     const SimulatedChannel::Visible& v = channel->State();
     o.banner = v.bannerShown;
     o.bannerText = "广告横幅（模拟）";
-    if (v.videoPlaying) {
+    using Texts = SimulatedChannel::ConsentTexts;
+    if (v.consentAsked) {
+        static const std::string summary = SimulatedChannel::ConsentSummary();
+        o.modal = true;
+        o.title = Texts::title;
+        o.detail = std::string(Texts::lead) + "\n" + summary;
+        o.buttonText = Texts::agree;
+        o.onButton = [channel] { channel->Agree(); };
+        o.secondButtonText = Texts::decline;
+        o.onSecondButton = [channel] { channel->Decline(); };
+    } else if (v.consentDeclined) {
+        o.modal = true;
+        o.title = Texts::declinedTitle;
+        o.detail = Texts::declinedText;
+        o.buttonText = Texts::close;
+        o.onButton = [channel] { channel->CloseNow(); };
+    } else if (v.videoPlaying) {
         o.modal = true;
         o.title = "激励视频（模拟）";
         const int left = static_cast<int>(std::ceil(std::fmax(v.videoSecondsLeft, 0.0f)));

@@ -208,7 +208,10 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     const eng::gl::HostOverlay overlay = app::OverlayFor(g_app ? g_app->channel : nullptr);
     j["modal"] = overlay.modal;
     j["overlayTitle"] = overlay.title;
-    const eng::gl::OverlayLayout l = eng::gl::LayoutOverlay(eng::Screen::width(), eng::Screen::height());
+    j["consent"] = g_app && g_app->channel && g_app->channel->State().consentAsked;
+    // The overlay's first button: close, skip, or agree on the consent step.
+    const eng::gl::OverlayLayout l =
+        eng::gl::LayoutOverlay(eng::Screen::width(), eng::Screen::height(), !overlay.secondButtonText.empty());
     j["overlayButton"] = {{"x", l.button.x + l.button.width / 2}, {"y", l.button.y + l.button.height / 2}};
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
@@ -266,7 +269,7 @@ int main() {
     g_app = new WebApp(parsed.options);  // lives as long as the page
     WebApp& a = *g_app;
     const app::AppOptions& o = a.options;
-    eng::Platform::Set(o.dev ? eng::PlatformKind::DesktopDevelopment : eng::PlatformKind::Desktop);
+    eng::Platform::Set(o.dev ? eng::PlatformKind::DesktopDevelopment : eng::PlatformKind::Web);
     if (o.seed) eng::Random::InitState(*o.seed);
     eng::Resources::SetRoot("/assets");
     eng::PlayerPrefs::Install(std::make_unique<eng::web::BrowserPrefsStore>(eng::web::MakeLocalStorage()));

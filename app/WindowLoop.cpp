@@ -15,6 +15,9 @@ namespace app {
 
 bool WindowAvailable(const AppOptions& o) {
     if (o.headless) return false;
+#ifdef __ANDROID__
+    return true;  // SDL's activity has made the surface
+#endif
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;

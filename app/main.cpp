@@ -1,5 +1,6 @@
-// skimball: the game on the desktop, in a window or headless.
+// skimball: the game on the desktop, in a window or headless; on Android, inside SDL's activity.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,14 @@
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
+#ifdef __ANDROID__
+// Renames main to SDL_main, which SDL's activity calls on its own thread.
+#include <SDL_main.h>
+#include <SDL_system.h>
+
+#include "sdk/jni/AndroidStartup.h"
+#endif
+
 namespace {
 
 void InstallPrefs(const app::AppOptions& o) {
@@ -38,7 +47,14 @@ void InstallPrefs(const app::AppOptions& o) {
 }
 
 SimulatedChannel* SelectSdk(const app::AppOptions& o) {
-    if (o.sdk == app::SdkChoice::Default) {
+#ifdef __ANDROID__
+    // The device always talks to its activity; without one the SDK falls back to log lines.
+    (void)o;
+    AndroidStartup::Run();
+    return nullptr;
+#endif
+    // The demo scene makes no SDK calls: no channel, and so no consent step over it.
+    if (o.sdk == app::SdkChoice::Default || o.demo) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
@@ -64,7 +80,16 @@ void DumpPrefs() {
 }
 
 int Run(const app::AppOptions& o) {
+#ifdef __ANDROID__
+    eng::Platform::Set(eng::PlatformKind::AndroidDevice);
+    // The activity copies the package's assets to internal storage before SDL starts us.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) {
+        eng::Resources::SetRoot(std::filesystem::path(internal) / "assets");
+        if (o.prefs.empty()) ::setenv("SKIMBALL_PREFS", (std::filesystem::path(internal) / "prefs.db").c_str(), 1);
+    }
+#else
     eng::Platform::Set(o.dev ? eng::PlatformKind::DesktopDevelopment : eng::PlatformKind::Desktop);
+#endif
     if (o.seed) eng::Random::InitState(*o.seed);
     if (!o.assets.empty()) {
         if (std::filesystem::is_directory(o.assets))
@@ -98,6 +123,11 @@ int Run(const app::AppOptions& o) {
             for (const auto& e : script.errors) eng::Log::Error("script " + o.script + ": " + e + " (skipped)");
             session.script = std::make_unique<app::ScriptRunner>(std::move(script));
             session.script->flight = [f = std::make_shared<app::RunFlight>()](eng::Scene& s) { return (*f)(s); };
+            session.script->consent = [channel](bool agree) {
+                if (!channel || !channel->State().consentAsked) return false;
+                agree ? channel->Agree() : channel->Decline();
+                return true;
+            };
         } catch (const eng::ResourceError& e) {
             eng::Log::Error("script: cannot read " + o.script + ": " + e.what() + "; playing without it");
         }

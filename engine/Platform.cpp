@@ -6,6 +6,8 @@ namespace {
 PlatformKind& Kind() {
 #if defined(__ANDROID__)
     static PlatformKind kind = PlatformKind::AndroidDevice;
+#elif defined(__EMSCRIPTEN__)
+    static PlatformKind kind = PlatformKind::Web;
 #elif !defined(NDEBUG)
     static PlatformKind kind = PlatformKind::DesktopDevelopment;
 #else

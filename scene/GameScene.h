@@ -33,5 +33,7 @@ void BuildGameScene(eng::Scene& scene);
 // Registers "Game" with the scene; the executable and the tests load it.
 void RegisterGameScene(eng::Scene& scene);
 constexpr const char* kGameScene = "Game";
+// The age-appropriateness note on the start screen of the phone and browser builds.
+constexpr const char* kAgeNote = "适龄提示：8+　本游戏适合8周岁及以上用户";
 
 }  // namespace scene

@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "login/FirstIn.h"
@@ -27,6 +28,14 @@ void BuildLogin(SceneContext& ctx) {
     auto& panel = ctx.canvas->AddChild("LoginPanel");
     panel.AddComponent<eng::RectTransform>().Stretch();
     panel.AddComponent<eng::Image>().color = {0.02f, 0.03f, 0.08f, 0.78f};
+
+    // The age-appropriateness note that phone and browser stores ask for on the start screen.
+    auto& ageNote = Rect(panel, "AgeNote", {0.5f, 1}, {0, -170}, {960, 110});
+    auto& ageBack = ageNote.AddComponent<eng::Image>();
+    ageBack.sprite = "ui_panel";
+    ageBack.color = {0.10f, 0.55f, 0.30f, 0.92f};
+    Text(Rect(ageNote, "Label", {0.5f, 0.5f}, {0, 0}, {920, 90}), kAgeNote, 40, eng::Color::White());
+    ageNote.SetActive(eng::Platform::IsAndroid() || eng::Platform::IsWeb());
 
     auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, {0, 60}, {920, 780});
     auto& back = dialog.AddComponent<eng::Image>();

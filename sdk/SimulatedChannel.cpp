@@ -7,6 +7,8 @@
 
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
 #include "sdk/SendAndroid.h"
 
 namespace {
@@ -20,7 +22,62 @@ constexpr int32_t kRewardResult = 7;
 
 SimulatedChannel::SimulatedChannel(Mode mode) : SimulatedChannel(mode, Pacing{}) {}
 
-SimulatedChannel::SimulatedChannel(Mode mode, Pacing pacing) : mode_(mode), pacing_(pacing) {}
+SimulatedChannel::SimulatedChannel(Mode mode, Pacing pacing) : mode_(mode), pacing_(pacing) {
+    started_ = eng::PlayerPrefs::GetInt(kConsentKey, 0) == 1;
+    visible_.consentAsked = !started_;
+}
+
+std::string SimulatedChannel::ConsentSummary() {
+    // Each text opens with its title, then its publisher: the two titles and the publisher once.
+    std::string titles, publisher;
+    for (const char* name : {"用户协议_Varlo", "隐私政策_Varlo"}) {
+        std::string text;
+        try {
+            text = eng::Resources::LoadText(name);
+        } catch (const eng::ResourceError& e) {
+            eng::Log::Error(std::string("SimulatedChannel: ") + e.what());
+            continue;
+        }
+        std::vector<std::string> head;
+        for (size_t at = 0; at < text.size() && head.size() < 2;) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) head.push_back(std::move(line));
+            at = end + 1;
+        }
+        if (head.empty()) continue;
+        titles += (titles.empty() ? "" : "\n") + head[0];
+        if (publisher.empty() && head.size() > 1) publisher = head[1];
+    }
+    return publisher.empty() ? titles : titles + "\n" + publisher;
+}
+
+void SimulatedChannel::Agree() {
+    if (!visible_.consentAsked) return;
+    visible_.consentAsked = false;
+    eng::PlayerPrefs::SetInt(kConsentKey, 1);
+    started_ = true;
+    startedAt_ = now_;
+    eng::Log::Debug("SimulatedChannel: the player agreed; the channel SDK starts");
+    std::vector<HeldCall> held = std::move(held_);
+    held_.clear();
+    for (const HeldCall& c : held) ReciveMessageFromHost(c.type, c.msg);
+}
+
+void SimulatedChannel::Decline() {
+    if (!visible_.consentAsked) return;
+    visible_.consentAsked = false;
+    visible_.consentDeclined = true;
+    closeAt_ = now_ + pacing_.declinedNotice;
+    held_.clear();
+    eng::Log::Debug(std::string("SimulatedChannel: ") + ConsentTexts::declinedText);
+}
+
+void SimulatedChannel::CloseNow() {
+    if (visible_.consentDeclined) closeRequested_ = true;
+}
 
 const std::vector<std::string>& SimulatedChannel::GarbageTexts() {
     static const std::vector<std::string> texts = {
@@ -38,8 +95,10 @@ void SimulatedChannel::Tick(float realSeconds) {
     // A host clock that stalls or jumps back must not run the channel backwards.
     if (!std::isfinite(realSeconds) || realSeconds <= 0.0f) return;
     now_ += realSeconds;
+    if (visible_.consentDeclined && now_ >= closeAt_) closeRequested_ = true;
+    if (!started_) return;
 
-    if (!initReported_ && now_ >= pacing_.initDelay) {
+    if (!initReported_ && now_ - startedAt_ >= pacing_.initDelay) {
         initReported_ = true;
         Answer(kInitSDKSuccessful, "");
     }
@@ -57,6 +116,10 @@ void SimulatedChannel::SkipVideo() {
 void SimulatedChannel::CloseInterstitial() { visible_.interstitialShowing = false; }
 
 void SimulatedChannel::ReciveMessageFromHost(int32_t type, const std::string& msg) {
+    if (!started_) {
+        if (!visible_.consentDeclined) held_.push_back({type, msg});
+        return;
+    }
     switch (type) {
     case SendAndroid::Login:
         pending_.push_back({now_ + pacing_.loginDelay, kLoginSuccess, ""});
@@ -89,6 +152,9 @@ void SimulatedChannel::ReciveMessageFromHost(int32_t type, const std::string& ms
 }
 
 bool SimulatedChannel::CallBoolMethod(const std::string& name) {
+    const bool known = name == "getVideoFlag" || name == "getIntersFlag" || name == "getBigNativeFlag" ||
+                       name == "isSupportExit";
+    if (known && !started_) return false;
     if (name == "getVideoFlag") return !visible_.videoPlaying;
     if (name == "getIntersFlag") {
         if (visible_.interstitialShowing) return false;

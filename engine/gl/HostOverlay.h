@@ -1,6 +1,7 @@
 #pragma once
 // What the host draws over everything else for the platform side: a banner strip at the bottom
-// and a full-screen modal panel with one button (adverts, on the desktop). The executable fills
+// and a full-screen modal panel with one or two buttons (adverts and the consent step, on the
+// desktop). The executable fills
 // it in each display frame; presses on it never reach the game.
 #include <functional>
 #include <string>
@@ -17,14 +18,18 @@ struct HostOverlay {
     std::string detail;
     std::string buttonText;
     std::function<void()> onButton;
+    // A second button beside the first; none while its text is empty.
+    std::string secondButtonText;
+    std::function<void()> onSecondButton;
 };
 
 // Screen rectangles (x, y from the top left, in pixels) of the overlay's parts.
 struct OverlayLayout {
     Rect banner;
     Rect button;
+    Rect secondButton;  // empty unless asked for
 };
-OverlayLayout LayoutOverlay(int screenWidth, int screenHeight);
+OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons = false);
 
 // True when a press at this screen point lands on the overlay; the modal button's action runs.
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 screen, int screenWidth, int screenHeight);

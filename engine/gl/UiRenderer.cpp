@@ -130,7 +130,8 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
 }
 
 void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int screenHeight) {
-    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight);
+    const bool two = !overlay.secondButtonText.empty();
+    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight, two);
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     if (overlay.banner && !overlay.modal) {
         painter_.Rect(l.banner.x, l.banner.y, l.banner.width, l.banner.height, {0.1f, 0.1f, 0.12f, 0.92f});
@@ -149,6 +150,12 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
                   TextAlign::Center, TextVAlign::Middle, false);
+    if (two) {
+        const Rect& s = l.secondButton;
+        painter_.Rect(s.x, s.y, s.width, s.height, {0.45f, 0.47f, 0.55f, 1}, textures_.Get("ui_button"));
+        painter_.Text(overlay.secondButtonText, s.x, s.y, s.width, s.height, s.height * 0.45f, {1, 1, 1, 1}, true,
+                      TextAlign::Center, TextVAlign::Middle, false);
+    }
 }
 
 }  // namespace eng::gl

@@ -1,5 +1,22 @@
 #include "engine/sdl/FontLocator.h"
 
+#ifdef __ANDROID__
+#include <filesystem>
+
+namespace eng::sdl {
+
+// No fontconfig on the device: the system's CJK fonts sit in known places.
+std::optional<std::string> FindChineseFont() {
+    for (const char* file : {"/system/fonts/NotoSansCJK-Regular.ttc", "/system/fonts/NotoSansSC-Regular.otf",
+                             "/system/fonts/DroidSansFallback.ttf"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return std::string(file);
+    }
+    return std::nullopt;
+}
+
+}  // namespace eng::sdl
+#else
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -42,3 +59,4 @@ std::optional<std::string> FindChineseFont() {
 }
 
 }  // namespace eng::sdl
+#endif

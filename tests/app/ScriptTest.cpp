@@ -32,9 +32,10 @@ TEST(Script, ParsesEveryAction) {
         "resume\n"
         "message {\"type\":5,\"msg\":\"1\"}\n"
         "  wait 2\n"
-        "quit\n");
+        "quit\n"
+        "consent decline\n");
     ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-    ASSERT_EQ(s.actions.size(), 12u);
+    ASSERT_EQ(s.actions.size(), 13u);
     const auto& a = s.actions;
     EXPECT_EQ(a[0].verb, ScriptVerb::Tap);
     EXPECT_DOUBLE_EQ(a[0].at, 1.5);
@@ -51,6 +52,8 @@ TEST(Script, ParsesEveryAction) {
     EXPECT_EQ(a[9].text, "{\"type\":5,\"msg\":\"1\"}");
     EXPECT_DOUBLE_EQ(a[10].seconds, 2);
     EXPECT_EQ(a[11].verb, ScriptVerb::Quit);
+    EXPECT_EQ(a[12].verb, ScriptVerb::Consent);
+    EXPECT_EQ(a[12].text, "decline");
 }
 
 TEST(Script, MalformedLinesAreSkippedWithTheirLineNumber) {
@@ -59,6 +62,7 @@ TEST(Script, MalformedLinesAreSkippedWithTheirLineNumber) {
         "wait",            "wait -1",      "wait soon",       "at tap Start",  "at -2 tap Start",
         "at 1",            "pause now",    "quit 3",          "key",           "key Left Right",
         "type",            "message",      "tap-point nan 2", "at inf quit",
+        "consent",         "consent yes",
     };
     for (const char* line : bad) {
         const auto s = ParseScript(std::string("wait 1\n") + line + "\nquit\n");

@@ -77,6 +77,25 @@ TEST(Login, FirstLaunchOffersANameMasksListedWordsAndStoresThePlayer) {
     EXPECT_EQ(again.Text("player_name"), "玩家");
 }
 
+TEST(Consent, TheChannelWaitsForTheAgreementWhichIsAskedOnce) {
+    Player p;
+    const std::string kInitLine = "Host InitSDKSuccessful";
+    const Launch refused = p.Play(p.Script("consent_decline.txt"));
+    EXPECT_TRUE(refused.Logged("不同意《用户协议》和《隐私政策》将无法进行游戏"));
+    EXPECT_FALSE(refused.Logged(kInitLine)) << "the channel started without consent";
+    EXPECT_FALSE(refused.Has("player_name")) << "the game went on after the refusal";
+    EXPECT_FALSE(refused.Has("channel_consent"));
+
+    const Launch agreed = p.Play(p.Script("login_leave.txt"));
+    EXPECT_TRUE(agreed.Logged(kInitLine));
+    EXPECT_EQ(agreed.Int("channel_consent"), 1);
+
+    const Launch later = p.Play(p.Script("login_leave.txt"));
+    EXPECT_TRUE(later.Logged("no consent is being asked"));
+    EXPECT_TRUE(later.Logged(kInitLine));
+    EXPECT_TRUE(later.ScriptErrors().empty()) << later.ScriptErrors().front();
+}
+
 TEST(Menu, BuyingTheSpeedUpLevelCostsTheTablePrice) {
     Player p;
     const auto table =

@@ -122,6 +122,30 @@ protected:
     }
 };
 
+TEST_F(LoginTest, TheStartScreenShowsTheAgeNoteOnThePhoneAndInTheBrowserOnly) {
+    const std::pair<eng::PlatformKind, bool> cases[] = {
+        {eng::PlatformKind::AndroidDevice, true},
+        {eng::PlatformKind::Web, true},
+        {eng::PlatformKind::Desktop, false},
+        {eng::PlatformKind::DesktopDevelopment, false},
+    };
+    for (const auto& [platform, shown] : cases) {
+        ResetWorld();
+        eng::Platform::Set(platform);
+        LoadGame();
+        World().Tick();
+        const eng::GameObject* note = World().FindIncludingInactive("AgeNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->activeInHierarchy(), shown) << static_cast<int>(platform);
+        ASSERT_NE(note->parent(), nullptr);
+        EXPECT_EQ(note->parent()->name(), "LoginPanel");
+        const auto* label = note->GetComponentInChildren<eng::Label>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(label->text.find("适龄提示：8+"), std::string::npos);
+    }
+    eng::Platform::Set(eng::PlatformKind::Desktop);
+}
+
 TEST_F(LoginTest, FirstLaunchOffersAMiddleNameAndConfirmingRecordsTheLogin) {
     const auto shipped = ShippedNames();
     ASSERT_GE(shipped.size(), 12u);

@@ -7,9 +7,14 @@
 
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
+#include "engine/Resources.h"
+#include "sdk/AndroidActivity.h"
+#include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKInterfaceAndroid.h"
 #include "sdk/SendAndroid.h"
+#include "sdk/jni/AndroidStartup.h"
 #include "sdk/jni/JniActivity.h"
+#include "tests/sdk/SdlAndroidStub.h"
 
 // The JVM takes SIGSEGV for its own null checks and safepoints, and its heap looks like a leak
 // to LeakSanitizer: leave both to the JVM. Read by ASan at start-up, also when run by hand.
@@ -19,13 +24,20 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
+// The activity's internal storage on the desktop stand-ins.
+const std::string kDeviceFiles = SKIMBALL_TEST_CLASSPATH "-device-files";
+
 // One JVM per process: a JVM cannot be started again once destroyed.
 class Jvm : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string classPath = "-Djava.class.path=" SKIMBALL_TEST_CLASSPATH;
+        std::string assets = "-Dandroid.stub.assets=" SKIMBALL_ASSETS_DIR;
+        std::string files = "-Dandroid.stub.files=" + kDeviceFiles;
         JavaVMOption options[] = {
             {classPath.data(), nullptr},
+            {assets.data(), nullptr},
+            {files.data(), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},  // leave the process signals to us
             {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
             {const_cast<char*>("-Xmx64m"), nullptr},
@@ -291,6 +303,177 @@ TEST_F(JniTest, ANullMessageFromJavaIsDroppedWithALogLine) {
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(eng::MessageQueue::Pending(), 0u);
     EXPECT_TRUE(log->Contains("null message", eng::LogLevel::Error));
+}
+
+// The game's own activity (on the desktop stand-ins for Android and SDL) and the start-up step
+// that SDL's thread runs on the device.
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = Jvm::env;
+        ASSERT_NE(env, nullptr);
+        NimboSDKInterface::ResetForTests();
+        eng::MessageQueue::Drain();
+        harness = env->FindClass("com/skimball/game/DeviceHarness");
+        ASSERT_NE(harness, nullptr);
+        CallHarness("freshInstall");
+    }
+    void TearDown() override {
+        NimboSDKInterface::ResetForTests();
+        sdl_stub::Set(nullptr, nullptr);
+        for (jobject a : activities) env->DeleteLocalRef(a);
+        if (harness) env->DeleteLocalRef(harness);
+        EXPECT_FALSE(env->ExceptionCheck());
+        env->ExceptionClear();
+        eng::MessageQueue::Drain();
+    }
+
+    jobject Launch() {
+        const jobject a = env->CallStaticObjectMethod(
+            harness, env->GetStaticMethodID(harness, "launch", "()Lcom/skimball/game/SkimballActivity;"));
+        Check("launch");
+        activities.push_back(a);
+        return a;
+    }
+    void CallHarness(const char* method) {
+        env->CallStaticVoidMethod(harness, env->GetStaticMethodID(harness, method, "()V"));
+        Check(method);
+    }
+    // -Xcheck:jni wants every call's exception checked; one thrown in Java fails the test.
+    void Check(const char* what) {
+        if (!env->ExceptionCheck()) return;
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        ADD_FAILURE() << what << " threw";
+    }
+    void Press(bool positive) {
+        env->CallStaticVoidMethod(harness, env->GetStaticMethodID(harness, "press", "(Z)V"),
+                                  positive ? JNI_TRUE : JNI_FALSE);
+        Check("press");
+    }
+    int DialogsShown() {
+        const jint n = env->CallStaticIntMethod(harness, env->GetStaticMethodID(harness, "dialogsShown", "()I"));
+        Check("dialogsShown");
+        return n;
+    }
+    std::u16string HarnessText(const char* method) {
+        const auto s = static_cast<jstring>(
+            env->CallStaticObjectMethod(harness, env->GetStaticMethodID(harness, method, "()Ljava/lang/String;")));
+        Check(method);
+        std::u16string out = s ? ToU16(env, s) : u"";
+        if (s) env->DeleteLocalRef(s);
+        return out;
+    }
+    std::u16string DialogButton(bool positive) {
+        const auto s = static_cast<jstring>(env->CallStaticObjectMethod(
+            harness, env->GetStaticMethodID(harness, "dialogButton", "(Z)Ljava/lang/String;"), positive));
+        Check("dialogButton");
+        std::u16string out = s ? ToU16(env, s) : u"";
+        if (s) env->DeleteLocalRef(s);
+        return out;
+    }
+    bool Finishing(jobject a) {
+        const jboolean f = env->CallStaticBooleanMethod(
+            harness, env->GetStaticMethodID(harness, "finishing", "(Lcom/skimball/game/SkimballActivity;)Z"), a);
+        Check("finishing");
+        return f != JNI_FALSE;
+    }
+    // The answers the activity has sent to the game so far, as their "type" codes.
+    std::vector<std::string> Answers() {
+        std::vector<std::string> texts;
+        for (const auto& m : eng::MessageQueue::Drain()) {
+            EXPECT_EQ(m.object, "OrbReceive");
+            EXPECT_EQ(m.method, "recieveMessageFromAndroid");
+            texts.push_back(m.argument);
+        }
+        return texts;
+    }
+    // As the device does: SDL's thread runs the start-up step on the activity SDL was made with.
+    void StartUp(jobject activity) {
+        sdl_stub::Set(env, activity);
+        ASSERT_TRUE(AndroidStartup::Run());
+    }
+
+    JNIEnv* env = nullptr;
+    jclass harness = nullptr;
+    std::vector<jobject> activities;
+    eng::ScopedLogCapture log;
+};
+
+const std::string kInitAnswer = R"({"type":0,"msg":""})";
+const std::string kLoginAnswer = R"({"type":2,"msg":""})";
+
+TEST_F(DeviceTest, StartUpInstallsTheBridgeAndEarlyAnswersArriveOnTheGamesFirstCall) {
+    Launch();
+    Press(true);  // agreed on an earlier launch
+    eng::MessageQueue::Drain();
+
+    const jobject activity = Launch();
+    EXPECT_EQ(DialogsShown(), 1) << "a stored agreement is not asked again";
+    StartUp(activity);
+    EXPECT_EQ(AndroidActivity::Installed() != nullptr, true);
+    EXPECT_NE(dynamic_cast<SDKInterfaceAndroid*>(&NimboSDKInterface::Instance()), nullptr);
+    EXPECT_FALSE(log->Contains("no Android activity installed"));
+    EXPECT_EQ(eng::MessageQueue::Pending(), 0u) << "the SDK's start waits for the game";
+
+    NimboSDKInterface::Instance().Login();
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kInitAnswer, kLoginAnswer}));
+    EXPECT_TRUE(NimboSDKInterface::Instance().getVideoFlag());
+    NimboSDKInterface::Instance().ShowReward();
+    EXPECT_EQ(Answers(), (std::vector<std::string>{R"({"type":7,"msg":"1"})"}));
+
+    // The game reads its assets as files, copied out of the package at launch.
+    const std::string relative = "resources/datas/AffixedGolds.txt";
+    EXPECT_EQ(eng::Resources::ReadFile(kDeviceFiles + "/assets/" + relative),
+              eng::Resources::ReadFile(std::string(SKIMBALL_ASSETS_DIR) + "/" + relative));
+}
+
+TEST_F(DeviceTest, TheChannelSdkStartsOnlyAfterTheAgreement) {
+    const jobject activity = Launch();
+    EXPECT_TRUE(HarnessText("dialogTitle") == u"用户协议与隐私政策");
+    const std::u16string text = HarnessText("dialogMessage");
+    for (const char16_t* part : {u"《用户协议》", u"《隐私政策》", u"Varlo"})
+        EXPECT_NE(text.find(part), std::u16string::npos) << "the publisher texts are shown";
+    EXPECT_TRUE(DialogButton(true) == u"同意");
+    EXPECT_TRUE(DialogButton(false) == u"不同意");
+
+    // The game starts and asks for a login as usual; nothing reaches the SDK yet.
+    StartUp(activity);
+    NimboSDKInterface::Instance().Login();
+    EXPECT_FALSE(NimboSDKInterface::Instance().getVideoFlag());
+    EXPECT_FALSE(NimboSDKInterface::Instance().getIntersFlag());
+    EXPECT_TRUE(Answers().empty());
+
+    Press(true);
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kInitAnswer, kLoginAnswer})) << "the held login is sent";
+    EXPECT_TRUE(NimboSDKInterface::Instance().getVideoFlag());
+    EXPECT_FALSE(Finishing(activity));
+}
+
+TEST_F(DeviceTest, RefusingExplainsClosesAndIsAskedAgainNextLaunch) {
+    const jobject activity = Launch();
+    StartUp(activity);
+    NimboSDKInterface::Instance().Login();
+    Press(false);
+    EXPECT_TRUE(HarnessText("dialogTitle") == u"无法开始游戏");
+    EXPECT_NE(HarnessText("dialogMessage").find(u"无法进行游戏"), std::u16string::npos);
+    EXPECT_FALSE(Finishing(activity)) << "the explanation is read first";
+    Press(true);
+    EXPECT_TRUE(Finishing(activity));
+    EXPECT_TRUE(Answers().empty()) << "the SDK never started";
+    EXPECT_FALSE(NimboSDKInterface::Instance().getVideoFlag());
+
+    const int shown = DialogsShown();
+    Launch();
+    EXPECT_EQ(DialogsShown(), shown + 1);
+    EXPECT_TRUE(HarnessText("dialogTitle") == u"用户协议与隐私政策");
+}
+
+TEST_F(DeviceTest, WithoutAnActivityTheStartUpFailsAndTheSdkOnlyLogs) {
+    sdl_stub::Set(env, nullptr);
+    EXPECT_FALSE(AndroidStartup::Run());
+    EXPECT_TRUE(log->Contains("SDL has no activity", eng::LogLevel::Error));
+    EXPECT_EQ(dynamic_cast<SDKInterfaceAndroid*>(&NimboSDKInterface::Instance()), nullptr);
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ void Play(SimulatedChannel& channel, float seconds, const std::function<void()>&
 
 TEST_F(ManagerTest, AScriptedLoginReachesIsLoginThroughOrbReceive) {
     SimulatedChannel channel;
+    channel.Agree();  // the player accepts the publisher's terms
     NimboSDKInterface::UseAndroid(channel);
     int logins = 0;
     NimboSDKInterface::Instance().OnLoginSuccess = [&] { ++logins; };
@@ -123,6 +124,7 @@ TEST_F(ManagerTest, ARewardedVideoAnswersOnTheMainThreadBetweenFrames) {
         SCOPED_TRACE(c.name);
         ResetWorld();
         SimulatedChannel channel;
+        channel.Agree();
         NimboSDKInterface::UseAndroid(channel);
         SDKManager* manager = SDKManager::Instance();
         Frame();  // the manager's first frame: it now listens for ReturnGame

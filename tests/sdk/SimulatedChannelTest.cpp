@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
+#include "engine/PrefsStore.h"
 #include "sdk/AndroidMessage.h"
 #include "sdk/SendAndroid.h"
 #include "sdk/SimulatedChannel.h"
@@ -30,10 +31,19 @@ void Advance(SimulatedChannel& channel, float seconds, float step = 0.1f) {
     for (float t = 0; t < seconds - 1e-4f; t += step) channel.Tick(step);
 }
 
+// The player agreed to the publisher's terms on an earlier launch, unless a test starts afresh.
 class SimulatedChannelTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::MessageQueue::Drain(); }
-    void TearDown() override { eng::MessageQueue::Drain(); }
+    void SetUp() override {
+        eng::MessageQueue::Drain();
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+        eng::PlayerPrefs::SetInt(SimulatedChannel::kConsentKey, 1);
+    }
+    void TearDown() override {
+        eng::MessageQueue::Drain();
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    }
+    static void FreshInstall() { eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore()); }
     eng::ScopedLogCapture log;
 };
 
@@ -181,6 +191,69 @@ TEST_F(SimulatedChannelTest, GarbageRotatesThroughTextsTheParserRejects) {
     std::vector<std::string> expected(garbage.begin(), garbage.end());
     expected.push_back(garbage[0]);  // wrapped round
     EXPECT_EQ(Answers(), expected);
+}
+
+TEST_F(SimulatedChannelTest, OnTheFirstLaunchNothingStartsUntilThePlayerAgrees) {
+    FreshInstall();
+    SimulatedChannel channel;
+    EXPECT_TRUE(channel.State().consentAsked);
+    channel.ReciveMessageFromHost(SendAndroid::Login, "");
+    channel.ReciveMessageFromHost(SendAndroid::BannerAD, "0");
+    Advance(channel, 10.0f);
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_FALSE(channel.State().bannerShown);
+    for (const char* flag : {"getVideoFlag", "getIntersFlag"}) EXPECT_FALSE(channel.CallBoolMethod(flag)) << flag;
+
+    channel.Agree();
+    EXPECT_FALSE(channel.State().consentAsked);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SimulatedChannel::kConsentKey), 1);
+    EXPECT_TRUE(channel.State().bannerShown) << "the held calls are made";
+    EXPECT_TRUE(channel.CallBoolMethod("getVideoFlag"));
+    // Init and login answer the agreement after their usual delays.
+    Advance(channel, 0.4f);
+    EXPECT_TRUE(Answers().empty());
+    Advance(channel, 0.7f);
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kInit, kLogin}));
+
+    // The next launch finds the agreement and starts at once.
+    SimulatedChannel next;
+    EXPECT_FALSE(next.State().consentAsked);
+    Advance(next, 0.6f);
+    EXPECT_EQ(Answers(), std::vector<std::string>{kInit});
+}
+
+TEST_F(SimulatedChannelTest, RefusingShowsANoticeClosesTheGameAndAsksAgainNextLaunch) {
+    FreshInstall();
+    for (const bool pressClose : {false, true}) {
+        SCOPED_TRACE(pressClose ? "closed by the player" : "closed by itself");
+        SimulatedChannel channel;
+        channel.ReciveMessageFromHost(SendAndroid::Login, "");
+        channel.Decline();
+        EXPECT_TRUE(channel.State().consentDeclined);
+        EXPECT_FALSE(channel.State().consentAsked);
+        channel.Agree();  // too late: the question is gone
+        EXPECT_FALSE(channel.CloseRequested()) << "the notice is read first";
+        if (pressClose) {
+            channel.CloseNow();
+        } else {
+            Advance(channel, 2.9f);
+            EXPECT_FALSE(channel.CloseRequested());
+            Advance(channel, 0.2f);
+        }
+        EXPECT_TRUE(channel.CloseRequested());
+        channel.ReciveMessageFromHost(SendAndroid::Login, "");
+        Advance(channel, 5.0f);
+        EXPECT_TRUE(Answers().empty()) << "the SDK never started";
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey(SimulatedChannel::kConsentKey)) << "a refusal is not kept";
+    }
+}
+
+TEST_F(SimulatedChannelTest, TheConsentSummaryNamesBothPublisherTexts) {
+    const std::string summary = SimulatedChannel::ConsentSummary();
+    EXPECT_NE(summary.find("用户协议"), std::string::npos);
+    EXPECT_NE(summary.find("隐私政策"), std::string::npos);
+    EXPECT_NE(summary.find("Varlo"), std::string::npos);
+    EXPECT_TRUE(log->Lines().empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ final class ChannelSdk {
         this.activity = activity;
     }
 
+    /** Starts the SDK; the activity calls it only once the player has agreed to the terms. */
     void init() { activity.answer(SkimballActivity.INIT_SDK_SUCCESSFUL, ""); }
 
     void login() {

@@ -1,0 +1,39 @@
+#include "sdk/jni/AndroidStartup.h"
+
+#include "engine/Log.h"
+#include "sdk/AndroidActivity.h"
+#include "sdk/jni/JniActivity.h"
+#include "sdk/jni/SdlAndroid.h"
+
+bool AndroidStartup::Run() {
+    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    if (!env) {
+        eng::Log::Error("AndroidStartup: SDL has no JNI environment on this thread");
+        return false;
+    }
+    // SDL hands out a local reference, ours to free.
+    const auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+    if (!activity) {
+        eng::Log::Error("AndroidStartup: SDL has no activity");
+        return false;
+    }
+    const bool ok = Run(env, activity);
+    env->DeleteLocalRef(activity);
+    return ok;
+}
+
+bool AndroidStartup::Run(JNIEnv* env, jobject activity) {
+    if (!env || !activity) {
+        eng::Log::Error("AndroidStartup: no activity to start the bridge on");
+        return false;
+    }
+    const jclass cls = env->GetObjectClass(activity);
+    const bool bound = JniActivity::RegisterNativeMethods(env, cls);
+    env->DeleteLocalRef(cls);
+    if (!bound) return false;
+    auto bridge = JniActivity::Create(env, activity);
+    if (!bridge) return false;
+    if (!AndroidActivity::Install(std::move(bridge))) return false;
+    eng::Log::Debug("AndroidStartup: the SDK talks to the activity");
+    return true;
+}

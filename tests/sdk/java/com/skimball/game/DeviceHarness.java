@@ -1,0 +1,46 @@
+package com.skimball.game;
+
+import android.app.AlertDialog;
+import android.content.Context;
+import android.content.DialogInterface;
+
+/** Drives the game's real activity on the desktop stand-ins: launches, dialogs, the store. */
+public final class DeviceHarness {
+    private DeviceHarness() {}
+
+    /** A freshly installed game: nothing stored, no dialog shown. */
+    public static void freshInstall() {
+        Context.clearAllPreferences();
+        AlertDialog.forgetShown();
+    }
+
+    public static SkimballActivity launch() {
+        SkimballActivity activity = new SkimballActivity();
+        activity.onCreate(null);
+        return activity;
+    }
+
+    public static int dialogsShown() { return AlertDialog.shownCount(); }
+
+    /** The title of the dialog on screen, "" when there is none. */
+    public static String dialogTitle() {
+        AlertDialog d = AlertDialog.lastShown();
+        return d == null || !d.isShowing() ? "" : d.title();
+    }
+
+    public static String dialogMessage() {
+        AlertDialog d = AlertDialog.lastShown();
+        return d == null || !d.isShowing() ? "" : d.message();
+    }
+
+    public static String dialogButton(boolean positive) {
+        AlertDialog d = AlertDialog.lastShown();
+        return d == null ? "" : d.buttonText(positive ? DialogInterface.BUTTON_POSITIVE : DialogInterface.BUTTON_NEGATIVE);
+    }
+
+    public static void press(boolean positive) {
+        AlertDialog.lastShown().press(positive ? DialogInterface.BUTTON_POSITIVE : DialogInterface.BUTTON_NEGATIVE);
+    }
+
+    public static boolean finishing(SkimballActivity activity) { return activity.isFinishing(); }
+}
