@@ -142,6 +142,10 @@ function firstLoadBytes() {
     const { page, problems } = await h.openPhonePage(browser, url);
     await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 30000 });
     const firstMenuMs = await page.evaluate(() => Module.skimballFirstMenuMs);
+    // A first launch asks for consent before the channel starts; the player agrees.
+    const asked = await until(page, "the consent step of a first launch", (t) => t.consent, 10);
+    await tap(page, asked.overlayButton);
+    await until(page, "the consent to be given", (t) => !t.consent, 5);
     const s0 = await state(page);
     assert.strictEqual(s0.width, 720, "the drawing buffer follows the device pixels");
     assert.strictEqual(s0.height, 1280);
@@ -168,6 +172,7 @@ function firstLoadBytes() {
     const again = await state(page);
     assert.strictEqual(again.coin, collected.coin, "the gold survives a reload");
     assert.strictEqual(again.name, collected.name, "the name survives a reload");
+    assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
     assert.deepStrictEqual(problems, [], "the page's console reported errors");
 
     const logic = (await state(page)).logicMeanMs;
