@@ -36,7 +36,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--help", &o.help},   {"-h", &o.help},           {"--headless", &o.headless},
         {"--demo", &o.demo},   {"--dump-prefs", &o.dumpPrefs}, {"--dev", &o.dev},
         {"--frame-stats", &o.frameStats}, {"--autoplay-shop", &o.autoplayShop},
-        {"--autoplay-double", &o.autoplayDouble},
+        {"--autoplay-double", &o.autoplayDouble}, {"--verbose", &o.verbose},
     };
     const std::map<std::string, std::string*> paths{
         {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},
@@ -125,8 +125,10 @@ usage: skimball [options]
   --frame-stats        print the median and worst frame time at exit
   --size WxH           window size (default 540x960)
   --prefs PATH         preferences file (SQLite)
-  --dump-prefs         print every preference at exit
-  --log FILE           also write the log to FILE
+  --dump-prefs         print every preference and stop (with something to play: at exit)
+  --log FILE           write the log to FILE (default: $XDG_STATE_HOME/skimball/skimball.log,
+                       else ~/.local/state/skimball/skimball.log); errors also go to the console
+  --verbose            every log line on the console too
   --sdk sim|default    simulated channel SDK with adverts (the default), or log lines only
   --dev                desktop development environment
   --seed N             seed the random numbers

@@ -18,6 +18,7 @@ struct AppOptions {
     bool dumpPrefs = false;
     bool dev = false;
     bool frameStats = false;
+    bool verbose = false;    // debug lines on the console too, not only in the log file
     int autoplay = 0;        // runs for the built-in pilot; 0: none
     bool autoplayShop = false;    // the pilot buys and wears what it can afford in the menu
     bool autoplayDouble = false;  // the pilot tries the double collect first
@@ -29,6 +30,11 @@ struct AppOptions {
     SimFault simFault = SimFault::None;
     std::string script, screenshot, prefs, log, font, assets, journal;
 };
+
+// --dump-prefs with nothing to play: print the store and stop, without starting the game.
+inline bool DumpOnly(const AppOptions& o) {
+    return o.dumpPrefs && o.autoplay == 0 && o.script.empty() && o.screenshot.empty() && o.frames < 0 && !o.frameStats;
+}
 
 struct ParsedOptions {
     AppOptions options;

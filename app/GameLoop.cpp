@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "sdk/SimulatedChannel.h"
 
@@ -34,6 +35,31 @@ void Session::Step() {
     ++frames;
 }
 
+bool Session::Paused() {
+    eng::Application::SetPaused(eng::PauseReason::Covered, channel && channel->Covering());
+    return eng::Application::isPaused();
+}
+
+void Session::TickChannel(float seconds, bool unattended) {
+    if (!channel) return;
+    channel->Tick(seconds);
+    if (!channel->State().interstitialShowing) {
+        interstitialFor_ = 0;
+        return;
+    }
+    interstitialFor_ += seconds;
+    if (unattended && interstitialFor_ >= kUnattendedInterstitial) {
+        channel->CloseInterstitial();
+        interstitialFor_ = 0;
+    }
+}
+
+void Session::Pass(bool unattended) {
+    if (!Paused()) Step();
+    // Game time, so a headless run repeats exactly; a covered game waits as many frames.
+    TickChannel(eng::Time::kFrame, unattended);
+}
+
 bool Session::Done(bool windowed) const {
     if (scene.quitRequested()) return true;
     if (channel && channel->CloseRequested()) return true;
@@ -47,9 +73,7 @@ void RunHeadless(Session& s) {
     if (s.load) s.load();
     while (!s.Done(false)) {
         const auto start = Clock::now();
-        s.Step();
-        // Game time, so a headless run repeats exactly.
-        if (s.channel) s.channel->Tick(eng::Time::kFrame);
+        s.Pass(true);
         if (s.options.frameStats)
             s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }

@@ -46,9 +46,22 @@ struct Session {
 
     // Input from the pilot and the script, then one game frame.
     void Step();
+    // Pauses the application while the channel covers the game (on a phone an interstitial or a
+    // video is an activity on top of it), resumes it once uncovered; true while paused for any
+    // reason. Loops run no Step while it is true.
+    bool Paused();
+    // Advances the channel. With nobody at the screen (headless, a screenshot, the pilot or a
+    // script playing), an interstitial closes itself after kUnattendedInterstitial seconds.
+    void TickChannel(float seconds, bool unattended);
+    static constexpr float kUnattendedInterstitial = 1.0f;
+    // One pass of a lockstep loop: a game frame unless paused, then the channel by one frame.
+    void Pass(bool unattended);
     // Quit asked, the channel closes the game (its terms were refused), frame limit reached, or
     // the pilot (or, when nothing else limits the run, the script) is through.
     bool Done(bool windowed) const;
+
+private:
+    float interstitialFor_ = 0;  // seconds the current interstitial has been up
 };
 
 void RunHeadless(Session& session);

@@ -141,10 +141,11 @@ void Frame() {
     const double real = std::max(0.0, (now - a.last) / 1000.0);
     a.last = now;
     a.host->BeginFrame(app::OverlayFor(a.channel));
-    // Whole fixed frames for the real time passed; a long stall (a hidden tab, a slow device)
-    // does not replay as a burst.
-    a.pending = std::min(a.pending + real, 0.25);
-    while (a.pending >= eng::Time::kFrame && !scene.quitRequested()) {
+    // Whole fixed frames for the real time passed; a long stall (a slow device, a hidden tab)
+    // does not replay as a burst, and time spent paused (hidden, or an advert over the game) is
+    // not made up afterwards.
+    a.pending = a.session.Paused() ? 0 : std::min(a.pending + real, 0.25);
+    while (a.pending >= eng::Time::kFrame && !a.session.Done(true) && !a.session.Paused()) {
         GameManager* gm = GameManager::_gameManager;
         if (a.flight && (a.flying || (gm && gm->gameState == GameState::Playing))) a.flying = (*a.flight)(scene);
         const double start = emscripten_get_now();
@@ -154,7 +155,8 @@ void Frame() {
         a.logicTotalMs += ms;
         a.pending -= eng::Time::kFrame;
     }
-    if (a.channel) a.channel->Tick(static_cast<float>(real));
+    // Someone is at the page: adverts wait for the player to close them.
+    a.session.TickChannel(static_cast<float>(real), false);
     a.host->EndFrame(app::OverlayFor(a.channel));
     GameManager* gm = GameManager::_gameManager;
     if (!a.menuShown && gm && gm->gameState == GameState::Menu && a.session.frames > 0) {

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/GameLoop.h"
 #include "app/SdkOverlay.h"
@@ -12,6 +13,10 @@
 #include "sdk/SimulatedChannel.h"
 
 namespace app {
+
+namespace {
+constexpr long kDisplayFrameMicros = 1'000'000 / 60;
+}  // namespace
 
 bool WindowAvailable(const AppOptions& o) {
     if (o.headless) return false;
@@ -30,6 +35,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
     const AppOptions& o = s.options;
     // Screenshots and measurements step one game frame per drawn frame, as fast as it goes.
     const bool lockstep = !o.screenshot.empty() || o.frameStats;
+    const bool unattended = !o.screenshot.empty() || s.pilot || s.script;
     eng::sdl::HostOptions ho;
     ho.width = o.width;
     ho.height = o.height;
@@ -52,16 +58,16 @@ int RunWindowed(Session& s, bool& windowFailed) {
         const eng::gl::HostOverlay overlay = OverlayFor(s.channel);
         if (!host->PumpEvents(s.scene, overlay)) break;
         if (lockstep) {
-            s.Step();
-            if (s.channel) s.channel->Tick(eng::Time::kFrame);
+            s.Pass(unattended);
         } else {
-            // A long stall (a dragged window, a breakpoint) does not replay as a burst of frames.
-            pending = std::min(pending + real, 0.25);
-            while (pending >= eng::Time::kFrame && !s.Done(true)) {
+            // A long stall (a dragged window, a breakpoint) does not replay as a burst of frames;
+            // time spent paused is not made up afterwards.
+            pending = s.Paused() ? 0 : std::min(pending + real, 0.25);
+            while (pending >= eng::Time::kFrame && !s.Done(true) && !s.Paused()) {
                 s.Step();
                 pending -= eng::Time::kFrame;
             }
-            if (s.channel) s.channel->Tick(static_cast<float>(real));
+            s.TickChannel(static_cast<float>(real), unattended);
         }
         const bool done = s.Done(true);
         host->UpdateAudio(s.scene);
@@ -76,9 +82,13 @@ int RunWindowed(Session& s, bool& windowFailed) {
                 result = 1;
         }
         if (draw) host->Present();
-        if (draw && o.frameStats) host->Finish();
+        // Without the finish a swap that never blocks (offscreen, some X servers) lets the
+        // driver queue frames without bound.
+        if (draw) host->Finish();
         if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (done) break;
+        // Where vsync does not hold the swap back, wait out the rest of the display frame.
+        if (!lockstep) std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
     }
     if (o.frameStats)
         std::printf("%s\n", s.stats.Line(std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()) +

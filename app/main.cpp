@@ -12,6 +12,7 @@
 #include "app/GameLoop.h"
 #include "app/RunFlight.h"
 #include "app/JournalPrefsStore.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
@@ -74,9 +75,32 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
     return raw;
 }
 
-void DumpPrefs() {
-    for (const auto& e : eng::PlayerPrefs::Store().Dump())
-        std::printf("%s (%s) = %s\n", e.key.c_str(), e.type.c_str(), e.value.c_str());
+void PrintPrefs(const std::vector<eng::PrefsStore::Entry>& entries) {
+    for (const auto& e : entries) std::printf("%s (%s) = %s\n", e.key.c_str(), e.type.c_str(), e.value.c_str());
+}
+
+// --dump-prefs alone: the store as it is, read without starting the game or changing the file.
+int DumpStoredPrefs(const app::AppOptions& o) {
+    const std::filesystem::path file = o.prefs.empty() ? eng::DefaultPrefsPath() : std::filesystem::path(o.prefs);
+    const auto entries = eng::ReadSqlitePrefsFile(file);
+    if (!entries) return 1;
+    PrintPrefs(*entries);
+    return 0;
+}
+
+// Every line goes to the log file; the console shows errors, and everything with --verbose.
+void SetUpLog(const app::AppOptions& o) {
+    if (!o.verbose) eng::Log::SetStderrMinimum(eng::LogLevel::Error);
+    if (!o.log.empty()) {
+        if (!eng::Log::AddFileSink(o.log)) eng::Log::Error("log: cannot write " + o.log);
+        return;
+    }
+    const std::filesystem::path folder = eng::Application::stateFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string file = (folder / "skimball.log").string();
+    if (ec || !eng::Log::AddFreshFileSink(file))
+        eng::Log::Error("log: cannot write " + file + "; only errors are shown (--verbose shows everything)");
 }
 
 int Run(const app::AppOptions& o) {
@@ -156,7 +180,7 @@ int Run(const app::AppOptions& o) {
     }
     if (!scene.quitRequested()) scene.Quit();
     if (session.pilot && !session.pilot->Summarize()) result = result ? result : 1;
-    if (o.dumpPrefs) DumpPrefs();
+    if (o.dumpPrefs) PrintPrefs(eng::PlayerPrefs::Store().Dump());
     return result;
 }
 
@@ -169,9 +193,9 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
-    if (!parsed.options.log.empty() && !eng::Log::AddFileSink(parsed.options.log))
-        eng::Log::Error("log: cannot write " + parsed.options.log);
+    SetUpLog(parsed.options);
     for (const auto& e : parsed.errors) eng::Log::Error(e);
+    if (app::DumpOnly(parsed.options)) return DumpStoredPrefs(parsed.options);
     try {
         return Run(parsed.options);
     } catch (const std::exception& e) {

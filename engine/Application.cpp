@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 namespace eng {
 
@@ -12,6 +13,11 @@ namespace {
 std::filesystem::path& Override() {
     static std::filesystem::path folder;
     return folder;
+}
+
+unsigned& PauseReasons() {
+    static unsigned reasons = 0;
+    return reasons;
 }
 
 std::filesystem::path DefaultFolder() {
@@ -27,6 +33,16 @@ std::filesystem::path DefaultFolder() {
 
 }  // namespace
 
+std::filesystem::path Application::stateFolder() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "skimball";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "state" / "skimball";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path(".") : here) / "skimball-state";
+}
+
 std::string Application::persistentDataPath() {
     const std::filesystem::path folder = Override().empty() ? DefaultFolder() : Override();
     std::error_code ec;
@@ -36,5 +52,18 @@ std::string Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(const std::filesystem::path& folder) { Override() = folder; }
+
+void Application::SetPaused(PauseReason reason, bool on) {
+    const bool was = isPaused();
+    const auto bit = static_cast<unsigned>(reason);
+    PauseReasons() = on ? (PauseReasons() | bit) : (PauseReasons() & ~bit);
+    if (isPaused() != was) Scene::Current().SetPaused(!was);
+}
+
+bool Application::isPaused() { return PauseReasons() != 0; }
+
+bool Application::isPaused(PauseReason reason) { return (PauseReasons() & static_cast<unsigned>(reason)) != 0; }
+
+void Application::ResetForTests() { PauseReasons() = 0; }
 
 }  // namespace eng

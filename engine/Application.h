@@ -1,9 +1,15 @@
 #pragma once
-// Where the application keeps its own files.
+// Where the application keeps its own files, and whether it is paused.
 #include <filesystem>
 #include <string>
 
 namespace eng {
+
+// Why the application may be paused; it is paused while any of them holds.
+enum class PauseReason : unsigned {
+    Background = 1,  // the host put the app away (minimised, another app in front)
+    Covered = 2,     // a platform activity covers the game (a full-screen advert)
+};
 
 class Application {
 public:
@@ -12,6 +18,17 @@ public:
     static std::string persistentDataPath();
     // Tests and the executable point it elsewhere; an empty path restores the default.
     static void SetPersistentDataPath(const std::filesystem::path& folder);
+    // Where the app keeps what it writes about itself (its log): $XDG_STATE_HOME/skimball, else
+    // ~/.local/state/skimball. Not made here.
+    static std::filesystem::path stateFolder();
+
+    // Sets or clears one reason. When the app goes from running to paused or back, every
+    // component of the current scene hears OnApplicationPause. While paused the frame loops run
+    // no game frame: no game time passes and the game takes no input.
+    static void SetPaused(PauseReason reason, bool on);
+    static bool isPaused();
+    static bool isPaused(PauseReason reason);
+    static void ResetForTests();
 };
 
 }  // namespace eng

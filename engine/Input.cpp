@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <cmath>
+
 namespace eng {
 
 namespace {
@@ -8,6 +10,7 @@ struct InputState {
     bool stickHeld = false, stickDown = false, stickUp = false;
     Vec2 position{};
     Vec2 stick{};
+    float wheel = 0;
     std::set<KeyCode> keysDown, keysHeld;
 };
 InputState& S() {
@@ -63,11 +66,18 @@ void Input::SetKeyStick(Vec2 deflection) {
 
 Vec2 Input::keyStick() { return S().stick; }
 
+void Input::Wheel(float notches) {
+    if (std::isfinite(notches)) S().wheel += notches;
+}
+
+float Input::mouseScrollDelta() { return S().wheel; }
+
 void Input::EndFrame() {
     auto& s = S();
     s.down = s.up = false;
     s.stickDown = s.stickUp = false;
     s.keysDown.clear();
+    s.wheel = 0;
 }
 
 void Input::ResetForTests() { S() = InputState{}; }

@@ -29,6 +29,9 @@ public:
     // Desktop steering: keys that act as a joystick drag. Non-zero holds the primary pointer.
     static void SetKeyStick(Vec2 deflection);
     static Vec2 keyStick();
+    // Mouse wheel notches turned this frame; positive away from the player.
+    static void Wheel(float notches);
+    static float mouseScrollDelta();
 
     // The real pointer alone, without the key stick; for the user interface.
     static bool pointerPressed();

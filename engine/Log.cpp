@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace eng {
@@ -24,6 +25,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::shared_ptr<LogSink>> sinks;
     bool toStderr = true;
+    LogLevel stderrMinimum = LogLevel::Debug;
 };
 
 LogState& State() {
@@ -87,6 +89,21 @@ void Log::SetStderr(bool on) {
     s.toStderr = on;
 }
 
+void Log::SetStderrMinimum(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrMinimum = level;
+}
+
+bool Log::AddFreshFileSink(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) return false;
+    AddSink(std::make_shared<FileSink>(std::move(out)));
+    return true;
+}
+
 bool Log::AddFileSink(const std::string& path) {
     std::ofstream out(path, std::ios::app);
     if (!out) return false;
@@ -101,7 +118,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         sinks = s.sinks;
-        toStderr = s.toStderr;
+        toStderr = s.toStderr && (level == LogLevel::Error || s.stderrMinimum == LogLevel::Debug);
     }
     LogLine line{level, std::string(text)};
     if (toStderr) {

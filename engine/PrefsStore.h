@@ -65,6 +65,10 @@ std::unique_ptr<PrefsStore> MakeMemoryPrefsStore();
 // usable database is moved aside (logged) and replaced by a fresh store.
 std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const std::filesystem::path& file);
 
+// Every entry of the store in this file, read without changing it (no file is made, nothing is
+// moved aside); nullopt (logged) when it cannot be read.
+std::optional<std::vector<PrefsStore::Entry>> ReadSqlitePrefsFile(const std::filesystem::path& file);
+
 // Where the store lives by default: $SKIMBALL_PREFS if set, else $XDG_DATA_HOME/skimball/prefs.db,
 // else ~/.local/share/skimball/prefs.db.
 std::filesystem::path DefaultPrefsPath();

@@ -300,4 +300,46 @@ std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const fs::path& file) {
     return MakeMemoryPrefsStore();
 }
 
+std::optional<std::vector<PrefsStore::Entry>> ReadSqlitePrefsFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        Log::Error("prefs: no store at " + file.string());
+        return std::nullopt;
+    }
+    sqlite3* raw = nullptr;
+    // A URI, so the file opens read-only even in WAL mode; the characters a URI gives a meaning
+    // are escaped so any path names the file it says.
+    std::string uri = "file:";
+    for (const char ch : file.string()) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            static const char kHex[] = "0123456789ABCDEF";
+            const auto b = static_cast<unsigned char>(ch);
+            uri += {'%', kHex[b >> 4], kHex[b & 15]};
+        } else {
+            uri += ch;
+        }
+    }
+    uri += "?mode=ro";
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    SqlitePrefsStore::Db db(raw);
+    sqlite3_stmt* statement = nullptr;
+    if (rc != SQLITE_OK ||
+        sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs ORDER BY key", -1, &statement, nullptr) != SQLITE_OK) {
+        Log::Error("prefs: cannot read " + file.string() + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+        return std::nullopt;
+    }
+    SqlitePrefsStore::Statement owned(statement);
+    std::vector<PrefsStore::Entry> entries;
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::string key = ColumnBytes(statement, 0);
+        if (auto value = Decode(statement, 1, 2, key)) entries.push_back(MakePrefsEntry(std::move(key), *value));
+    }
+    if (step != SQLITE_DONE) {
+        Log::Error("prefs: cannot list " + file.string() + ": " + sqlite3_errmsg(raw));
+        return std::nullopt;
+    }
+    return entries;
+}
+
 }  // namespace eng

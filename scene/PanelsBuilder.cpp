@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
 #include "scene/UiKit.h"
@@ -28,6 +29,8 @@ const eng::Color kBlue{0.22f, 0.62f, 1.0f, 1};
 const eng::Color kOrange{1.0f, 0.62f, 0.12f, 1};
 const eng::Color kRed{0.95f, 0.33f, 0.30f, 1};
 const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
+// The publisher texts' heights are fixed; at this size the texts about fill them.
+constexpr int kPolicyFontSize = 40;
 
 // A bright button with a centred caption.
 eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
@@ -39,29 +42,34 @@ eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const 
 }
 
 // A full-screen shaded panel with a dialog in the middle, hidden by its component at load.
-eng::GameObject& Dialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size) {
+eng::GameObject& Dialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size,
+                        eng::Vec2 pos = {0, 0}) {
     auto& panel = canvas.AddChild(name);
     panel.AddComponent<eng::RectTransform>().Stretch();
     Picture(panel, "", kShade);
     panel.AddComponent<eng::CanvasGroup>().alpha = 0;
-    auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, {0, 0}, size);
+    auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, pos, size);
     Picture(dialog, "ui_panel", kPanel);
     Text(Rect(dialog, "Title", {0.5f, 1}, {0, -70}, {size.x - 240, 90}), title, 60, kGold);
     return panel;
 }
 
-// Policy text panel: a column the height the text is said to have, hanging from the top.
+// Policy text panel: the text scrolls in a view that ends above the banner strip.
 template <class Panel>
 void BuildTextPanel(eng::GameObject& canvas, const std::string& name, const std::string& title, const std::string& content,
                     const std::string& close) {
-    auto& panel = Dialog(canvas, name, title, {1000, 1760});
+    // The dialog spans canvas y 180..1860; the banner takes the bottom 8% of the screen (154 units).
+    auto& panel = Dialog(canvas, name, title, {1000, 1680}, {0, 100});
     auto& dialog = *panel.transform().Find("Dialog");
     TextButton(dialog.gameObject(), close, "关闭", {1, 1}, {-110, -70}, {180, 120}, kRed);
-    // The text column is the viewport plus 524 wide, so the viewport is what is left of 900.
-    auto& viewport = Rect(dialog.gameObject(), "Viewport", {0.5f, 1}, {0, -160}, {376, 1560}, {0.5f, 1});
+    constexpr float kViewWidth = 920, kTextWidth = 880;
+    auto& viewport = Rect(dialog.gameObject(), "Viewport", {0.5f, 1}, {0, -150}, {kViewWidth, 1490}, {0.5f, 1});
+    // The panel makes the text 524 wider than its parent column, so the column is the middle of
+    // the view that leaves the text kTextWidth wide.
+    constexpr float kInset = (kViewWidth - (kTextWidth - 524)) / 2 / kViewWidth;
     auto& contentRect = viewport.AddChild("Content").AddComponent<eng::RectTransform>();
-    contentRect.anchorMin = {0, 1};
-    contentRect.anchorMax = {1, 1};
+    contentRect.anchorMin = {kInset, 1};
+    contentRect.anchorMax = {1 - kInset, 1};
     contentRect.pivot = {0.5f, 1};
     contentRect.sizeDelta = {0, 0};
     auto& textObject = contentRect.gameObject().AddChild(content);
@@ -69,9 +77,14 @@ void BuildTextPanel(eng::GameObject& canvas, const std::string& name, const std:
     textRect.anchorMin = {0, 1};
     textRect.anchorMax = {1, 1};
     textRect.pivot = {0.5f, 1};
-    auto& label = Text(textObject, "", 40);
+    auto& label = Text(textObject, "", kPolicyFontSize);
     label.bold = false;
     label.alignment = eng::TextAnchor::UpperLeft;
+    auto& bar = viewport.AddChild("ScrollIndicator");
+    bar.AddComponent<eng::RectTransform>();
+    auto& scroll = viewport.AddComponent<eng::ScrollRect>();
+    scroll.content = contentRect.handle<eng::RectTransform>();
+    scroll.indicator = Picture(bar, "", {1, 1, 1, 0}, false).handle<eng::Image>();
     panel.AddComponent<Panel>();
 }
 

@@ -77,6 +77,8 @@ public:
     // The player closes the interstitial.
     void CloseInterstitial();
     const Visible& State() const { return visible_; }
+    // An interstitial or a video covers the game, as their own activity does on a phone.
+    bool Covering() const { return visible_.interstitialShowing || visible_.videoPlaying; }
 
     // The player's answer to the consent step; ignored when it is not asked.
     void Agree();

@@ -1,5 +1,6 @@
 #include "engine/gl/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng::gl {
@@ -13,6 +14,38 @@ void Painter::Begin(int screenWidth, int screenHeight) {
     shader_.Use();
     shader_.SetLit(false);
     shader_.SetModel(Mat4{});
+    screenHeight_ = screenHeight;
+    clips_.clear();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Painter::PushClip(float x, float y, float w, float h) {
+    Box b{x, y, x + std::max(w, 0.0f), y + std::max(h, 0.0f)};
+    if (!clips_.empty()) {
+        const Box& outer = clips_.back();
+        b = {std::max(b.x0, outer.x0), std::max(b.y0, outer.y0), std::min(b.x1, outer.x1), std::min(b.y1, outer.y1)};
+    }
+    clips_.push_back(b);
+    ApplyClip();
+}
+
+void Painter::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void Painter::ApplyClip() const {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Box& b = clips_.back();
+    // GL counts rows from the bottom.
+    const auto left = static_cast<GLint>(std::floor(b.x0)), bottom = static_cast<GLint>(std::floor(screenHeight_ - b.y1));
+    const auto width = static_cast<GLsizei>(std::max(0.0f, std::ceil(b.x1) - std::floor(b.x0)));
+    const auto height = static_cast<GLsizei>(std::max(0.0f, std::ceil(b.y1) - std::floor(b.y0)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, width, height);
 }
 
 void Painter::Rect(float x, float y, float w, float h, Color color, GLuint texture, float u, float v) {

@@ -1,5 +1,7 @@
 #pragma once
 // Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes.
+#include <vector>
+
 #include "engine/Math.h"
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Shader.h"
@@ -22,8 +24,19 @@ public:
     // Text inside a box; returns false when no font can draw it (a box is drawn instead).
     bool Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
               TextAlign align, TextVAlign valign, bool wrap);
+    // From here on only what falls inside this box shows (within any clip already set), until
+    // the matching PopClip.
+    void PushClip(float x, float y, float w, float h);
+    void PopClip();
 
 private:
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    void ApplyClip() const;
+    std::vector<Box> clips_;
+    int screenHeight_ = 0;
+
     const Shader& shader_;
     const MeshSet& meshes_;
     TextCache& text_;

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng::gl {
@@ -90,7 +91,16 @@ void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha)
     if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
     DrawNode(object, canvas, alpha);
+    // A scroll view shows its content only inside itself.
+    const auto* scroll = object.GetComponent<ScrollRect>();
+    const auto* rect = object.GetComponent<RectTransform>();
+    const bool clip = scroll && scroll->enabled() && rect;
+    if (clip) {
+        const ScreenBox box = ToScreen(canvas, rect->CanvasRect());
+        painter_.PushClip(box.x, box.y, box.w, box.h);
+    }
     for (auto& child : object.children()) DrawTree(*child, canvas, alpha);
+    if (clip) painter_.PopClip();
 }
 
 void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -66,21 +67,20 @@ void EventPump::SyncTextInput() {
 }
 
 void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& overlay) {
-    auto setPaused = [&](bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        scene.SetPaused(paused);
-    };
     switch (e.type) {
         case SDL_QUIT:
             if (!closed_) scene.Quit();
             closed_ = true;
             break;
-        case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+        case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(PauseReason::Background, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(PauseReason::Background, false); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
+            // Leaving the app is minimising it, not clicking another window: a player who looks
+            // at another window has not left, and must not come back to a resume's interstitial.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Application::SetPaused(PauseReason::Background, true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                Application::SetPaused(PauseReason::Background, false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE && !closed_) {
                 scene.Quit();
@@ -97,6 +97,10 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 Release(FromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            if (!overlay.modal)
+                Input::Wheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -115,6 +119,7 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             break;
         }
         case SDL_TEXTINPUT:
+            if (overlay.modal) break;
             if (InputField* f = EventSystem::focusedField()) {
                 f->composition.clear();
                 f->Type(e.text.text);
@@ -126,6 +131,8 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
+            // Under an advert keys reach nothing; releases still go through so no key sticks.
+            if (down && overlay.modal) break;
             const bool typing = EventSystem::focusedField() != nullptr;
             const SDL_Keycode k = e.key.keysym.sym;
             auto key = [&](KeyCode code) { down ? Input::KeyDown(code) : Input::KeyUp(code); };

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL's events into the engine's input: the mouse or the first finger as the primary
 // pointer, Escape as the back key, arrows and WASD as the key stick, text input for a focused
-// field; focus and background changes pause the scene, closing the window quits it.
+// field; minimising the window (or the host's background event) pauses the application, closing
+// the window quits it. While a modal overlay is up, presses and keys go to it, not to the game.
 #include <cstdint>
 
 #include "engine/Scene.h"
@@ -34,7 +35,6 @@ private:
 
     SDL_Window* window_;
     bool closed_ = false;
-    bool paused_ = false;
     bool overlayGrab_ = false;  // the press went to the overlay: so do its moves and release
     bool textInput_ = false;
     int64_t finger_ = -1;       // the touch that acts as the primary pointer

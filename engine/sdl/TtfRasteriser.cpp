@@ -11,17 +11,35 @@
 
 namespace eng::sdl {
 
+namespace {
+// Why this file cannot draw the game's labels; empty when it can.
+std::string FontProblem(const std::string& file) {
+    if (!std::filesystem::is_regular_file(file)) return "is not a file";
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+    if (!font) return std::string("is not a font (") + TTF_GetError() + ")";
+    const bool chinese = TTF_GlyphIsProvided(font, 0x4E2D) != 0;  // 中
+    TTF_CloseFont(font);
+    return chinese ? std::string() : "has no Chinese characters";
+}
+}  // namespace
+
 TtfRasteriser::TtfRasteriser(const std::string& fontFile) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
         return;
     }
     std::string file = fontFile;
-    if (!file.empty() && !std::filesystem::is_regular_file(file)) {
-        Log::Error("text: font file " + file + " not found; looking for an installed Chinese font");
-        file.clear();
+    if (!file.empty()) {
+        const std::string why = FontProblem(file);
+        if (!why.empty()) {
+            const std::string found = FindChineseFont().value_or("");
+            Log::Error("text: --font " + file + " " + why + "; using " +
+                       (found.empty() ? std::string("no font") : found) + " instead");
+            file = found;
+        }
+    } else {
+        file = FindChineseFont().value_or("");
     }
-    if (file.empty()) file = FindChineseFont().value_or("");
     if (file.empty()) {
         Log::Error("text: no Chinese font found; install the Debian package fonts-wqy-microhei or pass --font FILE"
                    " (labels are drawn as boxes)");

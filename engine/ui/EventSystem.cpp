@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ struct State {
     Handle<GameObject> pressed;
     Handle<Joystick> dragging;
     Handle<InputField> focused;
+    Handle<ScrollRect> scrolling;
 };
 State& S() {
     static State s;
@@ -27,7 +29,19 @@ State& S() {
 
 bool Interactive(const GameObject& o) {
     return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<InputField>() ||
-           o.GetComponent<Joystick>();
+           o.GetComponent<Joystick>() || o.GetComponent<ScrollRect>();
+}
+
+// The scroll view a press or the wheel at this object moves: its own, or the nearest above it.
+ScrollRect* ScrollerOf(GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* s = o->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+Canvas* CanvasOf(const Component& c) {
+    auto* r = c.gameObject().GetComponent<RectTransform>();
+    return r ? r->canvas() : nullptr;
 }
 
 bool Blocks(const GameObject& o) {
@@ -46,8 +60,11 @@ bool GroupAllows(const GameObject& o) {
 // Depth-first in drawing order; the last hit is the topmost.
 void Walk(GameObject& o, const Canvas& canvas, Vec2 canvasPoint, GameObject*& hit) {
     if (!o.activeSelf() || o.destroyed()) return;
-    if (auto* r = o.GetComponent<RectTransform>(); r && Blocks(o) && GroupAllows(o) && r->CanvasRect().Contains(canvasPoint))
-        hit = &o;
+    auto* r = o.GetComponent<RectTransform>();
+    const bool inside = r && r->CanvasRect().Contains(canvasPoint);
+    if (inside && Blocks(o) && GroupAllows(o)) hit = &o;
+    // A scroll view shows its children only within itself, and only there can they be pressed.
+    if (!inside && o.GetComponent<ScrollRect>()) return;
     for (auto& c : o.children()) Walk(*c, canvas, canvasPoint, hit);
 }
 
@@ -98,6 +115,10 @@ void EventSystem::Process(Scene& scene) {
             field->SetFocused(true);
             s.focused = field->handle<InputField>();
         }
+        if (ScrollRect* scroller = ScrollerOf(hit); scroller && CanvasOf(*scroller)) {
+            scroller->BeginDrag(CanvasOf(*scroller)->ScreenToCanvas(pos));
+            s.scrolling = scroller->handle<ScrollRect>();
+        }
         if (auto* stick = hit ? hit->GetComponent<Joystick>() : nullptr) {
             auto* r = hit->GetComponent<RectTransform>();
             auto* canvas = r ? r->canvas() : nullptr;
@@ -112,7 +133,13 @@ void EventSystem::Process(Scene& scene) {
         auto* canvas = r ? r->canvas() : nullptr;
         if (canvas && Input::pointerHeld()) stick->Drag(canvas->ScreenToCanvas(pos));
     }
+    if (auto* scroller = s.scrolling.get())
+        if (Canvas* canvas = CanvasOf(*scroller); canvas && Input::pointerHeld()) scroller->Drag(canvas->ScreenToCanvas(pos));
+    if (const float wheel = Input::mouseScrollDelta(); wheel != 0)
+        if (ScrollRect* scroller = ScrollerOf(HitTest(scene, pos))) scroller->Scroll(wheel);
     if (Input::pointerReleased()) {
+        if (auto* scroller = s.scrolling.get()) scroller->EndDrag();
+        s.scrolling = {};
         if (auto* stick = s.dragging.get()) stick->EndDrag();
         s.dragging = {};
         GameObject* pressed = s.pressed.get();

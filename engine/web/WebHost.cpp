@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -274,7 +275,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     if (hidden == p.paused) return EM_FALSE;
     p.paused = hidden;
     Log::Debug(hidden ? "page: hidden, pausing" : "page: shown, resuming");
-    p.scene.SetPaused(hidden);
+    Application::SetPaused(PauseReason::Background, hidden);
     if (p.audio) p.audio->SetSuspended(hidden);
     return EM_FALSE;
 }

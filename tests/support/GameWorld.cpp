@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/GlobalObjectManager.h"
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
@@ -33,6 +34,7 @@ void ResetWorld() {
 
 void ResetWorldState() {
     eng::Scene::ResetForTests();
+    eng::Application::ResetForTests();
     eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
     NimboSDKInterface::ResetForTests();
     NimboSDKCallback::ResetForTests();

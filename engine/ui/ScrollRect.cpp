@@ -1,0 +1,114 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+
+namespace {
+constexpr float kStopSpeed = 5;         // slower than this a glide has ended, canvas units per second
+constexpr float kIndicatorHold = 0.6f;  // seconds the indicator stays after the view stops
+constexpr float kIndicatorFade = 0.3f;
+}  // namespace
+
+float ScrollRect::maxOffset() const {
+    auto* viewport = gameObject().GetComponent<RectTransform>();
+    const RectTransform* c = content.get();
+    if (!viewport || !c) return 0;
+    return std::max(0.0f, c->CanvasRect().height - viewport->CanvasRect().height);
+}
+
+float ScrollRect::indicatorAlpha() const {
+    if (dragging_ || sinceMoved_ <= kIndicatorHold) return 1;
+    return std::clamp(1 - (sinceMoved_ - kIndicatorHold) / kIndicatorFade, 0.0f, 1.0f);
+}
+
+void ScrollRect::BeginDrag(Vec2 p) {
+    dragging_ = true;
+    velocity_ = 0;  // a finger put down stops a glide
+    lastPointerY_ = p.y;
+    movedSinceStep_ = 0;
+}
+
+void ScrollRect::Drag(Vec2 p) {
+    if (!dragging_) return;
+    const float dy = p.y - lastPointerY_;
+    lastPointerY_ = p.y;
+    const float before = offset_;
+    ScrollTo(offset_ + dy);
+    movedSinceStep_ += offset_ - before;
+}
+
+void ScrollRect::EndDrag() { dragging_ = false; }
+
+void ScrollRect::Scroll(float notches) {
+    // A wheel moves in steps, without a glide after it.
+    velocity_ = 0;
+    ScrollTo(offset_ - notches * wheelStep);
+}
+
+void ScrollRect::ScrollTo(float offset) {
+    const float clamped = std::clamp(std::isfinite(offset) ? offset : 0.0f, 0.0f, maxOffset());
+    if (clamped != offset_) sinceMoved_ = 0;
+    offset_ = clamped;
+    Apply();
+}
+
+void ScrollRect::Step(float seconds) {
+    if (!(seconds > 0)) return;
+    sinceMoved_ += seconds;
+    if (dragging_) {
+        // The speed of the last frames, smoothed, is what a release throws.
+        velocity_ = 0.5f * velocity_ + 0.5f * (movedSinceStep_ / seconds);
+        movedSinceStep_ = 0;
+    } else if (velocity_ != 0) {
+        const float before = offset_;
+        ScrollTo(offset_ + velocity_ * seconds);
+        // At an end the glide stops there.
+        if (offset_ == before || offset_ == 0 || offset_ == maxOffset()) velocity_ = 0;
+        velocity_ *= std::pow(decelerationRate, seconds);
+        if (std::fabs(velocity_) < kStopSpeed) velocity_ = 0;
+    }
+    Apply();
+}
+
+void ScrollRect::LateUpdate() { Step(Time::deltaTime()); }
+
+void ScrollRect::OnEnable() {
+    // A panel opens at the top of its text.
+    velocity_ = 0;
+    dragging_ = false;
+    sinceMoved_ = 1e9f;
+    offset_ = 0;
+    Apply();
+}
+
+void ScrollRect::Apply() {
+    // The content may have been resized since: stay within the ends.
+    offset_ = std::clamp(offset_, 0.0f, maxOffset());
+    if (RectTransform* c = content.get()) c->anchoredPosition.y = offset_;
+    Image* bar = indicator.get();
+    auto* viewport = gameObject().GetComponent<RectTransform>();
+    if (!bar || !viewport) return;
+    auto* barRect = bar->gameObject().GetComponent<RectTransform>();
+    if (!barRect) return;
+    const float viewHeight = viewport->CanvasRect().height;
+    const float total = content ? content->CanvasRect().height : 0;
+    const bool scrolls = total > viewHeight && viewHeight > 0;
+    // The bar is the visible share of the content, placed where the view is.
+    const float length = scrolls ? std::max(40.0f, viewHeight * viewHeight / total) : 0;
+    const float travel = viewHeight - length;
+    const float along = maxOffset() > 0 ? offset_ / maxOffset() : 0;
+    barRect->anchorMin = barRect->anchorMax = {1, 1};
+    barRect->pivot = {1, 1};
+    barRect->sizeDelta = {indicatorWidth, length};
+    barRect->anchoredPosition = {-indicatorWidth / 2, -travel * along};
+    bar->color.a = scrolls ? 0.6f * indicatorAlpha() : 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// A vertical scroll view: the rectangle it sits on is the viewport, `content` a child rectangle
+// hanging from the viewport's top that moves up and down inside it. The host clips everything
+// under the viewport to it. Dragged with the pointer, turned with the mouse wheel; let go while
+// moving, it glides on and slows down as lists on a phone do. It never leaves its ends: the top of
+// the content stays at or above the viewport's top, and its bottom at or below the viewport's
+// bottom (content shorter than the viewport does not move at all).
+//
+// A thin indicator (an image child of the viewport, if set) shows where the view is within the
+// content while it moves, and fades out shortly after.
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class RectTransform;
+class Image;
+
+class ScrollRect : public Component {
+public:
+    Handle<RectTransform> content;
+    Handle<Image> indicator;
+    // Velocity kept after one second of gliding (the rest is lost smoothly over the second).
+    float decelerationRate = 0.135f;
+    float wheelStep = 160;  // canvas units per notch of the wheel
+    float indicatorWidth = 8;
+
+    // Canvas units the content is moved up: 0 shows its top, maxOffset() its bottom.
+    float offset() const { return offset_; }
+    float maxOffset() const;
+    float velocity() const { return velocity_; }  // canvas units per second, up is positive
+    bool dragging() const { return dragging_; }
+    float indicatorAlpha() const;
+
+    // Pointer positions in canvas units (y up); the event system calls these.
+    void BeginDrag(Vec2 canvasPoint);
+    void Drag(Vec2 canvasPoint);
+    void EndDrag();
+    // Wheel notches: positive turns away from the player, which shows what lies above.
+    void Scroll(float notches);
+    void ScrollTo(float offset);
+
+    // Glides, follows the drag's speed, keeps the content and the indicator in place; once a frame.
+    void Step(float seconds);
+    void LateUpdate() override;
+    void OnEnable() override;
+
+private:
+    void Apply();
+
+    float offset_ = 0;
+    float velocity_ = 0;
+    bool dragging_ = false;
+    float lastPointerY_ = 0;
+    float movedSinceStep_ = 0;
+    float sinceMoved_ = 1e9f;  // seconds since the view last moved, for the indicator's fade
+};
+
+}  // namespace eng

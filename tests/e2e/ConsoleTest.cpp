@@ -1,0 +1,64 @@
+// What the executable writes where: the log file under the state folder, the console, and a
+// preference dump that only reads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/Play.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Player;
+using e2e::ReadText;
+
+// Runs the executable with these arguments; stdout and stderr land in the player's folder.
+int Exec(const Player& p, const std::string& env, const std::string& args) {
+    const std::string cmd = env + " SDL_AUDIODRIVER=dummy '" + std::string(SKIMBALL_EXE) + "' " + args + " > '" +
+                            (p.dir() / "out.txt").string() + "' 2> '" + (p.dir() / "err.txt").string() + "'";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(Console, DebugLinesGoToTheStateFolderAndOnlyErrorsToTheConsole) {
+    Player p;
+    const fs::path state = p.dir() / "state";
+    const std::string env = "XDG_STATE_HOME='" + state.string() + "'";
+    const std::string args = "--headless --sdk default --frames 30 --no-such-option --prefs '" + p.prefs().string() + "'";
+    ASSERT_EQ(Exec(p, env, args), 0);
+    const std::string err = ReadText(p.dir() / "err.txt");
+    EXPECT_NE(err.find("[error] unknown option --no-such-option"), std::string::npos) << err;
+    EXPECT_EQ(err.find("[debug]"), std::string::npos) << err;
+    const fs::path log = state / "skimball" / "skimball.log";
+    EXPECT_NE(ReadText(log).find("[debug] prefs: "), std::string::npos);
+    EXPECT_NE(ReadText(log).find("[error] unknown option"), std::string::npos);
+
+    // The next launch starts the file afresh and keeps the one before; --verbose shows it all.
+    ASSERT_EQ(Exec(p, env, args + " --verbose"), 0);
+    EXPECT_NE(ReadText(p.dir() / "err.txt").find("[debug] prefs: "), std::string::npos);
+    EXPECT_TRUE(fs::exists(log.string() + ".1"));
+    EXPECT_EQ(ReadText(log).find("[debug] prefs:"), ReadText(log).rfind("[debug] prefs:"));
+}
+
+TEST(Console, DumpPrefsAloneReadsTheStoreAtOnceAndChangesNothing) {
+    Player p;
+    const e2e::Launch played = p.Play(p.Script("login_confirm.txt"));
+    ASSERT_TRUE(played.Has("player_name"));
+    const std::string before = ReadText(p.prefs());
+
+    const e2e::Launch dumped = p.Run({});
+    EXPECT_EQ(dumped.status, 0);
+    EXPECT_EQ(dumped.prefs, played.prefs);
+    EXPECT_FALSE(dumped.Logged("BaokCK.txt")) << "the game was started";
+    EXPECT_EQ(ReadText(p.prefs()), before);
+
+    // No store: said so, and none is made.
+    const fs::path none = p.dir() / "none.db";
+    EXPECT_EQ(Exec(p, "", "--dump-prefs --prefs '" + none.string() + "' --log '" + (p.dir() / "l.txt").string() + "'"), 1);
+    EXPECT_NE(ReadText(p.dir() / "err.txt").find("no store at"), std::string::npos);
+    EXPECT_FALSE(fs::exists(none));
+}
+
+}  // namespace
