@@ -202,6 +202,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && p.finger < 0) {
             p.finger = t.identifier;
             p.Press(at);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // Another finger while one steers: it can still answer the overlay.
+            OverlayTakesPress(p.overlay, at, Screen::width(), Screen::height());
         } else if (t.identifier == p.finger) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) p.Move(at);
             if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {

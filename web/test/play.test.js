@@ -62,6 +62,8 @@ async function tapButton(page, caption, effect, what) {
   const end = Date.now() + 20000;
   for (;;) {
     await closeOverlay(page);
+    const now = await state(page);
+    if (effect(now)) return now;
     const found = await page.evaluate((c) => Module.ccall("skimball_find_button", "string", ["string"], [c]), caption);
     if (found) {
       await tap(page, JSON.parse(found));
