@@ -238,6 +238,16 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_find_button(const char* caption) {
     return out.c_str();
 }
 
+// The centre of an active object by path ("Canvas/LoginPanel/Dialog/NameField"); "" when hidden.
+EMSCRIPTEN_KEEPALIVE const char* skimball_where(const char* path) {
+    static std::string out;
+    out.clear();
+    eng::GameObject* o = path && g_app ? g_app->session.scene.Find(path) : nullptr;
+    if (!o || !o->activeInHierarchy()) return out.c_str();
+    if (const auto c = eng::EventSystem::ScreenCenter(*o)) out = nlohmann::json{{"x", c->x}, {"y", c->y}}.dump();
+    return out.c_str();
+}
+
 // A label by path ("Canvas/MenuUI/..."): its text, colour, size and rectangle on the screen.
 EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
     static std::string out;

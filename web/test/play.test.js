@@ -56,25 +56,30 @@ async function closeOverlay(page) {
   return true;
 }
 
-// Taps the button with this caption until the game shows the effect; an interstitial that
-// comes up meanwhile is closed first.
-async function tapButton(page, caption, effect, what) {
+// Taps what `locate` finds until the game shows the effect; an interstitial that comes up
+// meanwhile is closed first.
+async function tapUntil(page, locate, effect, what) {
   const end = Date.now() + 20000;
   for (;;) {
     await closeOverlay(page);
     const now = await state(page);
     if (effect(now)) return now;
-    const found = await page.evaluate((c) => Module.ccall("skimball_find_button", "string", ["string"], [c]), caption);
+    const found = await locate();
     if (found) {
       await tap(page, JSON.parse(found));
       try {
         return await until(page, what, effect, 2);
       } catch (e) { /* covered meanwhile: again */ }
     }
-    if (Date.now() > end) throw new Error(`tapping "${caption}" did not lead to ${what}; ${JSON.stringify(await state(page))}`);
+    if (Date.now() > end) throw new Error(`no tap led to ${what}; ${JSON.stringify(await state(page))}`);
     await sleep(100);
   }
 }
+
+const tapButton = (page, caption, effect, what) =>
+  tapUntil(page, () => page.evaluate((c) => Module.ccall("skimball_find_button", "string", ["string"], [c]), caption), effect, what);
+const tapObject = (page, objectPath, effect, what) =>
+  tapUntil(page, () => page.evaluate((p) => Module.ccall("skimball_where", "string", ["string"], [p]), objectPath), effect, what);
 
 // A screenshot must hold a picture (many colours) and, inside a label's rectangle, pixels of the
 // label's colour for about the glyphs it draws, without being filled.
@@ -153,6 +158,14 @@ function firstLoadBytes() {
     assert.strictEqual(s0.height, 1280);
     assert.strictEqual(s0.coin, 0, "a first launch starts without gold");
 
+    // The name field types through the page's hidden input, the path of a phone's keyboard and
+    // its input methods: a tap focuses it, deletions and committed text reach the field.
+    const offered = await tapObject(page, "Canvas/LoginPanel/Dialog/NameField", (t) => t.field !== "", "the name field to take the focus");
+    assert.ok(await page.evaluate(() => document.activeElement && document.activeElement.id === "skimball-text"),
+              "a tap on the name field focuses the page's text input");
+    for (const _ of Array.from(offered.field)) await page.keyboard.press("Backspace");
+    await page.keyboard.sendCharacter("飞球手");
+    await until(page, "the typed name in the field", (t) => t.field === "飞球手", 5);
     await tapButton(page, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
     await closeOverlay(page);
     await checkScreen(page, "menu", "Canvas/MenuUI/PlayBtn/Text");
