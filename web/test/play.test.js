@@ -184,18 +184,18 @@ function firstLoadBytes() {
 
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 30000 });
+    const reloadMenuMs = await page.evaluate(() => Module.skimballFirstMenuMs);
     const again = await state(page);
     assert.strictEqual(again.coin, collected.coin, "the gold survives a reload");
     assert.strictEqual(again.name, collected.name, "the name survives a reload");
     assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
     assert.deepStrictEqual(problems, [], "the page's console reported errors");
 
-    const logic = (await state(page)).logicMeanMs;
     const bytes = firstLoadBytes();
     console.log(`web figures: first load ${(bytes.gz / 1e6).toFixed(2)} MB gzip (${(bytes.raw / 1e6).toFixed(2)} MB raw); ` +
-                `first menu frame ${Math.round(firstMenuMs)} ms after navigation; ` +
-                `game logic ${won.logicMeanMs.toFixed(3)} ms per frame (mean of ${won.logicFrames} frames of a run)`);
-    void logic;
+                `first menu frame ${Math.round(firstMenuMs)} ms after the first navigation of a fresh browser, ` +
+                `${Math.round(reloadMenuMs)} ms after the reload; ` +
+                `game logic ${won.logicMeanMs.toFixed(3)} ms per frame (mean of the ${won.logicFrames} frames up to the end of the run)`);
     console.log("web test: passed");
   } catch (e) {
     failed = true;
