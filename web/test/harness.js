@@ -36,12 +36,13 @@ function findChromium() {
   throw new Error("chromium is not on PATH (scripts/setup installs the Debian package)");
 }
 
-async function launch() {
+async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "skimball-chromium-"));
   const args = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-quic", "--disable-default-apps", "--mute-audio", `--user-data-dir=${profile}`,
+    ...extraArgs,
   ];
   // Chromium's sandbox refuses to start as root; an ordinary user keeps it.
   if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");

@@ -140,6 +140,20 @@ function firstLoadBytes() {
   return { raw, gz };
 }
 
+// Without WebGL the page says so in words instead of a blank canvas.
+async function checkWithoutWebGL(port) {
+  const { browser, profile } = await h.launch(["--disable-3d-apis"]);
+  try {
+    const { page } = await h.openPhonePage(browser, `http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("message")).display !== "none", { timeout: 10000 });
+    const text = await page.evaluate(() => document.getElementById("message").textContent);
+    assert.match(text, /WebGL/, "the message names what is missing");
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 (async () => {
   const server = await h.serve(dir);
   const { browser, profile } = await h.launch();
@@ -196,6 +210,7 @@ function firstLoadBytes() {
                 `first menu frame ${Math.round(firstMenuMs)} ms after the first navigation of a fresh browser, ` +
                 `${Math.round(reloadMenuMs)} ms after the reload; ` +
                 `game logic ${won.logicMeanMs.toFixed(3)} ms per frame (mean of the ${won.logicFrames} frames up to the end of the run)`);
+    await checkWithoutWebGL(server.address().port);
     console.log("web test: passed");
   } catch (e) {
     failed = true;
