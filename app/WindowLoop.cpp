@@ -48,6 +48,10 @@ int RunWindowed(Session& s, bool& windowFailed) {
     }
     windowFailed = false;
     if (s.load) s.load();
+    // The first drawn frame shows the scene after its first game frame, never before it.
+    s.Step();
+    if (s.channel) s.channel->Tick(eng::Time::kFrame);
+    if (o.screenshot.empty()) host->Prepare(s.scene);
     auto last = Clock::now();
     double pending = 0;
     int result = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng {
@@ -18,6 +19,8 @@ int Handheld::vibrationCount() { return gVibrations; }
 void Handheld::ResetForTests() { gVibrations = 0; }
 
 Camera* Camera::main() { return Scene::Current().FindObjectOfType<Camera>(); }
+
+void FlashFilter::OnEnable() { enabledAt_ = Time::time(); }
 
 std::optional<Vec3> Camera::WorldToScreenPoint(Vec3 world) const {
     const Quat inv = transform().rotation().Inverse();

@@ -21,8 +21,15 @@ public:
     std::optional<Vec3> WorldToScreenPoint(Vec3 world) const;
 };
 
-// The camera's full-screen white flash.
-class FlashFilter : public Component {};
+// The camera's full-screen flash; the host draws it by the game time since it was switched on.
+class FlashFilter : public Component {
+public:
+    void OnEnable() override;
+    double enabledAt() const { return enabledAt_; }
+
+private:
+    double enabledAt_ = 0;
+};
 
 struct Material {
     std::string mainTexture;  // texture name under assets/textures

@@ -15,6 +15,7 @@
 #include "race/GamingUI.h"
 #include "scene/GameScene.h"
 #include "scene/UiKit.h"
+#include "race/SteerHint.h"
 #include "ui/TextPrompt.h"
 
 namespace scene {
@@ -95,7 +96,8 @@ struct ModuleSpec {
 // One module cell: icon, title, multiplier lines, buy button with price.
 UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& game) {
     GameObject& cell = Rect(area, spec.cellName, kCenter, {0, 0}, {980, 440});
-    Picture(cell, "ui_panel", kPanel, false);
+    // Opaque: the ball resting at the start is behind it and must not show through.
+    Picture(cell, "ui_panel", {kPanel.r, kPanel.g, kPanel.b, 1}, false);
     auto& module = cell.AddComponent<UIInfoModule>();
     module.module = spec.type;
     module.ModuleIcon = spec.icon;
@@ -123,7 +125,8 @@ UIInfoModule& ModuleCell(GameObject& area, const ModuleSpec& spec, GameManager& 
 }
 
 void BuildModules(GameObject& menu, GameManager& game) {
-    GameObject& area = Rect(menu, "Modules", kBottom, {0, 630}, {980, 440});
+    // High enough that its cell hides the ball resting at the start behind it.
+    GameObject& area = Rect(menu, "Modules", kBottom, {0, 690}, {980, 440});
     const ModuleSpec specs[] = {
         {ModuleType::SpeedUp, "SpeedUpModule", "BuyannuBtn (1)", "skin_icon0", &GameManager::BuySpeeding},
         {ModuleType::GoldEarn, "GoldEarnModule", "BuyflyBtn", "ui_coin", &GameManager::BuyGoldEarn},
@@ -217,6 +220,15 @@ void BuildHud(SceneContext& ctx, GameObject& canvas, GameManager& game) {
     display.Progress = fill.handle<eng::Image>();
 
     game.Coins = CoinAmount(hud, "Coins", kTop, {0, -270}, 64).handle<eng::Label>();
+
+    // Below the ball, above where the thumb steers.
+    GameObject& hint = Rect(hud, "SteerHint", kCenter, {0, -420}, {860, 130});
+    auto& hintPlate = Picture(hint, "ui_panel", {0.05f, 0.06f, 0.12f, 0}, false);
+    auto& hintText = Text(Rect(hint, "Text", kCenter, {0, 0}, {820, 110}), "按住向上拖动，保持飞行", 56, kGold);
+    hintText.color.a = 0;
+    auto& steer = hint.AddComponent<SteerHint>();
+    steer.label = hintText.handle<eng::Label>();
+    steer.plate = hintPlate.handle<eng::Image>();
 }
 
 void BuildWinPanel(GameObject& canvas, GameManager& game) {
@@ -335,6 +347,8 @@ void BuildOfflineBar(GameObject& canvas, GameManager& /*game*/) {
 
 void BuildToast(GameObject& canvas) {
     GameObject& toast = Rect(canvas, "TextPrompt", kCenter, TextPrompt::kRest, {720, 100});
+    // Never in the way of a press, even while it rests unseen at the centre.
+    Picture(toast, "ui_panel", {0.05f, 0.06f, 0.12f, 0}, false);
     auto& label = Text(toast, "", 60, kGold);
     label.color.a = 0;  // unseen until the first toast fades it in
     toast.AddComponent<TextPrompt>();

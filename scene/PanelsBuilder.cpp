@@ -29,8 +29,9 @@ const eng::Color kBlue{0.22f, 0.62f, 1.0f, 1};
 const eng::Color kOrange{1.0f, 0.62f, 0.12f, 1};
 const eng::Color kRed{0.95f, 0.33f, 0.30f, 1};
 const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
-// The publisher texts' heights are fixed; at this size the texts about fill them.
-constexpr int kPolicyFontSize = 40;
+// The publisher texts: as large as a phone reads comfortably. Their columns have fixed heights;
+// the view ends below the last line.
+constexpr int kPolicyFontSize = 56;
 
 // A bright button with a centred caption.
 eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
@@ -84,6 +85,7 @@ void BuildTextPanel(eng::GameObject& canvas, const std::string& name, const std:
     bar.AddComponent<eng::RectTransform>();
     auto& scroll = viewport.AddComponent<eng::ScrollRect>();
     scroll.content = contentRect.handle<eng::RectTransform>();
+    scroll.text = label.handle<eng::Label>();
     scroll.indicator = Picture(bar, "", {1, 1, 1, 0}, false).handle<eng::Image>();
     panel.AddComponent<Panel>();
 }

@@ -221,7 +221,8 @@ void BuildBorders(eng::Scene& scene, const json& track) {
         auto& box = strip.AddComponent<eng::BoxCollider>();
         box.isTrigger = true;
         box.size = ColliderSize({width, height, length}, scale);
-        strip.AddComponent<eng::SpriteRenderer>();
+        // A see-through light wall (bands over a glow from the ground) that the border's tint fades.
+        strip.AddComponent<eng::SpriteRenderer>().material->mainTexture = "border";
         strip.AddComponent<Border>();
     }
 }

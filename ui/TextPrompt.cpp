@@ -1,5 +1,7 @@
 #include "ui/TextPrompt.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
@@ -8,11 +10,45 @@
 
 TextPrompt* TextPrompt::Instance = nullptr;
 
+namespace {
+
+// About how wide a line of text is: Chinese characters one em, Latin letters and digits half.
+float TextWidth(const std::string& utf8, int fontSize) {
+    float ems = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        ems += len >= 3 ? 1.0f : 0.55f;
+        i += len;
+    }
+    return ems * static_cast<float>(fontSize);
+}
+
+// The toast's position moved just enough that its whole rise stays on the canvas.
+eng::Vec2 InsideCanvas(eng::Vec2 p, eng::Vec2 size, const eng::GameObject& toast) {
+    const eng::GameObject* parent = toast.parent();
+    const auto* canvasRect = parent ? parent->GetComponent<eng::RectTransform>() : nullptr;
+    if (!canvasRect) return p;
+    const eng::Rect c = canvasRect->CanvasRect();
+    const float maxX = std::max(0.0f, (c.width - size.x) / 2);
+    const float minY = -(c.height - size.y) / 2, maxY = (c.height - size.y) / 2 - TextPrompt::kRise;
+    return {std::clamp(p.x, -maxX, maxX), minY <= maxY ? std::clamp(p.y, minY, maxY) : p.y};
+}
+
+}  // namespace
+
 void TextPrompt::Awake() { Instance = this; }
 
 void TextPrompt::Start() {
     if (auto* label = gameObject().GetComponent<eng::Label>()) textComponent = label->handle<eng::Label>();
+    if (auto* image = gameObject().GetComponent<eng::Image>()) backing = image->handle<eng::Image>();
+    LateUpdate();
     if (auto* rect = gameObject().GetComponent<eng::RectTransform>()) rect->anchoredPosition = kRest;
+}
+
+void TextPrompt::LateUpdate() {
+    if (eng::Image* plate = backing.get())
+        plate->color.a = textComponent ? std::min(1.0f, textComponent->color.a * kBackingAlpha) : 0;
 }
 
 void TextPrompt::OnDestroy() {
@@ -33,8 +69,12 @@ void TextPrompt::ShowText(eng::GameObject* _child, const std::string& _tip) {
 
     eng::GameObject& anchor = _child ? *_child : gameObject();
     label->text = _tip;
-    const auto p = CanvasCoordTool::MousePointToCanvasPoint(anchor);
+    auto p = CanvasCoordTool::MousePointToCanvasPoint(anchor);
     if (!p) return;
+    // A plate as wide as the text; at a control near an edge the toast moves inwards so all
+    // of it stays readable. A toast without an anchor rises where it is, seen or not.
+    rect->sizeDelta.x = TextWidth(_tip, label->fontSize) + 2 * kPadding;
+    if (_child) p = InsideCanvas(*p, rect->sizeDelta, gameObject());
     rect->anchoredPosition = *p;
 
     // Completions run only while their target lives; the nested fade holds the label by handle.

@@ -4,16 +4,26 @@
 
 namespace eng::gl {
 
+OverlayScale OverlayScaleFor(int screenWidth, int screenHeight) {
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float s = std::max(std::min(w / kOverlayReference.x, h / kOverlayReference.y), 1e-3f);
+    return {s, (w - kOverlayReference.x * s) / 2, (h - kOverlayReference.y * s) / 2};
+}
+
 OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons) {
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    const float bannerHeight = std::max(40.0f, h * 0.08f);
-    const float bw = w * 0.42f, bh = std::max(40.0f, h * 0.07f);
-    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, h * 0.68f, bw, bh}, {}};
+    const OverlayScale o = OverlayScaleFor(screenWidth, screenHeight);
+    // Sizes in reference units, so the banner keeps its proportion to the game's layout in any
+    // window; the banner spans the window's width along its bottom edge.
+    const float bannerHeight = std::max(40.0f, 153.6f * o.scale);
+    const float bw = 453.6f * o.scale, bh = std::max(40.0f, 134.4f * o.scale);
+    const float top = o.top + 1305.6f * o.scale;
+    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, top, bw, bh}, {}};
     if (twoButtons) {
         // Side by side, the first on the left, a gap between them.
-        const float gap = w * 0.06f;
-        l.button = {w / 2 - gap / 2 - bw, h * 0.68f, bw, bh};
-        l.secondButton = {w / 2 + gap / 2, h * 0.68f, bw, bh};
+        const float gap = 64.8f * o.scale;
+        l.button = {w / 2 - gap / 2 - bw, top, bw, bh};
+        l.secondButton = {w / 2 + gap / 2, top, bw, bh};
     }
     return l;
 }

@@ -23,6 +23,15 @@ struct HostOverlay {
     std::function<void()> onSecondButton;
 };
 
+// The overlay is laid out on the same 1080 x 1920 reference as the game's canvas and scaled the
+// same way: the largest size that fits, centred.
+inline constexpr Vec2 kOverlayReference{1080, 1920};
+struct OverlayScale {
+    float scale;      // pixels per reference unit
+    float left, top;  // pixels from the screen's top left to the reference area's
+};
+OverlayScale OverlayScaleFor(int screenWidth, int screenHeight);
+
 // Screen rectangles (x, y from the top left, in pixels) of the overlay's parts.
 struct OverlayLayout {
     Rect banner;

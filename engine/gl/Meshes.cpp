@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/gl/Shader.h"
+
 namespace eng::gl {
 
 namespace {
@@ -114,19 +116,18 @@ GpuMesh::~GpuMesh() {
     glDeleteBuffers(1, &ibo_);
 }
 
-void GpuMesh::Draw(GLint position, GLint normal, GLint uv) const {
+void GpuMesh::Draw() const {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attrib = [&](GLint loc, int n, size_t offset) {
-        if (loc < 0) return;
-        glEnableVertexAttribArray(static_cast<GLuint>(loc));
-        glVertexAttribPointer(static_cast<GLuint>(loc), n, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset));
+    auto attrib = [&](GLuint loc, int n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     };
-    attrib(position, 3, offsetof(Vertex, x));
-    attrib(normal, 3, offsetof(Vertex, nx));
-    attrib(uv, 2, offsetof(Vertex, u));
+    attrib(Shader::kPosition, 3, offsetof(Vertex, x));
+    attrib(Shader::kNormal, 3, offsetof(Vertex, nx));
+    attrib(Shader::kUv, 2, offsetof(Vertex, u));
+    glDisableVertexAttribArray(Shader::kColor);
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr);
 }
 
@@ -136,12 +137,14 @@ MeshSet::MeshSet()
       ring_(MakeTorus(0.42f, 0.08f, 40, 12)),
       quad_(MakeQuad()),
       plane_(MakePlane()),
-      square_(MakeUnitSquare()) {}
+      square_(MakeUnitSquare()),
+      coarseSphere_(MakeSphere(10, 14)),
+      coarseRing_(MakeTorus(0.42f, 0.08f, 18, 6)) {}
 
-const GpuMesh& MeshSet::Get(MeshKind kind) const {
+const GpuMesh& MeshSet::Get(MeshKind kind, bool coarse) const {
     switch (kind) {
-        case MeshKind::Sphere: return sphere_;
-        case MeshKind::Ring: return ring_;
+        case MeshKind::Sphere: return coarse ? coarseSphere_ : sphere_;
+        case MeshKind::Ring: return coarse ? coarseRing_ : ring_;
         case MeshKind::Quad: return quad_;
         case MeshKind::Plane: return plane_;
         case MeshKind::Box: break;

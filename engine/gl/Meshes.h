@@ -35,8 +35,8 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    // Binds the buffers to the program's attributes and draws the triangles.
-    void Draw(GLint position, GLint normal, GLint uv) const;
+    // Binds the buffers to the fixed attribute slots and draws the triangles.
+    void Draw() const;
 
 private:
     GLuint vbo_ = 0, ibo_ = 0;
@@ -47,11 +47,13 @@ private:
 class MeshSet {
 public:
     MeshSet();
-    const GpuMesh& Get(MeshKind kind) const;
+    // coarse: the fewer-triangle sphere and ring for things a few dozen pixels across, where
+    // the two look the same.
+    const GpuMesh& Get(MeshKind kind, bool coarse = false) const;
     const GpuMesh& square() const { return square_; }
 
 private:
-    GpuMesh box_, sphere_, ring_, quad_, plane_, square_;
+    GpuMesh box_, sphere_, ring_, quad_, plane_, square_, coarseSphere_, coarseRing_;
 };
 
 }  // namespace eng::gl

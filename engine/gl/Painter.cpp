@@ -2,21 +2,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace eng::gl {
 
+namespace {
+// Quads per draw at most: 16-bit indices.
+constexpr size_t kMaxQuads = 16000;
+
+bool Contains(float ox, float oy, float ow, float oh, float x, float y, float w, float h) {
+    return x >= ox && y >= oy && x + w <= ox + ow && y + h <= oy + oh;
+}
+}  // namespace
+
+Painter::Painter(const Shaders& shaders, TextCache& text) : shaders_(shaders), text_(text) {
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+}
+
+Painter::~Painter() {
+    ReleaseLayer();
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+}
+
 void Painter::Begin(int screenWidth, int screenHeight) {
-    ortho_ = Mat4::ScreenOrtho(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    shader_.SetLit(false);
-    shader_.SetModel(Mat4{});
-    screenHeight_ = screenHeight;
+    width_ = screenWidth;
+    height_ = screenHeight;
+    commands_.clear();
     clips_.clear();
-    glDisable(GL_SCISSOR_TEST);
+}
+
+void Painter::Rect(float x, float y, float w, float h, Color color, const Texture* texture, float u, float v) {
+    if (w <= 0 || h <= 0 || color.a <= 0) return;
+    const GLuint id = texture ? texture->id : 0;
+    const bool opaque = color.a >= 1 && (!id || texture->opaque);
+    Add({x, y, w, h, color, id, opaque, 0, 0, u, v});
+}
+
+void Painter::Quad(float x, float y, float w, float h, Color color, const Texture& texture, float u0, float v0,
+                   float u1, float v1) {
+    if (w <= 0 || h <= 0 || color.a <= 0) return;
+    Add({x, y, w, h, color, texture.id, color.a >= 1 && (!texture.id || texture.opaque), u0, v0, u1, v1});
+}
+
+void Painter::Add(Command c) {
+    if (!clips_.empty()) {
+        const Box& b = clips_.back();
+        const float x0 = std::max(c.x, b.x0), y0 = std::max(c.y, b.y0);
+        const float x1 = std::min(c.x + c.w, b.x1), y1 = std::min(c.y + c.h, b.y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        // The texture coordinates follow the cut edges.
+        const float du = (c.u1 - c.u0) / c.w, dv = (c.v1 - c.v0) / c.h;
+        c.u1 = c.u0 + (x1 - c.x) * du;
+        c.u0 += (x0 - c.x) * du;
+        c.v1 = c.v0 + (y1 - c.y) * dv;
+        c.v0 += (y0 - c.y) * dv;
+        c.x = x0;
+        c.y = y0;
+        c.w = x1 - x0;
+        c.h = y1 - y0;
+    }
+    commands_.push_back(c);
 }
 
 void Painter::PushClip(float x, float y, float w, float h) {
@@ -26,36 +73,15 @@ void Painter::PushClip(float x, float y, float w, float h) {
         b = {std::max(b.x0, outer.x0), std::max(b.y0, outer.y0), std::min(b.x1, outer.x1), std::min(b.y1, outer.y1)};
     }
     clips_.push_back(b);
-    ApplyClip();
 }
 
 void Painter::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
-    ApplyClip();
 }
 
-void Painter::ApplyClip() const {
-    if (clips_.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    const Box& b = clips_.back();
-    // GL counts rows from the bottom.
-    const auto left = static_cast<GLint>(std::floor(b.x0)), bottom = static_cast<GLint>(std::floor(screenHeight_ - b.y1));
-    const auto width = static_cast<GLsizei>(std::max(0.0f, std::ceil(b.x1) - std::floor(b.x0)));
-    const auto height = static_cast<GLsizei>(std::max(0.0f, std::ceil(b.y1) - std::floor(b.y0)));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(left, bottom, width, height);
-}
-
-void Painter::Rect(float x, float y, float w, float h, Color color, GLuint texture, float u, float v) {
-    if (w <= 0 || h <= 0 || color.a <= 0) return;
-    shader_.SetMvp(ortho_ * Mat4::Rect(x, y, w, h));
-    shader_.SetColor(color);
-    shader_.SetTexture(texture);
-    shader_.SetUvScale(u, v);
-    meshes_.square().Draw(shader_.position(), shader_.normal(), shader_.uv());
-    shader_.SetUvScale(1, 1);
+float Painter::TextWidth(const std::string& utf8, float pixelSize, bool bold) {
+    if (utf8.empty()) return 0;
+    return static_cast<float>(text_.Get(utf8, static_cast<int>(std::lround(pixelSize)), bold, 0).width);
 }
 
 bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
@@ -75,8 +101,236 @@ bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, 
     const auto tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
     const float tx = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) / 2;
     const float ty = valign == TextVAlign::Top ? y : valign == TextVAlign::Bottom ? y + h - th : y + (h - th) / 2;
-    Rect(std::round(tx), std::round(ty), tw, th, color, t.id);
+    Rect(std::round(tx), std::round(ty), tw, th, color, &t);
     return true;
+}
+
+int Painter::LastCovering() const {
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (int i = static_cast<int>(commands_.size()) - 1; i >= 0; --i) {
+        const Command& c = commands_[static_cast<size_t>(i)];
+        if (c.opaque && Contains(c.x, c.y, c.w, c.h, 0, 0, w, h)) return i;
+    }
+    return -1;
+}
+
+bool Painter::CoversScreen() const { return LastCovering() >= 0; }
+
+void Painter::Flush() {
+    drawCalls_ = 0;
+    const bool same = commands_ == previous_ && width_ == previousWidth_ && height_ == previousHeight_ &&
+                      text_.drops() == previousDrops_;
+    previousDrops_ = text_.drops();
+    previousWidth_ = width_;
+    previousHeight_ = height_;
+    if (!same) layerValid_ = false;
+    if (commands_.empty()) {
+        previous_.clear();
+        return;
+    }
+    // Everything before the last full-screen opaque rectangle is hidden.
+    const size_t first = static_cast<size_t>(std::max(LastCovering(), 0));
+    std::vector<const Command*> shown;
+    shown.reserve(commands_.size() - first);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        bool hidden = false;
+        for (size_t j = i + 1; j < commands_.size() && !hidden; ++j) {
+            const Command& o = commands_[j];
+            hidden = o.opaque && Contains(o.x, o.y, o.w, o.h, c.x, c.y, c.w, c.h);
+        }
+        if (!hidden) shown.push_back(&c);
+    }
+
+    // A list that stays the same (an idle menu) is drawn once into a layer and the layer
+    // reused; a list that changes every frame (a race's counters) is drawn directly.
+    if (same && !shown.empty()) {
+        if (!layerValid_ && BuildLayer(shown)) layerValid_ = true;
+        if (layerValid_) {
+            DrawLayer(shown);
+            std::swap(previous_, commands_);
+            commands_.clear();
+            return;
+        }
+    }
+    DrawList(shown, false);
+    std::swap(previous_, commands_);
+    commands_.clear();
+}
+
+void Painter::BindScreenVertices() {
+    const auto stride = static_cast<GLsizei>(sizeof(ScreenVertex));
+    glEnableVertexAttribArray(Shader::kPosition);
+    glVertexAttribPointer(Shader::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ScreenVertex, x)));
+    glEnableVertexAttribArray(Shader::kUv);
+    glVertexAttribPointer(Shader::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, u)));
+    glEnableVertexAttribArray(Shader::kColor);
+    glVertexAttribPointer(Shader::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ScreenVertex, r)));
+    glDisableVertexAttribArray(Shader::kNormal);
+}
+
+size_t Painter::Upload(const std::vector<ScreenVertex>& vertices) {
+    const size_t quads = std::min(vertices.size() / 4, kMaxQuads);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (quads > capacity_) {
+        capacity_ = std::max(quads, std::min(kMaxQuads, capacity_ * 2 + 64));
+        std::vector<uint16_t> indices;
+        indices.reserve(capacity_ * 6);
+        for (size_t q = 0; q < capacity_; ++q)
+            for (size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(q * 4 + k));
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(ScreenVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    BindScreenVertices();
+    return quads;
+}
+
+void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer) {
+    if (shown.empty()) return;
+    vertices_.clear();
+    vertices_.reserve(shown.size() * 4);
+    for (const Command* c : shown) {
+        const Color k = c->color;
+        vertices_.push_back({c->x, c->y, c->u0, c->v0, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x + c->w, c->y, c->u1, c->v0, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x + c->w, c->y + c->h, c->u1, c->v1, k.r, k.g, k.b, k.a});
+        vertices_.push_back({c->x, c->y + c->h, c->u0, c->v1, k.r, k.g, k.b, k.a});
+    }
+    const size_t quads = Upload(vertices_);
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // Into the layer the colour goes premultiplied, so the layer composes like its parts did.
+    if (intoLayer)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Mat4 ortho = Mat4::ScreenOrtho(static_cast<float>(width_), static_cast<float>(height_));
+    const Shader* current = nullptr;
+    int blending = -1;
+    for (size_t start = 0; start < quads;) {
+        const Command& c = *shown[start];
+        size_t end = start + 1;
+        while (end < quads && shown[end]->texture == c.texture && shown[end]->opaque == c.opaque) ++end;
+        const Shader& shader = shaders_.Screen(c.texture != 0);
+        if (&shader != current) {
+            shader.Use();
+            shader.SetMvp(ortho);
+            shader.SetUv(1, 1);
+            current = &shader;
+        }
+        if (c.texture) shader.SetTexture(c.texture);
+        if (blending != (c.opaque ? 0 : 1)) {
+            blending = c.opaque ? 0 : 1;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(start * 6 * sizeof(uint16_t)));
+        ++drawCalls_;
+        start = end;
+    }
+    glDisableVertexAttribArray(Shader::kColor);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
+    if (width_ <= 0 || height_ <= 0) return false;
+    if (!layerFbo_ || layerWidth_ != width_ || layerHeight_ != height_) {
+        ReleaseLayer();
+        glGenTextures(1, &layerTexture_);
+        glBindTexture(GL_TEXTURE_2D, layerTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &layerFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        layerWidth_ = width_;
+        layerHeight_ = height_;
+        if (!complete) {
+            ReleaseLayer();
+            layerBroken_ = true;  // the driver has no such target: keep drawing directly
+            return false;
+        }
+    }
+    if (layerBroken_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawList(shown, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+
+    // The layer's tiles that anything touches; the rest stays clear and is never drawn.
+    tilesX_ = (width_ + kTile - 1) / kTile;
+    tilesY_ = (height_ + kTile - 1) / kTile;
+    tiles_.assign(static_cast<size_t>(tilesX_ * tilesY_), false);
+    for (const Command* c : shown) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(c->x - 1)) / kTile);
+        const int y0 = std::max(0, static_cast<int>(std::floor(c->y - 1)) / kTile);
+        const int x1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(c->x + c->w + 1)) / kTile);
+        const int y1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(c->y + c->h + 1)) / kTile);
+        for (int ty = y0; ty <= y1; ++ty)
+            for (int tx = x0; tx <= x1; ++tx) tiles_[static_cast<size_t>(ty * tilesX_ + tx)] = true;
+    }
+    return true;
+}
+
+void Painter::DrawLayer(const std::vector<const Command*>& shown) {
+    (void)shown;
+    vertices_.clear();
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // One quad per run of touched tiles in a row; the layer's rows run bottom up.
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_;) {
+            if (!tiles_[static_cast<size_t>(ty * tilesX_ + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX_ && tiles_[static_cast<size_t>(ty * tilesX_ + end)]) ++end;
+            const float x0 = static_cast<float>(tx * kTile), x1 = std::min(w, static_cast<float>(end * kTile));
+            const float y0 = static_cast<float>(ty * kTile), y1 = std::min(h, static_cast<float>((ty + 1) * kTile));
+            const float u0 = x0 / w, u1 = x1 / w, v0 = 1 - y0 / h, v1 = 1 - y1 / h;
+            vertices_.push_back({x0, y0, u0, v0, 1, 1, 1, 1});
+            vertices_.push_back({x1, y0, u1, v0, 1, 1, 1, 1});
+            vertices_.push_back({x1, y1, u1, v1, 1, 1, 1, 1});
+            vertices_.push_back({x0, y1, u0, v1, 1, 1, 1, 1});
+            tx = end;
+        }
+    if (vertices_.empty()) return;
+    const size_t quads = Upload(vertices_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Shader& shader = shaders_.Screen(true);
+    shader.Use();
+    shader.SetMvp(Mat4::ScreenOrtho(w, h));
+    shader.SetUv(1, 1);
+    shader.SetTexture(layerTexture_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    glDisableVertexAttribArray(Shader::kColor);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Painter::ReleaseLayer() {
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+    if (layerTexture_) glDeleteTextures(1, &layerTexture_);
+    layerFbo_ = layerTexture_ = 0;
+    layerValid_ = false;
 }
 
 }  // namespace eng::gl

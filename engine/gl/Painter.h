@@ -1,5 +1,9 @@
 #pragma once
-// Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes.
+// Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes. Calls
+// only record; Flush draws the frame's list: what a later opaque rectangle hides is skipped,
+// opaque rectangles go without blending, flat ones without texture sampling, and neighbours
+// that share a texture and blending go in one draw. A list that does not change from one frame to
+// the next is drawn once into a layer, and then only the layer's touched tiles are drawn.
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,33 +18,79 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 class Painter {
 public:
-    Painter(const Shader& shader, const MeshSet& meshes, TextCache& text)
-        : shader_(shader), meshes_(meshes), text_(text) {}
+    Painter(const Shaders& shaders, TextCache& text);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
-    // Sets up the flat pass for a screen of this size: no depth, alpha blending.
+    // Starts the list for a screen of this size.
     void Begin(int screenWidth, int screenHeight);
     // A rectangle, textured or plain; u, v: how much of the texture it shows from the left / top.
-    void Rect(float x, float y, float w, float h, Color color, GLuint texture = 0, float u = 1, float v = 1);
+    void Rect(float x, float y, float w, float h, Color color, const Texture* texture = nullptr, float u = 1,
+              float v = 1);
+    // A textured rectangle showing the texture from (u0, v0) to (u1, v1); reversed ranges mirror.
+    void Quad(float x, float y, float w, float h, Color color, const Texture& texture, float u0, float v0, float u1,
+              float v1);
     // Text inside a box; returns false when no font can draw it (a box is drawn instead).
     bool Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
               TextAlign align, TextVAlign valign, bool wrap);
-    // From here on only what falls inside this box shows (within any clip already set), until
-    // the matching PopClip.
+
+    // Width in pixels of one unwrapped line of this text; 0 when nothing can draw it.
+    float TextWidth(const std::string& utf8, float pixelSize, bool bold);
+    // Until the matching PopClip, only the parts of later rectangles inside this box are kept
+    // (within any clip already set); cut where they are recorded, so batching and layers see
+    // plain rectangles.
     void PushClip(float x, float y, float w, float h);
     void PopClip();
 
+    // Whether something recorded so far covers the whole screen opaquely: nothing under it shows.
+    bool CoversScreen() const;
+    // Draws the list over what is on screen (no depth).
+    void Flush();
+
+    size_t drawCalls() const { return drawCalls_; }
+
 private:
+    struct Command {
+        float x, y, w, h;
+        Color color;
+        GLuint texture;
+        bool opaque;  // fully covers its rectangle
+        float u0, v0, u1, v1;
+        bool operator==(const Command&) const = default;
+    };
+    struct ScreenVertex {
+        float x, y, u, v, r, g, b, a;
+    };
     struct Box {
         float x0, y0, x1, y1;
     };
-    void ApplyClip() const;
-    std::vector<Box> clips_;
-    int screenHeight_ = 0;
+    static constexpr int kTile = 32;
+    void Add(Command c);
+    int LastCovering() const;
+    void BindScreenVertices();
+    size_t Upload(const std::vector<ScreenVertex>& vertices);  // quads uploaded
+    void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
+    bool BuildLayer(const std::vector<const Command*>& shown);
+    void DrawLayer(const std::vector<const Command*>& shown);
+    void ReleaseLayer();
 
-    const Shader& shader_;
-    const MeshSet& meshes_;
+    const Shaders& shaders_;
     TextCache& text_;
-    Mat4 ortho_;
+    int width_ = 0, height_ = 0;
+    std::vector<Command> commands_, previous_;
+    std::vector<Box> clips_;
+    std::vector<ScreenVertex> vertices_;
+    GLuint vbo_ = 0, ibo_ = 0;
+    size_t capacity_ = 0;  // quads the buffers hold
+    size_t drawCalls_ = 0;
+    GLuint layerFbo_ = 0, layerTexture_ = 0;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    bool layerValid_ = false, layerBroken_ = false;
+    int tilesX_ = 0, tilesY_ = 0;
+    uint64_t previousDrops_ = 0;
+    int previousWidth_ = 0, previousHeight_ = 0;
+    std::vector<bool> tiles_;
 };
 
 }  // namespace eng::gl

@@ -8,13 +8,14 @@
 #include "engine/gl/SceneRenderer.h"
 #include "engine/gl/Shader.h"
 #include "engine/gl/TextCache.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/gl/UiRenderer.h"
 
 namespace eng::gl {
 
 // Declared in the order they must be built; torn down in reverse.
 struct Renderer::Parts {
-    std::unique_ptr<Shader> shader;
+    std::unique_ptr<Shaders> shaders;
     std::unique_ptr<MeshSet> meshes;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextCache> text;
@@ -29,36 +30,65 @@ struct Renderer::Parts {
         text.reset();
         textures.reset();
         meshes.reset();
-        shader.reset();
+        shaders.reset();
     }
 };
 
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { TextLayout::SetMeasurer({}); }
 
 std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images) {
     std::unique_ptr<Renderer> r(new Renderer());
     Parts& p = *r->parts_;
-    p.shader = Shader::Create();
-    if (!p.shader) return nullptr;
+    p.shaders = Shaders::Create();
+    if (!p.shaders) return nullptr;
     p.meshes = std::make_unique<MeshSet>();
     p.textures = std::make_unique<TextureCache>(std::move(images));
     p.text = std::make_unique<TextCache>(std::move(text));
-    p.painter = std::make_unique<Painter>(*p.shader, *p.meshes, *p.text);
-    p.world = std::make_unique<SceneRenderer>(*p.shader, *p.meshes, *p.textures);
+    p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
+    p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures);
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
+    // Labels are measured by the very texts that will be drawn (the cache keeps them).
+    TextLayout::SetMeasurer([text = p.text.get()](const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
+        if (utf8.empty()) return 0;
+        const int height = text->Available() ? text->Get(utf8, pixelSize, bold, maxWidth).height : 0;
+        return height > 0 ? height : -1;
+    });
     return r;
 }
 
 void Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h) {
     Parts& p = *parts_;
-    p.world->Draw(scene, w, h);
+    p.text->BeginFrame();
+    // The flat passes are listed first: when they hide the whole screen the world is not drawn.
     p.painter->Begin(w, h);
-    if (SceneRenderer::FlashOn()) p.ui->DrawFlash(w, h);
+    if (const auto age = SceneRenderer::FlashAge()) p.ui->DrawFlash(w, h, static_cast<float>(*age));
     p.ui->DrawFloatingTexts(scene);
-    p.ui->DrawCanvases(scene);
+    p.ui->DrawCanvases(scene, false);
     p.ui->DrawOverlay(overlay, w, h);
+    p.world->Draw(scene, w, h, p.painter->CoversScreen());
+    p.painter->Flush();
 }
+
+void Renderer::Prepare(Scene& scene, int w, int h) {
+    Parts& p = *parts_;
+    p.world->Prepare(scene);
+    // Frames with every panel shown, never presented: they rasterise the panels' text, load their
+    // textures and run every shader and blending state once (the second one through the layer),
+    // so none of it waits for a panel's first showing.
+    for (int pass = 0; pass < 2; ++pass) {
+        p.text->BeginFrame();
+        p.painter->Begin(w, h);
+        p.ui->DrawFlash(w, h, 0);
+        p.ui->DrawCanvases(scene, true);
+        p.world->Draw(scene, w, h, false);
+        p.painter->Flush();
+    }
+    glFinish();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+size_t Renderer::lastScreenDraws() const { return parts_->painter->drawCalls(); }
 
 RgbaImage Renderer::ReadPixels(int width, int height) const {
     RgbaImage image;

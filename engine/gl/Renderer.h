@@ -21,6 +21,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight);
+    // Makes what later frames need (textures, text of every panel, shader states) ahead of
+    // time; call once the scene is loaded and has run its first frame. Leaves the screen clear.
+    void Prepare(Scene& scene, int screenWidth, int screenHeight);
+    // Draw calls of the last frame's flat passes.
+    size_t lastScreenDraws() const;
     // The frame just drawn, rows top first, opaque.
     RgbaImage ReadPixels(int screenWidth, int screenHeight) const;
     bool fontAvailable() const;

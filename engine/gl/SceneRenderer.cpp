@@ -1,48 +1,63 @@
 #include "engine/gl/SceneRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Rendering.h"
+#include "engine/Time.h"
 
 namespace eng::gl {
 
-bool SceneRenderer::FlashOn() {
+std::optional<double> SceneRenderer::FlashAge() {
     Camera* camera = Camera::main();
-    if (!camera) return false;
+    if (!camera) return std::nullopt;
     for (auto* f : camera->gameObject().GetComponents<FlashFilter>())
-        if (f->isActiveAndEnabled()) return true;
-    return false;
+        if (f->isActiveAndEnabled()) return Time::time() - f->enabledAt();
+    return std::nullopt;
 }
 
-void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight) {
+void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool hidden) {
     glViewport(0, 0, screenWidth, screenHeight);
     Camera* camera = Camera::main();
     const Color bg = camera ? camera->background : Color{0.12f, 0.12f, 0.14f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || screenWidth <= 0 || screenHeight <= 0) return;
+    if (hidden || !camera || screenWidth <= 0 || screenHeight <= 0) return;
 
     const Transform& ct = camera->transform();
     const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
     const Mat4 vp = Mat4::Perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip) *
                     Mat4::View(ct.position(), ct.rotation());
 
-    shader_.Use();
-    shader_.SetLit(true);
+    opaque_.clear();
+    translucent_.clear();
+    View view;
+    view.position = ct.position();
+    view.inverse = ct.rotation().Inverse();
+    view.tanY = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+    view.tanX = view.tanY * aspect;
+    view.pixelsPerUnit = static_cast<float>(screenHeight) / 2 / view.tanY;
+    view.farClip = camera->farClip;
+    for (auto& root : scene.roots()) Collect(*root, view);
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The engine's camera space is left-handed, so the mirror flips winding: draw both faces.
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    for (auto& root : scene.roots()) DrawObject(*root, vp, false);
+    for (const Item& item : opaque_) DrawItem(item, vp);
     // Sprites and translucent materials after the solid world, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& root : scene.roots()) DrawObject(*root, vp, true);
+    for (const Item& item : translucent_) DrawItem(item, vp);
     glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawObject(GameObject& object, const Mat4& vp, bool transparentPass) {
+void SceneRenderer::Collect(GameObject& object, const View& view) {
     if (!object.activeSelf() || object.destroyed()) return;
     auto* sprite = object.GetComponent<SpriteRenderer>();
     auto* mesh = object.GetComponent<MeshRenderer>();
@@ -52,18 +67,42 @@ void SceneRenderer::DrawObject(GameObject& object, const Mat4& vp, bool transpar
     const bool drawMesh = !drawSprite && mesh && mesh->enabled() && mesh->material && filter;
     if (drawSprite || drawMesh) {
         const Material& m = drawSprite ? *sprite->material : *mesh->material;
-        const bool transparent = drawSprite || m.color.a < 0.999f;
-        if (transparent == transparentPass) {
-            const Transform& t = object.transform();
-            shader_.SetMvp(vp * Mat4::TRS(t.position(), t.rotation(), t.lossyScale()));
-            shader_.SetModel(Mat4::TRS({}, t.rotation(), {1, 1, 1}));
-            shader_.SetColor(m.color);
-            shader_.SetTexture(textures_.Get(m.mainTexture));
-            shader_.SetLit(drawMesh);
-            meshes_.Get(drawSprite ? MeshKind::Quad : filter->kind).Draw(shader_.position(), shader_.normal(), shader_.uv());
+        const MeshKind kind = drawSprite ? MeshKind::Quad : filter->kind;
+        // Bounding sphere of the unit mesh, scaled: out of view means nothing to draw.
+        const Vec3 scale = object.transform().lossyScale();
+        const float radius = 0.87f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const Vec3 v = view.inverse * (object.transform().position() - view.position);
+        const bool outside = v.z < -radius || v.z - radius > view.farClip ||
+                             std::fabs(v.x) - radius * std::sqrt(1 + view.tanX * view.tanX) > v.z * view.tanX ||
+                             std::fabs(v.y) - radius * std::sqrt(1 + view.tanY * view.tanY) > v.z * view.tanY;
+        if (m.color.a > 0 && !outside) {
+            const bool coarse = v.z > radius && 2 * radius * view.pixelsPerUnit / v.z < kCoarsePixels;
+            const bool translucent = drawSprite || m.color.a < 0.999f;
+            (translucent ? translucent_ : opaque_).push_back({&object, &m, kind, drawMesh, v.z, coarse});
         }
     }
-    for (auto& child : object.children()) DrawObject(*child, vp, transparentPass);
+    for (auto& child : object.children()) Collect(*child, view);
+}
+
+void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
+    const Transform& t = item.object->transform();
+    const Texture& texture = textures_.Get(item.material->mainTexture);
+    const Shader& shader = shaders_.Get(texture.id != 0, item.lit);
+    shader.Use();
+    shader.SetMvp(vp * Mat4::TRS(t.position(), t.rotation(), t.lossyScale()));
+    if (item.lit) shader.SetModel(Mat4::TRS({}, t.rotation(), {1, 1, 1}));
+    shader.SetColor(item.material->color);
+    if (texture.id) shader.SetTexture(texture.id);
+    meshes_.Get(item.mesh, item.coarse).Draw();
+}
+
+void SceneRenderer::Prepare(Scene& scene) {
+    for (auto& root : scene.roots()) {
+        for (auto* r : root->GetComponentsInChildren<MeshRenderer>(true))
+            if (r->material) textures_.Get(r->material->mainTexture);
+        for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true))
+            if (r->material) textures_.Get(r->material->mainTexture);
+    }
 }
 
 }  // namespace eng::gl

@@ -1,6 +1,10 @@
 #pragma once
 // The 3D pass: every active mesh and sprite renderer seen through the main camera, with depth
-// and one directional light, then the camera's white flash when its filter is on.
+// and one directional light. Opaque things go first, nearest first, so hidden surfaces are
+// rejected before shading; translucent ones follow in hierarchy order without writing depth.
+#include <optional>
+#include <vector>
+
 #include "engine/Scene.h"
 #include "engine/gl/Mat4.h"
 #include "engine/gl/Meshes.h"
@@ -11,20 +15,43 @@ namespace eng::gl {
 
 class SceneRenderer {
 public:
-    SceneRenderer(const Shader& shader, const MeshSet& meshes, TextureCache& textures)
-        : shader_(shader), meshes_(meshes), textures_(textures) {}
+    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures)
+        : shaders_(shaders), meshes_(meshes), textures_(textures) {}
 
-    // Clears to the camera's background (dark grey without a camera) and draws the world.
-    void Draw(Scene& scene, int screenWidth, int screenHeight);
-    // Whether the main camera's flash filter is on; the flash itself is drawn over the world.
-    static bool FlashOn();
+    // Clears to the camera's background (dark grey without a camera); draws the world unless
+    // something in front hides all of it.
+    void Draw(Scene& scene, int screenWidth, int screenHeight, bool hidden = false);
+    // Game seconds since the main camera's flash filter went on; empty while it is off. The
+    // flash itself is drawn over the world.
+    static std::optional<double> FlashAge();
+    // Loads every texture the scene's materials name, active or not.
+    void Prepare(Scene& scene);
 
 private:
-    void DrawObject(GameObject& object, const Mat4& viewProjection, bool transparentPass);
+    struct Item {
+        GameObject* object;
+        const Material* material;
+        MeshKind mesh;
+        bool lit;
+        float depth;
+        bool coarse;
+    };
+    // What the camera sees, for culling and for choosing the coarse meshes.
+    struct View {
+        Vec3 position;
+        Quat inverse;          // world to camera rotation
+        float tanX, tanY;      // half the view's extent at unit distance
+        float pixelsPerUnit;   // screen pixels per world unit at unit distance
+        float farClip;
+    };
+    void Collect(GameObject& object, const View& view);
+    void DrawItem(const Item& item, const Mat4& viewProjection);
 
-    const Shader& shader_;
+    static constexpr float kCoarsePixels = 48;
+    const Shaders& shaders_;
     const MeshSet& meshes_;
     TextureCache& textures_;
+    std::vector<Item> opaque_, translucent_;
 };
 
 }  // namespace eng::gl

@@ -13,38 +13,65 @@ attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aUv;
 uniform mat4 uMvp;
-uniform mat4 uModel;
 uniform vec2 uUvScale;
-uniform vec3 uLightDir;
-uniform float uLit;
+uniform vec2 uUvOffset;
 varying vec2 vUv;
+#ifdef VERTEX_COLOR
+attribute vec4 aColor;
+varying vec4 vColor;
+#endif
+#ifdef LIT
+uniform mat4 uModel;
+uniform vec3 uLightDir;
 varying float vLight;
+#endif
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
-    vUv = aUv * uUvScale;
+    vUv = aUv * uUvScale + uUvOffset;
+#ifdef VERTEX_COLOR
+    vColor = aColor;
+#endif
+#ifdef LIT
     vec3 n = normalize((uModel * vec4(aNormal, 0.0)).xyz + vec3(0.0, 0.0, 1e-6));
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vLight = mix(1.0, 0.45 + 0.6 * diffuse, uLit);
+    vLight = 0.45 + 0.6 * diffuse;
+#endif
 }
 )";
 
 const char* kFragment = R"(
 precision mediump float;
-uniform sampler2D uTex;
-uniform float uUseTex;
 uniform vec4 uColor;
 varying vec2 vUv;
+#ifdef VERTEX_COLOR
+varying vec4 vColor;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
+#ifdef LIT
 varying float vLight;
+#endif
 void main() {
-    vec4 t = mix(vec4(1.0), texture2D(uTex, vUv), uUseTex);
-    vec4 c = uColor * t;
-    gl_FragColor = vec4(min(c.rgb * vLight, vec3(1.0)), c.a);
+#ifdef VERTEX_COLOR
+    vec4 c = vColor;
+#else
+    vec4 c = uColor;
+#endif
+#ifdef TEXTURED
+    c *= texture2D(uTex, vUv);
+#endif
+#ifdef LIT
+    c.rgb = min(c.rgb * vLight, vec3(1.0));
+#endif
+    gl_FragColor = c;
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const std::string& source) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -60,12 +87,23 @@ GLuint Compile(GLenum type, const char* source) {
 
 }  // namespace
 
-std::unique_ptr<Shader> Shader::Create() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return nullptr;
+std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool vertexColor) {
+    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
+                                (vertexColor ? "#define VERTEX_COLOR\n" : "");
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return nullptr;
+    }
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    glBindAttribLocation(p, kPosition, "aPosition");
+    glBindAttribLocation(p, kNormal, "aNormal");
+    glBindAttribLocation(p, kUv, "aUv");
+    glBindAttribLocation(p, kColor, "aColor");
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -88,31 +126,44 @@ Shader::Shader(GLuint program)
       uModel_(glGetUniformLocation(program, "uModel")),
       uColor_(glGetUniformLocation(program, "uColor")),
       uTex_(glGetUniformLocation(program, "uTex")),
-      uUseTex_(glGetUniformLocation(program, "uUseTex")),
       uUvScale_(glGetUniformLocation(program, "uUvScale")),
-      uLit_(glGetUniformLocation(program, "uLit")),
+      uUvOffset_(glGetUniformLocation(program, "uUvOffset")),
       uLightDir_(glGetUniformLocation(program, "uLightDir")) {
     Use();
-    glUniform1i(uTex_, 0);
+    if (uTex_ >= 0) glUniform1i(uTex_, 0);
     // Sun from above, a little behind the ball and to the left.
     const Vec3 light = Vec3{0.35f, -1.0f, 0.45f}.Normalized();
-    glUniform3f(uLightDir_, light.x, light.y, light.z);
-    SetUvScale(1, 1);
+    if (uLightDir_ >= 0) glUniform3f(uLightDir_, light.x, light.y, light.z);
+    SetUv(1, 1);
 }
 
 Shader::~Shader() { glDeleteProgram(program_); }
 
 void Shader::Use() const { glUseProgram(program_); }
 void Shader::SetMvp(const Mat4& mvp) const { glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m.data()); }
-void Shader::SetModel(const Mat4& model) const { glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data()); }
-void Shader::SetColor(Color c) const { glUniform4f(uColor_, c.r, c.g, c.b, c.a); }
-void Shader::SetUvScale(float u, float v) const { glUniform2f(uUvScale_, u, v); }
-void Shader::SetLit(bool lit) const { glUniform1f(uLit_, lit ? 1.0f : 0.0f); }
+void Shader::SetModel(const Mat4& model) const {
+    if (uModel_ >= 0) glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data());
+}
+void Shader::SetColor(Color c) const {
+    if (uColor_ >= 0) glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+}
+void Shader::SetUv(float su, float sv, float ou, float ov) const {
+    if (uUvScale_ >= 0) glUniform2f(uUvScale_, su, sv);
+    if (uUvOffset_ >= 0) glUniform2f(uUvOffset_, ou, ov);
+}
 
 void Shader::SetTexture(GLuint texture) const {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1f(uUseTex_, texture ? 1.0f : 0.0f);
+}
+
+std::unique_ptr<Shaders> Shaders::Create() {
+    std::unique_ptr<Shaders> s(new Shaders());
+    for (int i = 0; i < 6; ++i) {
+        s->all_[static_cast<size_t>(i)] = Shader::Create((i & 1) != 0, (i & 2) != 0, i >= 4);
+        if (!s->all_[static_cast<size_t>(i)]) return nullptr;
+    }
+    return s;
 }
 
 }  // namespace eng::gl

@@ -1,5 +1,9 @@
 #pragma once
-// The one shader everything is drawn with: optional texture, tint, optional directional light.
+// The shaders everything is drawn with, one small program per need so that flat colour never
+// samples a texture and the screen pass never lights: plain colour, textured, and both of them
+// lit by one directional light; the screen pass takes its colour per vertex so that many
+// rectangles go in one draw. GLSL ES 1.00, so WebGL 1 runs them too.
+#include <array>
 #include <memory>
 
 #include "engine/Math.h"
@@ -11,7 +15,7 @@ namespace eng::gl {
 class Shader {
 public:
     // Null (logged) when the driver refuses to compile it.
-    static std::unique_ptr<Shader> Create();
+    static std::unique_ptr<Shader> Create(bool textured, bool lit, bool vertexColor);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -20,19 +24,35 @@ public:
     void SetMvp(const Mat4& mvp) const;
     void SetModel(const Mat4& model) const;  // for the normals; translation ignored
     void SetColor(Color c) const;
-    void SetTexture(GLuint texture) const;   // 0: plain colour
-    void SetUvScale(float u, float v) const;
-    void SetLit(bool lit) const;
+    void SetTexture(GLuint texture) const;
+    // Texture coordinates are uv * scale + offset.
+    void SetUv(float scaleU, float scaleV, float offsetU = 0, float offsetV = 0) const;
 
     GLint position() const { return aPosition_; }
     GLint normal() const { return aNormal_; }
     GLint uv() const { return aUv_; }
+    // Fixed attribute slots, the same in every program.
+    static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
 
 private:
     explicit Shader(GLuint program);
     GLuint program_;
     GLint aPosition_, aNormal_, aUv_;
-    GLint uMvp_, uModel_, uColor_, uTex_, uUseTex_, uUvScale_, uLit_, uLightDir_;
+    GLint uMvp_, uModel_, uColor_, uTex_, uUvScale_, uUvOffset_, uLightDir_;
+};
+
+class Shaders {
+public:
+    // Null (logged) when any of them does not compile.
+    static std::unique_ptr<Shaders> Create();
+    // The world's shaders: one colour per draw.
+    const Shader& Get(bool textured, bool lit) const { return *all_[(textured ? 1 : 0) + (lit ? 2 : 0)]; }
+    // The screen pass: colour per vertex, never lit.
+    const Shader& Screen(bool textured) const { return *all_[textured ? 5 : 4]; }
+
+private:
+    Shaders() = default;
+    std::array<std::unique_ptr<Shader>, 6> all_;
 };
 
 }  // namespace eng::gl

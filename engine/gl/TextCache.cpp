@@ -74,10 +74,11 @@ void TextCache::Trim() {
     uses.reserve(cache_.size());
     for (auto& [k, e] : cache_) uses.push_back(e.lastUse);
     std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
-    const uint64_t cut = uses[uses.size() / 2];
+    const uint64_t cut = std::min(uses[uses.size() / 2], frameStart_ - 1);
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.lastUse <= cut) {
             if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
+            ++drops_;
             it = cache_.erase(it);
         } else {
             ++it;

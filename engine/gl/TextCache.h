@@ -22,11 +22,15 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     bool Available() const { return rasteriser_ && rasteriser_->Available(); }
+    // Texts used since the last call are never dropped: a frame's drawing list may still use them.
+    void BeginFrame() { frameStart_ = clock_ + 1; }
 
     // The texture for this text, wrapped to maxWidth pixels (0: no wrapping); id 0 when nothing
     // can be drawn.
     const Texture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     size_t cachedCount() const { return cache_.size(); }
+    // Grows whenever a texture is dropped, so its id may come back holding other text.
+    uint64_t drops() const { return drops_; }
 
 private:
     std::string Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
@@ -40,6 +44,8 @@ private:
     std::unique_ptr<TextRasteriser> rasteriser_;
     std::map<Key, Entry> cache_;
     uint64_t clock_ = 0;
+    uint64_t frameStart_ = 0;
+    uint64_t drops_ = 0;
     Texture none_{};
 };
 

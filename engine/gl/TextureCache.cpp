@@ -6,7 +6,8 @@
 namespace eng::gl {
 
 Texture UploadTexture(const RgbaImage& image, bool repeat) {
-    Texture t{0, image.width, image.height};
+    Texture t{0, image.width, image.height, true};
+    for (size_t i = 3; i < image.pixels.size() && t.opaque; i += 4) t.opaque = image.pixels[i] == 255;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -27,9 +28,9 @@ TextureCache::~TextureCache() {
         if (t.id) glDeleteTextures(1, &t.id);
 }
 
-GLuint TextureCache::Get(const std::string& name) {
-    if (name.empty()) return 0;
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second.id;
+const Texture& TextureCache::Get(const std::string& name) {
+    if (name.empty()) return none_;
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     Texture t;
     // Names come from scene data; keep them inside the textures folder.
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
@@ -39,8 +40,7 @@ GLuint TextureCache::Get(const std::string& name) {
     } else {
         Log::Error("texture: \"" + name + "\" not found, drawn as plain colour");
     }
-    textures_.emplace(name, t);
-    return t.id;
+    return textures_.emplace(name, t).first->second;
 }
 
 }  // namespace eng::gl

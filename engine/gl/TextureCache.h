@@ -15,6 +15,7 @@ namespace eng::gl {
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully opaque: drawn at full alpha it needs no blending
 };
 
 // Uploads RGBA pixels; rows top first.
@@ -30,12 +31,13 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // 0 for an empty name or one that failed to load.
-    GLuint Get(const std::string& name);
+    // Id 0 for an empty name or one that failed to load.
+    const Texture& Get(const std::string& name);
 
 private:
     ImageReader reader_;
     std::unordered_map<std::string, Texture> textures_;
+    Texture none_{};
 };
 
 }  // namespace eng::gl

@@ -46,6 +46,13 @@ TextVAlign VAlign(TextAnchor a) {
     }
 }
 
+bool IsBackdrop(const Canvas& canvas, const ScreenBox& box) {
+    const Vec2 o = canvas.screenOffset();
+    const float s = canvas.scaleFactor();
+    return box.x <= o.x + 1 && box.y <= o.y + 1 && box.x + box.w >= o.x + canvas.referenceResolution.x * s - 1 &&
+           box.y + box.h >= o.y + canvas.referenceResolution.y * s - 1;
+}
+
 bool HasCanvasAbove(const GameObject& object) {
     for (const GameObject* p = object.parent(); p; p = p->parent())
         if (p->GetComponent<Canvas>()) return true;
@@ -54,8 +61,33 @@ bool HasCanvasAbove(const GameObject& object) {
 
 }  // namespace
 
-void UiRenderer::DrawFlash(int screenWidth, int screenHeight) {
-    painter_.Rect(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight), {1, 1, 1, 0.9f});
+UiRenderer::UiRenderer(Painter& painter, TextureCache& textures) : painter_(painter), textures_(textures) {
+    // Edge glow ramps, full at the edge and gone inwards.
+    RgbaImage across{kRamp, 1, {}}, down{1, kRamp, {}};
+    for (int i = 0; i < kRamp; ++i) {
+        const float f = 1 - static_cast<float>(i) / (kRamp - 1);
+        const auto a = static_cast<uint8_t>(std::lround(255 * f * f));
+        for (RgbaImage* image : {&across, &down}) image->pixels.insert(image->pixels.end(), {255, 255, 255, a});
+    }
+    rampAcross_ = UploadTexture(across, false);
+    rampDown_ = UploadTexture(down, false);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteTextures(1, &rampAcross_.id);
+    glDeleteTextures(1, &rampDown_.id);
+}
+
+void UiRenderer::DrawFlash(int screenWidth, int screenHeight, float seconds) {
+    if (seconds < 0 || seconds >= kFlashSeconds) return;
+    const float fade = 1 - seconds / kFlashSeconds;
+    const Color c{1, 1, 0.96f, kFlashPeak * fade * fade};
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float band = std::min(w, h) * 0.2f;
+    painter_.Quad(0, 0, band, h, c, rampAcross_, 0, 0, 1, 1);
+    painter_.Quad(w - band, 0, band, h, c, rampAcross_, 1, 0, 0, 1);
+    painter_.Quad(0, 0, w, band, c, rampDown_, 0, 0, 1, 1);
+    painter_.Quad(0, h - band, w, band, c, rampDown_, 0, 1, 1, 0);
 }
 
 void UiRenderer::DrawFloatingTexts(Scene& scene) {
@@ -76,19 +108,20 @@ void UiRenderer::DrawFloatingTexts(Scene& scene) {
     }
 }
 
-void UiRenderer::DrawCanvases(Scene& scene) {
+void UiRenderer::DrawCanvases(Scene& scene, bool includeHidden) {
     std::vector<Canvas*> canvases;
     for (auto& root : scene.roots())
-        for (auto* c : root->GetComponentsInChildren<Canvas>(false))
+        for (auto* c : root->GetComponentsInChildren<Canvas>(includeHidden))
             if (c->enabled() && !HasCanvasAbove(c->gameObject())) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) DrawTree(c->gameObject(), *c, 1);
+    for (Canvas* c : canvases) DrawTree(c->gameObject(), *c, 1, includeHidden);
 }
 
-void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha) {
-    if (!object.activeSelf() || object.destroyed()) return;
-    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha, bool includeHidden) {
+    if (object.destroyed() || (!object.activeSelf() && !includeHidden)) return;
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !includeHidden)
+        alpha *= group->alpha;
     if (alpha <= 0.001f) return;
     DrawNode(object, canvas, alpha);
     // A scroll view shows its content only inside itself.
@@ -99,7 +132,7 @@ void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha)
         const ScreenBox box = ToScreen(canvas, rect->CanvasRect());
         painter_.PushClip(box.x, box.y, box.w, box.h);
     }
-    for (auto& child : object.children()) DrawTree(*child, canvas, alpha);
+    for (auto& child : object.children()) DrawTree(*child, canvas, alpha, includeHidden);
     if (clip) painter_.PopClip();
 }
 
@@ -111,7 +144,14 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
 
     if (auto* image = object.GetComponent<Image>(); image && image->enabled()) {
         const float fill = image->type == Image::Type::Filled ? image->fillAmount() : 1.0f;
-        painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), textures_.Get(image->sprite), fill);
+        if (IsBackdrop(canvas, box) && image->sprite.empty() && fill >= 1) {
+            // A plain layer over the whole canvas is a backdrop: it covers the letterbox too.
+            painter_.Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
+                          Faded(image->color, alpha));
+        } else {
+            painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), &textures_.Get(image->sprite),
+                          fill);
+        }
     }
     if (auto* field = object.GetComponent<InputField>(); field && field->enabled()) {
         const float px = std::clamp(box.h * 0.45f, 8.0f, 80.0f * s);
@@ -121,7 +161,12 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
         const Color ink = empty ? Color{0.5f, 0.5f, 0.55f, alpha} : Color{0.1f, 0.1f, 0.15f, alpha};
         painter_.Text(shown, box.x + pad, box.y, box.w - 2 * pad, box.h, px, ink, false, TextAlign::Left,
                       TextVAlign::Middle, false);
-        if (field->focused()) painter_.Rect(box.x + box.w - pad, box.y + box.h * 0.25f, 3, box.h * 0.5f, ink);
+        if (field->focused()) {
+            // The caret sits right after what is typed (and being composed), at the start when empty.
+            const float typed = empty ? 0 : painter_.TextWidth(shown, px, false);
+            const float at = box.x + pad + std::clamp(typed + 2, 0.0f, std::max(0.0f, box.w - 2 * pad));
+            painter_.Rect(at, box.y + box.h * 0.25f, 3, box.h * 0.5f, ink);
+        }
     }
     if (auto* label = object.GetComponent<Label>(); label && label->enabled()) {
         painter_.Text(label->text, box.x, box.y, box.w, box.h, static_cast<float>(label->fontSize) * s,
@@ -134,8 +179,8 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
         const float reach = stick->radius * s, len = d.Length();
         const Vec2 k = len > reach && len > 0 ? o + d * (reach / len) : p;
         painter_.Rect(o.x - base / 2, o.y - base / 2, base, base, {1, 1, 1, 0.85f * alpha},
-                      textures_.Get("ui_joystick_base"));
-        painter_.Rect(k.x - knob / 2, k.y - knob / 2, knob, knob, {1, 1, 1, alpha}, textures_.Get("ui_joystick_knob"));
+                      &textures_.Get("ui_joystick_base"));
+        painter_.Rect(k.x - knob / 2, k.y - knob / 2, knob, knob, {1, 1, 1, alpha}, &textures_.Get("ui_joystick_knob"));
     }
 }
 
@@ -151,13 +196,14 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     }
     if (!overlay.modal) return;
     painter_.Rect(0, 0, w, h, {0.03f, 0.03f, 0.06f, 0.94f});
-    const float title = h * 0.045f;
-    painter_.Text(overlay.title, 0, h * 0.3f, w, title * 2, title, {1, 0.86f, 0.25f, 1}, true, TextAlign::Center,
-                  TextVAlign::Middle, false);
-    painter_.Text(overlay.detail, w * 0.1f, h * 0.42f, w * 0.8f, title * 3, title * 0.7f, {1, 1, 1, 1}, false,
-                  TextAlign::Center, TextVAlign::Middle, true);
+    const OverlayScale o = OverlayScaleFor(screenWidth, screenHeight);
+    const float title = 86.4f * o.scale, areaW = kOverlayReference.x * o.scale;
+    painter_.Text(overlay.title, o.left, o.top + 576.0f * o.scale, areaW, title * 2, title, {1, 0.86f, 0.25f, 1}, true,
+                  TextAlign::Center, TextVAlign::Middle, false);
+    painter_.Text(overlay.detail, o.left + areaW * 0.1f, o.top + 806.4f * o.scale, areaW * 0.8f, title * 3, title * 0.7f,
+                  {1, 1, 1, 1}, false, TextAlign::Center, TextVAlign::Middle, true);
     const Rect& b = l.button;
-    painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, textures_.Get("ui_button"));
+    painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, &textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
                   TextAlign::Center, TextVAlign::Middle, false);
     if (two) {

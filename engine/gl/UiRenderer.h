@@ -14,19 +14,28 @@ namespace eng::gl {
 
 class UiRenderer {
 public:
-    UiRenderer(Painter& painter, TextureCache& textures) : painter_(painter), textures_(textures) {}
+    UiRenderer(Painter& painter, TextureCache& textures);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
 
-    void DrawFlash(int screenWidth, int screenHeight);
+    // The camera flash, this many seconds after it went on: a light glow from the edges that
+    // fades out within half a second and never hides the middle of the view.
+    void DrawFlash(int screenWidth, int screenHeight, float seconds);
+    static constexpr float kFlashSeconds = 0.5f, kFlashPeak = 0.4f;
     void DrawFloatingTexts(Scene& scene);
-    void DrawCanvases(Scene& scene);
+    // Every canvas; includeHidden also draws inactive and faded-out objects (for preparing).
+    void DrawCanvases(Scene& scene, bool includeHidden);
     void DrawOverlay(const HostOverlay& overlay, int screenWidth, int screenHeight);
 
 private:
-    void DrawTree(GameObject& object, const Canvas& canvas, float alpha);
+    void DrawTree(GameObject& object, const Canvas& canvas, float alpha, bool includeHidden);
     void DrawNode(GameObject& object, const Canvas& canvas, float alpha);
 
+    static constexpr int kRamp = 64;
     Painter& painter_;
     TextureCache& textures_;
+    Texture rampAcross_, rampDown_;
 };
 
 }  // namespace eng::gl

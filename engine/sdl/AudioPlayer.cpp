@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 
@@ -46,6 +47,13 @@ void AudioPlayer::Update(Scene& scene) {
     const bool want = volume >= 0;
     if (want && !tried_) Open();
     if (!music_) return;
+    // The music waits while the app is paused (under an advert, minimised), as on a phone.
+    if (const bool hold = Application::isPaused(); hold != (Mix_PausedMusic() != 0)) {
+        if (hold)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+    }
     if (want) Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     if (want == playing_) return;
     if (want) {

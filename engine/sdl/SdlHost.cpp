@@ -83,6 +83,8 @@ void SdlHost::Draw(Scene& scene, const HostOverlay& overlay) {
     parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height());
 }
 
+void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene, Screen::width(), Screen::height()); }
+
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }
 
 void SdlHost::Present() { SDL_GL_SwapWindow(parts_->window); }

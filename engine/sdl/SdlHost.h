@@ -37,6 +37,8 @@ public:
     bool PumpEvents(Scene& scene, const HostOverlay& overlay);
     void UpdateAudio(Scene& scene);
     void Draw(Scene& scene, const HostOverlay& overlay);
+    // Readies textures, text and shaders for the loaded scene; nothing is shown.
+    void Prepare(Scene& scene);
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
     void Present();

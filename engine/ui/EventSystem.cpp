@@ -133,7 +133,7 @@ void EventSystem::Process(Scene& scene) {
         auto* canvas = r ? r->canvas() : nullptr;
         if (canvas && Input::pointerHeld()) stick->Drag(canvas->ScreenToCanvas(pos));
     }
-    if (auto* scroller = s.scrolling.get())
+    if (auto* scroller = s.scrolling.get(); scroller && scroller->isActiveAndEnabled())
         if (Canvas* canvas = CanvasOf(*scroller); canvas && Input::pointerHeld()) scroller->Drag(canvas->ScreenToCanvas(pos));
     if (const float wheel = Input::mouseScrollDelta(); wheel != 0)
         if (ScrollRect* scroller = ScrollerOf(HitTest(scene, pos))) scroller->Scroll(wheel);

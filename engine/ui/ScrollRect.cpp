@@ -5,7 +5,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
@@ -16,11 +18,30 @@ constexpr float kIndicatorHold = 0.6f;  // seconds the indicator stays after the
 constexpr float kIndicatorFade = 0.3f;
 }  // namespace
 
+float ScrollRect::ContentHeight() const {
+    const RectTransform* c = content.get();
+    if (!c) return 0;
+    const Rect box = c->CanvasRect();
+    const Label* label = text.get();
+    const auto* labelRect = label ? label->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!labelRect) return box.height;
+    const Rect textBox = labelRect->CanvasRect();
+    const Canvas* canvas = labelRect->canvas();
+    const float key[3] = {static_cast<float>(label->fontSize), textBox.width, canvas ? canvas->scaleFactor() : 1};
+    if (label->text != measuredText_ || !std::equal(key, key + 3, measuredFor_)) {
+        measuredText_ = label->text;
+        std::copy(key, key + 3, measuredFor_);
+        measured_ = TextLayout::Height(*label);
+    }
+    // From the content's top down to the text's last line.
+    const float textBottom = (box.y + box.height) - (textBox.y + textBox.height) + measured_ + textMargin;
+    return std::min(box.height, textBottom);
+}
+
 float ScrollRect::maxOffset() const {
     auto* viewport = gameObject().GetComponent<RectTransform>();
-    const RectTransform* c = content.get();
-    if (!viewport || !c) return 0;
-    return std::max(0.0f, c->CanvasRect().height - viewport->CanvasRect().height);
+    if (!viewport || !content) return 0;
+    return std::max(0.0f, ContentHeight() - viewport->CanvasRect().height);
 }
 
 float ScrollRect::indicatorAlpha() const {
@@ -98,7 +119,7 @@ void ScrollRect::Apply() {
     auto* barRect = bar->gameObject().GetComponent<RectTransform>();
     if (!barRect) return;
     const float viewHeight = viewport->CanvasRect().height;
-    const float total = content ? content->CanvasRect().height : 0;
+    const float total = ContentHeight();
     const bool scrolls = total > viewHeight && viewHeight > 0;
     // The bar is the visible share of the content, placed where the view is.
     const float length = scrolls ? std::max(40.0f, viewHeight * viewHeight / total) : 0;

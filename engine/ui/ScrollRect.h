@@ -6,8 +6,13 @@
 // the content stays at or above the viewport's top, and its bottom at or below the viewport's
 // bottom (content shorter than the viewport does not move at all).
 //
+// Content whose height is only nominal (a text column of a fixed height) can name its label as
+// `text`: the view then ends where the wrapped text does, a margin below it, if that comes first.
+//
 // A thin indicator (an image child of the viewport, if set) shows where the view is within the
 // content while it moves, and fades out shortly after.
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -16,11 +21,14 @@ namespace eng {
 
 class RectTransform;
 class Image;
+class Label;
 
 class ScrollRect : public Component {
 public:
     Handle<RectTransform> content;
     Handle<Image> indicator;
+    Handle<Label> text;
+    float textMargin = 60;  // canvas units below the last line of `text`
     // Velocity kept after one second of gliding (the rest is lost smoothly over the second).
     float decelerationRate = 0.135f;
     float wheelStep = 160;  // canvas units per notch of the wheel
@@ -48,6 +56,7 @@ public:
 
 private:
     void Apply();
+    float ContentHeight() const;
 
     float offset_ = 0;
     float velocity_ = 0;
@@ -55,6 +64,10 @@ private:
     float lastPointerY_ = 0;
     float movedSinceStep_ = 0;
     float sinceMoved_ = 1e9f;  // seconds since the view last moved, for the indicator's fade
+    // The last measurement of `text`, kept while nothing it depends on changes.
+    mutable std::string measuredText_;
+    mutable float measuredFor_[3] = {-1, -1, -1};  // font size, width, canvas scale
+    mutable float measured_ = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -12,14 +14,24 @@
 
 namespace {
 
-TEST(Screenshot, DemoSceneShowsItsTitle) {
-    const std::filesystem::path out = std::filesystem::path(SKIMBALL_TEST_OUT) / "demo_screenshot.png";
+// With the located font, and with a --font that is no font (refused, the located one used).
+class Screenshot : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Screenshot, DemoSceneShowsItsTitle) {
+    const bool badFont = GetParam();
+    const std::filesystem::path out =
+        std::filesystem::path(SKIMBALL_TEST_OUT) / (badFont ? "demo_bad_font.png" : "demo_screenshot.png");
     std::filesystem::remove(out);
+    std::string fontArg;
+    if (badFont) {
+        std::ofstream(out.string() + ".ttf") << "not a font at all\n";
+        fontArg = " --font " + out.string() + ".ttf";
+    }
     // Mesa's software driver keeps a few allocations to the end: leak checks are for our code.
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
                             SKIMBALL_EXE +
                             " --demo --frames 5 --size 540x960 --prefs " + (out.string() + ".db") +
-                            " --screenshot " + out.string() + " > /dev/null 2>&1";
+                            " --log " + out.string() + ".log --screenshot " + out.string() + fontArg + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto image = eng::sdl::ReadPng(out);
     ASSERT_TRUE(image);
@@ -51,6 +63,14 @@ TEST(Screenshot, DemoSceneShowsItsTitle) {
         }
     EXPECT_GT(text, 800) << "too few title-coloured pixels in the title box";
     EXPECT_LT(text, (x1 - x0) * (y1 - y0) / 2) << "the title box is filled, not lettered";
+    if (badFont) {
+        std::ifstream log(out.string() + ".log");
+        const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(all.find("[error] text: --font " + out.string() + ".ttf is not a font"), std::string::npos) << all;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, Screenshot, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "RefusedFontFile" : "LocatedFont"; });
 
 }  // namespace

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
 struct Screen {
     const char* name;
     const char* script;
     int frames;         // -1: the script quits
     const char* label;  // path of the label object from the root "Canvas"
     const char* text;   // what the label must say in the scene
+    int width = 540, height = 960;
+    bool backdrop = false;  // a dimming backdrop is up: it must reach the window's edges
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
@@ -39,7 +39,7 @@ protected:
         eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
         eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
         NimboSDKInterface::UseDefault();
-        eng::Screen::SetSize(kWidth, kHeight);
+        eng::Screen::SetSize(540, 960);
         eng::Scene& world = eng::Scene::Current();
         scene::RegisterGameScene(world);
         world.LoadScene(scene::kGameScene);
@@ -48,9 +48,12 @@ protected:
 
 TEST_P(Screens, ShowThePictureAndTheLabel) {
     const Screen s = GetParam();
+    const int width = s.width, height = s.height;
+    // The scene's layout maps to this window size as the game's does.
+    eng::Screen::SetSize(width, height);
     e2e::Player p;
     const std::filesystem::path png = p.dir() / (std::string(s.name) + ".png");
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> args{"--sdk", "default", "--seed", "7", "--size", size,
                                   "--script", p.Script(s.script).string(), "--screenshot", png.string()};
     if (s.frames > 0) args.insert(args.end(), {"--frames", std::to_string(s.frames)});
@@ -61,15 +64,15 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
     const auto image = eng::sdl::ReadPng(png);
     ASSERT_TRUE(image) << "no screenshot " << png;
-    ASSERT_EQ(image->width, kWidth);
-    ASSERT_EQ(image->height, kHeight);
+    ASSERT_EQ(image->width, width);
+    ASSERT_EQ(image->height, height);
     auto pixel = [&](int x, int y) {
-        return &image->pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        return &image->pixels[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
     };
 
     std::set<uint32_t> colours;
-    for (int y = 0; y < kHeight; y += 7)
-        for (int x = 0; x < kWidth; x += 7) {
+    for (int y = 0; y < height; y += 7)
+        for (int x = 0; x < width; x += 7) {
             const uint8_t* c = pixel(x, y);
             colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
         }
@@ -87,7 +90,7 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     const eng::Vec2 topLeft = rect->canvas()->CanvasToScreen({r.x, r.y + r.height});
     const eng::Vec2 bottomRight = rect->canvas()->CanvasToScreen({r.x + r.width, r.y});
     const int x0 = std::max(0, int(topLeft.x)), y0 = std::max(0, int(topLeft.y));
-    const int x1 = std::min(kWidth, int(bottomRight.x)), y1 = std::min(kHeight, int(bottomRight.y));
+    const int x1 = std::min(width, int(bottomRight.x)), y1 = std::min(height, int(bottomRight.y));
     ASSERT_TRUE(x0 < x1 && y0 < y1);
 
     auto near = [](uint8_t v, float want) { return std::abs(int(v) - int(want * 255)) < 40; };
@@ -107,14 +110,89 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     EXPECT_GT(lettered, ink * 3 / 10) << "too few label-coloured pixels in " << path << " (" << x0 << "," << y0
                                       << ")-(" << x1 << "," << y1 << ")";
     EXPECT_LT(lettered, (x1 - x0) * (y1 - y0) * 3 / 5) << path << " is filled, not lettered";
+
+    if (!s.backdrop) return;
+    // Outside the canvas's letterboxed area the backdrop dims the world just as inside it: the
+    // window's edge band is as dark as the canvas's own edge next to it.
+    const eng::Canvas& canvas = *rect->canvas();
+    const eng::Vec2 o = canvas.screenOffset();
+    auto brightness = [&](int x, int y) {
+        const uint8_t* c = pixel(x, y);
+        return std::max({int(c[0]), int(c[1]), int(c[2])});
+    };
+    const bool wide = o.x >= 8;
+    ASSERT_TRUE(wide || o.y >= 8) << "no letterbox at this size";
+    int bright = 0, samples = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int along = (wide ? height : width) * (i + 1) / 42;
+        const int x = wide ? 2 : along, y = wide ? along : 2;
+        ++samples;
+        bright += brightness(x, y) > 120;
+    }
+    EXPECT_LT(bright, samples / 10) << "the backdrop leaves the letterbox undimmed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Game, Screens,
     ::testing::Values(Screen{"Login", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球"},
+                      Screen{"LoginWide", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球", 1280, 720, true},
+                      Screen{"LoginTall", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球", 1080, 2400, true},
                       Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
                       Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
                       Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
+// dialog goes on towards the banner.
+TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
+    eng::Screen::SetSize(540, 960);
+    e2e::Player p;
+    const std::filesystem::path png = p.dir() / "policy.png";
+    const e2e::Launch l = p.Run({"--sdk", "default", "--seed", "7", "--size", "540x960", "--script",
+                                 p.Script("shot_policy.txt").string(), "--screenshot", png.string(), "--frames", "200"},
+                                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    if (l.Logged("window: none could be made")) GTEST_SKIP() << "no GL context here: " << l.command;
+    ASSERT_EQ(l.status, 0) << l.command;
+    EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
+    const auto image = eng::sdl::ReadPng(png);
+    ASSERT_TRUE(image) << "no screenshot " << png;
+
+    // The scene's own layout at this size, built here.
+    eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
+    eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    NimboSDKInterface::UseDefault();
+    eng::Scene::ResetForTests();
+    eng::Scene& world = eng::Scene::Current();
+    scene::RegisterGameScene(world);
+    world.LoadScene(scene::kGameScene);
+    eng::GameObject* panel = world.FindIncludingInactive("PrivacyPolicyPanel");
+    ASSERT_NE(panel, nullptr);
+    const auto* view = panel->transform().Find("Dialog/Viewport")->gameObject().GetComponent<eng::RectTransform>();
+    const auto* dialog = panel->transform().Find("Dialog")->gameObject().GetComponent<eng::RectTransform>();
+    ASSERT_TRUE(view && dialog && view->canvas());
+    const eng::Canvas& canvas = *view->canvas();
+    const eng::Rect v = view->CanvasRect(), d = dialog->CanvasRect();
+    // Screen rows and columns, y down.
+    const int x0 = int(canvas.CanvasToScreen({v.x, 0}).x) + 2, x1 = int(canvas.CanvasToScreen({v.x + v.width, 0}).x) - 8;
+    const int viewTop = int(canvas.CanvasToScreen({0, v.y + v.height}).y) + 2;
+    const int viewBottom = int(canvas.CanvasToScreen({0, v.y}).y);
+    const int dialogBottom = int(canvas.CanvasToScreen({0, d.y}).y);
+    ASSERT_LT(viewBottom + 6, dialogBottom - 6);
+    auto white = [&](int x, int y) {
+        const uint8_t* c = &image->pixels[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4];
+        return c[0] > 200 && c[1] > 200 && c[2] > 200;
+    };
+    int inside = 0, below = 0;
+    for (int x = x0; x < x1; ++x) {
+        for (int y = viewTop; y < viewBottom - 2; ++y) inside += white(x, y);
+        for (int y = viewBottom + 2; y < dialogBottom - 6; ++y) below += white(x, y);
+    }
+    EXPECT_GT(inside, 3000) << "the text is not drawn in its view";
+    EXPECT_EQ(below, 0) << "the text runs out of its view";
+}
 
 }  // namespace

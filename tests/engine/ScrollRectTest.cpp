@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Widgets.h"
 #include "EngineFixture.h"
 
@@ -178,6 +179,36 @@ TEST_F(ScrollRectTest, OnlyTheVisiblePartOfTheContentTakesPresses) {
     scroll->ScrollTo(1000);
     const eng::Vec2 shown = eng::EventSystem::ScreenCenter(button).value();
     EXPECT_EQ(eng::EventSystem::HitTest(scene(), shown), &button);
+}
+
+TEST_F(ScrollRectTest, ANominallyTallTextColumnEndsBelowItsLastLine) {
+    auto& textObject = content->gameObject().AddChild("Text");
+    auto& textRect = textObject.AddComponent<eng::RectTransform>();
+    textRect.anchorMin = {0, 1};
+    textRect.anchorMax = {1, 1};
+    textRect.pivot = {0.5f, 1};
+    textRect.sizeDelta = {0, 3000};
+    auto& label = textObject.AddComponent<eng::Label>();
+    label.fontSize = 40;
+    scroll->text = label.handle<eng::Label>();
+
+    // The host measures 1500 pixels at this one-to-one screen.
+    eng::TextLayout::SetMeasurer([](const std::string&, int pixelSize, bool, int width) {
+        EXPECT_EQ(pixelSize, 40);
+        EXPECT_EQ(width, 400);
+        return 1500;
+    });
+    label.text = "measured";
+    scroll->ScrollTo(1e9f);
+    EXPECT_FLOAT_EQ(scroll->offset(), 1500 + scroll->textMargin - 1000);
+
+    // Headless: an estimate; text longer than its column still ends with the column.
+    eng::TextLayout::SetMeasurer({});
+    label.text = std::string(800, 'a');
+    EXPECT_NEAR(scroll->maxOffset(), eng::TextLayout::Estimate(label.text, 40, 400) + scroll->textMargin - 1000, 0.01);
+    label.text.clear();
+    for (int i = 0; i < 400; ++i) label.text += "很长的文字\n";
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 2000);
 }
 
 TEST_F(ScrollRectTest, ReopenedTheViewStartsAtTheTop) {

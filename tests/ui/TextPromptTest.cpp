@@ -24,7 +24,7 @@ protected:
         canvas->AddComponent<eng::RectTransform>();
         canvas->AddComponent<eng::Canvas>();
         left = &Anchor("Left", {0, 0}, {200, 300});
-        right = &Anchor("Right", {1, 1}, {-100, -400});
+        right = &Anchor("Right", {1, 1}, {-150, -400});
         auto& toastObject = scene.CreateObject("TextPrompt", canvas);
         toastObject.AddComponent<eng::RectTransform>().sizeDelta = {600, 90};
         label = &toastObject.AddComponent<eng::Label>();
@@ -51,7 +51,7 @@ protected:
 
 // Canvas centre is (540, 960): "Left" sits at (200, 300) from the bottom left.
 constexpr eng::Vec2 kLeft{200 - 540, 300 - 960};
-constexpr eng::Vec2 kRight{1080 - 100 - 540, 1920 - 400 - 960};
+constexpr eng::Vec2 kRight{1080 - 150 - 540, 1920 - 400 - 960};
 
 TEST_F(TextPromptTest, RestsFarBelowUntilAsked) {
     EXPECT_EQ(TextPrompt::Instance, toast);
@@ -113,6 +113,31 @@ TEST_F(TextPromptTest, WithoutACanvasTheToastStaysPut) {
     Run(0.5f);
     EXPECT_EQ(at(), before);
     EXPECT_EQ(eng::Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TextPromptTest, AToastAtAControlByTheEdgeStaysWhollyOnTheCanvasAndIsAsWideAsItsText) {
+    auto& corner = Anchor("Corner", {1, 1}, {-20, -20});
+    toast->ShowText(&corner, "金币不足");
+    const float width = rect->sizeDelta.x;
+    EXPECT_NEAR(width, 4 * label->fontSize + 2 * TextPrompt::kPadding, 1);
+    EXPECT_FLOAT_EQ(at().x, 540 - width / 2);
+    EXPECT_FLOAT_EQ(at().y, 960 - 90 / 2.0f - TextPrompt::kRise);
+    Run(2);
+    EXPECT_LE(rect->CanvasRect().y + rect->CanvasRect().height, 1920);
+}
+
+TEST_F(TextPromptTest, ThePlateFadesWithTheText) {
+    auto& plate = toast->gameObject().AddComponent<eng::Image>();
+    toast->backing = plate.handle<eng::Image>();
+    toast->ShowText(left, "金币不足");
+    Run(0.5f);
+    // It follows the label a frame behind at most.
+    EXPECT_FLOAT_EQ(plate.color.a, 1);
+    Run(1.2f);
+    EXPECT_NEAR(plate.color.a, label->color.a * TextPrompt::kBackingAlpha, 0.05f);
+    EXPECT_LT(plate.color.a, 1);
+    Run(0.8f);
+    EXPECT_NEAR(plate.color.a, 0, 0.01f);
 }
 
 TEST_F(TextPromptTest, CreateTextBuildsALabelUnderTheCanvas) {

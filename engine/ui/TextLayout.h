@@ -1,0 +1,24 @@
+#pragma once
+// How tall a label's text is once wrapped to its rectangle's width. The host that draws text
+// installs a measurer that wraps exactly as it draws; without one (headless) an estimate serves:
+// Chinese characters one em wide, other characters about half, lines 1.27 em apart.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class Label;
+
+class TextLayout {
+public:
+    // Pixel height of the text wrapped to maxWidth pixels at this pixel size; negative when the
+    // host cannot tell (no font).
+    using Measurer = std::function<int(const std::string& utf8, int pixelSize, bool bold, int maxWidth)>;
+    static void SetMeasurer(Measurer measurer);  // empty: back to the estimate
+
+    // In canvas units.
+    static float Height(const Label& label);
+    static float Estimate(const std::string& utf8, float fontSize, float width);
+};
+
+}  // namespace eng
