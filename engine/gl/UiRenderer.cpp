@@ -208,7 +208,7 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
                   TextAlign::Center, TextVAlign::Middle, false);
     if (two) {
         const Rect& s = l.secondButton;
-        painter_.Rect(s.x, s.y, s.width, s.height, {0.45f, 0.47f, 0.55f, 1}, textures_.Get("ui_button"));
+        painter_.Rect(s.x, s.y, s.width, s.height, {0.45f, 0.47f, 0.55f, 1}, &textures_.Get("ui_button"));
         painter_.Text(overlay.secondButtonText, s.x, s.y, s.width, s.height, s.height * 0.45f, {1, 1, 1, 1}, true,
                       TextAlign::Center, TextVAlign::Middle, false);
     }
