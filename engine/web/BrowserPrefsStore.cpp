@@ -123,18 +123,26 @@ void BrowserPrefsStore::BeginTransaction() {
 }
 
 void BrowserPrefsStore::CommitTransaction() {
-    if (depth_ == 0) return;
-    if (--depth_ > 0) return;
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (doomed_) {
+        Log::Error("prefs: a group of writes was given up inside; none of it is kept");
+        ++depth_;
+        RollbackTransaction();
+        return;
+    }
     before_.reset();
     Flush();
 }
 
-// Drops every write since the outermost scope began; an enclosing scope goes on from there.
+// A rollback of any scope gives up the whole outermost group; its writes go when that one ends.
 void BrowserPrefsStore::RollbackTransaction() {
     if (depth_ == 0) return;
-    if (before_) values_ = *before_;
+    doomed_ = true;
+    if (--depth_ > 0) return;
+    doomed_ = false;
+    if (before_) values_ = std::move(*before_);
+    before_.reset();
     dirty_ = false;
-    if (--depth_ == 0) before_.reset();
 }
 
 void BrowserPrefsStore::Changed() {

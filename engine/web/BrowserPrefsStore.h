@@ -59,6 +59,7 @@ private:
     Values values_;
     std::optional<Values> before_;  // the values when the outermost transaction began
     int depth_ = 0;
+    bool doomed_ = false;  // an inner scope rolled back: the outermost one keeps nothing
     bool dirty_ = false;
     bool writeFailed_ = false;  // logged once, until a write succeeds again
 };

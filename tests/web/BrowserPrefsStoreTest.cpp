@@ -122,6 +122,21 @@ TEST(BrowserPrefsStore, ATransactionLandsInOneWriteOrNotAtAll) {
     EXPECT_EQ(store->GetInt("Coin", 0), 40);
     EXPECT_EQ(Open(shelf)->GetInt("level", 0), 2);
     EXPECT_EQ(shelf.writes, before + 1);
+    // An inner scope that gives up takes the whole group with it, even if the outer one commits.
+    eng::ScopedLogCapture log;
+    {
+        eng::PrefsTransaction outer(*store);
+        store->SetInt("Coin", 1);
+        {
+            eng::PrefsTransaction inner(*store);
+            store->SetInt("level", 9);
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(store->GetInt("Coin", 0), 40);
+    EXPECT_EQ(store->GetInt("level", 0), 2);
+    EXPECT_EQ(shelf.writes, before + 1);
+    EXPECT_TRUE(log->Contains("given up", eng::LogLevel::Error));
 }
 
 TEST(BrowserPrefsStore, RefusedWritesAreKeptAndWrittenWithTheNextChange) {
