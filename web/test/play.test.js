@@ -187,6 +187,13 @@ async function checkWithoutWebGL(port) {
     await tapButton(page, "开始", (t) => t.state === 1, "the run to start");
     await sleep(1500);
     await checkScreen(page, "race", "Canvas/GamingUI/CoinsRow/Coins");
+    // The first touches unlocked Web Audio; the music loop plays while the game wants it.
+    const audio = await page.evaluate(() => {
+      const a = Module.skimballAudio;
+      return a && { context: a.ctx ? a.ctx.state : "none", decoded: !!a.buffer, want: a.want, playing: !!a.source };
+    });
+    assert.ok(audio && audio.context !== "none" && audio.decoded, `no music after the first touch: ${JSON.stringify(audio)}`);
+    assert.strictEqual(audio.playing, audio.want, `the music does not follow the game: ${JSON.stringify(audio)}`);
     const won = await until(page, "the run to end", (t) => t.state !== 1, 240);
     assert.ok(won.won, `the pilot's touches did not win the run: ${JSON.stringify(won)}`);
     await sleep(1500);  // the collect buttons appear a second after the panel
