@@ -182,6 +182,16 @@ async function checkWithoutWebGL(port) {
     await until(page, "the typed name in the field", (t) => t.field === "飞球手", 5);
     await tapButton(page, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
     await closeOverlay(page);
+    // Another tab in front hides the page: the game pauses as a phone's app going to the
+    // background, and goes on when the page is shown again.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await until(page, "the game to pause in the background", (t) => t.paused, 5);
+    await sleep(300);
+    assert.strictEqual((await state(page)).frames, hidden.frames, "no game frame runs while the page is hidden");
+    await page.bringToFront();
+    await other.close();
+    await until(page, "the game to resume", (t) => !t.paused && t.frames > hidden.frames, 5);
     await checkScreen(page, "menu", "Canvas/MenuUI/PlayBtn/Text");
 
     await tapButton(page, "开始", (t) => t.state === 1, "the run to start");
