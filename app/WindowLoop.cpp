@@ -80,6 +80,9 @@ int RunWindowed(Session& s, bool& windowFailed) {
         const bool draw = done || o.screenshot.empty();
         if (draw) host->Draw(s.scene, OverlayFor(s.channel));
         if (done && !o.screenshot.empty()) {
+            // Drawn once more, the same: a window keeps showing a still screen this way (its
+            // unchanged parts come from the cached layer), so the picture is what a player sees.
+            host->Draw(s.scene, OverlayFor(s.channel));
             if (eng::sdl::WritePng(o.screenshot, host->ReadPixels()))
                 eng::Log::Debug("screenshot: " + o.screenshot + " after " + std::to_string(s.frames) + " frames");
             else

@@ -40,7 +40,11 @@ void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool h
     view.pixelsPerUnit = static_cast<float>(screenHeight) / 2 / view.tanY;
     view.farClip = camera->farClip;
     for (auto& root : scene.roots()) Collect(*root, view);
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // Nearest first; floors after what stands on them, since most of a floor's far part is hidden.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        const bool fa = a.mesh == MeshKind::Plane, fb = b.mesh == MeshKind::Plane;
+        return fa != fb ? fb : a.depth < b.depth;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
