@@ -65,4 +65,4 @@ find_library(SKIMBALL_GLESV2 GLESv2 REQUIRED)
 find_library(SKIMBALL_ANDROID_LOG log REQUIRED)
 add_library(skimball_sdl_deps INTERFACE)
 target_link_libraries(skimball_sdl_deps INTERFACE
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static png_static ${SKIMBALL_GLESV2} ${SKIMBALL_ANDROID_LOG})
+  SDL2::SDL2 SDL2_ttf SDL2_mixer png_static ${SKIMBALL_GLESV2} ${SKIMBALL_ANDROID_LOG})

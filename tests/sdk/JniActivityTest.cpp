@@ -9,6 +9,7 @@
 #include "engine/MessageQueue.h"
 #include "engine/Resources.h"
 #include "sdk/AndroidActivity.h"
+#include "sdk/AndroidMessage.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKInterfaceAndroid.h"
 #include "sdk/SendAndroid.h"
@@ -467,6 +468,31 @@ TEST_F(DeviceTest, RefusingExplainsClosesAndIsAskedAgainNextLaunch) {
     Launch();
     EXPECT_EQ(DialogsShown(), shown + 1);
     EXPECT_TRUE(HarnessText("dialogTitle") == u"用户协议与隐私政策");
+}
+
+TEST_F(DeviceTest, AnswersCarryAnyTextToTheGamesParser) {
+    StartUp(Launch());  // binds sendToGame
+    const std::pair<std::u16string, std::string> texts[] = {
+        {u"", ""},
+        {u"a\"b\\c/d", "a\"b\\c/d"},
+        {u"行\n尾\r\t", "行\n尾\r\t"},
+        {std::u16string(u"\u0001\u001f\0x", 4), std::string("\x01\x1f\0x", 4)},
+        {u"奖励\U0001F600", "奖励\xF0\x9F\x98\x80"},
+    };
+    const jmethodID send = env->GetStaticMethodID(harness, "sendAnswer", "(ILjava/lang/String;)V");
+    for (const auto& [java, utf8] : texts) {
+        const jstring msg = FromU16(env, java);
+        env->CallStaticVoidMethod(harness, send, 7, msg);
+        Check("sendAnswer");
+        env->DeleteLocalRef(msg);
+        const auto answers = Answers();
+        ASSERT_EQ(answers.size(), 1u);
+        std::string error;
+        const auto parsed = ParseAndroidMessage(answers[0], &error);
+        ASSERT_TRUE(parsed) << answers[0] << ": " << error;
+        EXPECT_EQ(parsed->type, 7);
+        EXPECT_EQ(parsed->msg, utf8) << answers[0];
+    }
 }
 
 TEST_F(DeviceTest, WithoutAnActivityTheStartUpFailsAndTheSdkOnlyLogs) {

@@ -9,6 +9,8 @@ public class Activity extends Context {
 
     protected void onCreate(Bundle savedInstanceState) {}
 
+    protected void onDestroy() {}
+
     public void runOnUiThread(Runnable action) {
         action.run();
     }

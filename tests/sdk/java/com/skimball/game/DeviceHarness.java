@@ -43,4 +43,7 @@ public final class DeviceHarness {
     }
 
     public static boolean finishing(SkimballActivity activity) { return activity.isFinishing(); }
+
+    /** Sends one answer the way the activity does once the game is bound. */
+    public static void sendAnswer(int type, String msg) { SkimballActivity.sendToGame(SkimballActivity.answerJson(type, msg)); }
 }

@@ -5,6 +5,7 @@ import android.util.Log;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
 
 import org.libsdl.app.SDLActivity;
 
@@ -77,6 +78,16 @@ public class SkimballActivity extends SDLActivity {
             startSdk();
         } else {
             consent.ask(this::startSdk);
+        }
+    }
+
+    @Override
+    protected void onDestroy() {
+        super.onDestroy();
+        // The game's native side keeps its state in static storage made for one run: a later
+        // launch gets a fresh process rather than a second SDL_main in this one.
+        if (isFinishing()) {
+            System.exit(0);
         }
     }
 
@@ -161,7 +172,7 @@ public class SkimballActivity extends SDLActivity {
                 case '\t': out.append("\\t"); break;
                 default:
                     if (c < 0x20) {
-                        out.append(String.format("\\u%04x", (int) c));
+                        out.append(String.format(Locale.ROOT, "\\u%04x", (int) c));
                     } else {
                         out.append(c);
                     }
