@@ -15,9 +15,9 @@ eng::Vec2 Centre(const eng::Rect& r) { return {r.x + r.width / 2, r.y + r.height
 
 // A press on the consent step's buttons, the way the window host hands it on.
 void Press(SimulatedChannel& channel, bool second) {
-    const eng::sdl::HostOverlay o = app::OverlayFor(&channel);
-    const eng::sdl::OverlayLayout l = eng::sdl::LayoutOverlay(kW, kH, !o.secondButtonText.empty());
-    EXPECT_TRUE(eng::sdl::OverlayTakesPress(o, Centre(second ? l.secondButton : l.button), kW, kH));
+    const eng::gl::HostOverlay o = app::OverlayFor(&channel);
+    const eng::gl::OverlayLayout l = eng::gl::LayoutOverlay(kW, kH, !o.secondButtonText.empty());
+    EXPECT_TRUE(eng::gl::OverlayTakesPress(o, Centre(second ? l.secondButton : l.button), kW, kH));
 }
 
 class SdkOverlayTest : public ::testing::Test {
@@ -33,19 +33,19 @@ protected:
 TEST_F(SdkOverlayTest, TheConsentStepOffersBothAnswersAndEachButtonGivesItsOwn) {
     {
         SimulatedChannel channel;
-        const eng::sdl::HostOverlay o = app::OverlayFor(&channel);
+        const eng::gl::HostOverlay o = app::OverlayFor(&channel);
         EXPECT_TRUE(o.modal);
         EXPECT_EQ(o.title, "用户协议与隐私政策");
         EXPECT_EQ(o.buttonText, "同意");
         EXPECT_EQ(o.secondButtonText, "不同意");
         EXPECT_NE(o.detail.find("《贴地飞球》隐私政策"), std::string::npos);
         // A press beside the buttons answers nothing but stays on the overlay.
-        EXPECT_TRUE(eng::sdl::OverlayTakesPress(o, {kW / 2.0f, 10}, kW, kH));
+        EXPECT_TRUE(eng::gl::OverlayTakesPress(o, {kW / 2.0f, 10}, kW, kH));
         EXPECT_TRUE(channel.State().consentAsked);
 
         Press(channel, true);
         EXPECT_TRUE(channel.State().consentDeclined);
-        const eng::sdl::HostOverlay notice = app::OverlayFor(&channel);
+        const eng::gl::HostOverlay notice = app::OverlayFor(&channel);
         EXPECT_EQ(notice.title, "无法开始游戏");
         EXPECT_TRUE(notice.secondButtonText.empty());
         Press(channel, false);
