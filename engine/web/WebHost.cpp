@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kPilotTouch = 4242;  // the identifier of the pilot's dispatched touches
+
 EM_JS(void, skimball_report_no_webgl, (), {
     if (Module.skimballNoWebGL) Module.skimballNoWebGL();
 });
@@ -86,10 +88,10 @@ EM_JS(int, skimball_text_has_focus, (const char* id), {
     return input && document.activeElement === input ? 1 : 0;
 });
 
-EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, double x, double y), {
+EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, int id, double x, double y), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas || typeof Touch == "undefined") return;
-    var touch = new Touch({identifier: 4242, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+    var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
     var kind = UTF8ToString(type);
     var ended = kind == "touchend";
     canvas.dispatchEvent(new TouchEvent(kind, {
@@ -199,6 +201,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         const Vec2 at = p.FromCss(t.targetX, t.targetY);
+        // The built-in pilot's finger takes the pointer from a tap still under way (a test's
+        // tap on an advert), so its drag is never lost.
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && t.identifier == kPilotTouch && p.finger >= 0) {
+            if (p.overlayGrab) p.overlayGrab = false;
+            else Input::PointerUp(at);
+            p.finger = -1;
+        }
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && p.finger < 0) {
             p.finger = t.identifier;
             p.Press(at);
@@ -410,7 +419,7 @@ void WebHost::DispatchTouch(const char* type, Vec2 screen) {
     skimball_canvas_rect(p.options.canvas.c_str(), r);
     const double x = r[0] + screen.x * r[2] / std::max(1, Screen::width());
     const double y = r[1] + screen.y * r[3] / std::max(1, Screen::height());
-    skimball_dispatch_touch(p.options.canvas.c_str(), type, x, y);
+    skimball_dispatch_touch(p.options.canvas.c_str(), type, kPilotTouch, x, y);
 }
 
 bool WebHost::paused() const { return parts_->paused; }
