@@ -4,8 +4,12 @@
 # make bench        the benchmarks, in a release build
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
+# Emscripten's optimiser needs Debian's acorn module.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+BIND ?= 127.0.0.1
+PORT ?= 8080
 
-.PHONY: run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability bench
+.PHONY: web serve-web build-web web-test-deps run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability bench
 
 setup:
 	@scripts/setup
@@ -26,7 +30,7 @@ build-test: setup
 	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DSKIMBALL_SANITIZE=ON >/dev/null
 	@cmake --build build/test -j $(JOBS)
 
-test: build-test build-fuzz
+test: build-test build-fuzz build-web web-test-deps
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@cd build/fuzz && ctest --output-on-failure -j $(JOBS) -L reliability
 
@@ -63,6 +67,24 @@ bench: setup
 	  --benchmark_out=build/bench/filter_bench.json --benchmark_out_format=json
 	build/bench/bench/prefs_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	@python3 bench/ratios.py build/bench/game_bench.json build/bench/filter_bench.json
+
+# The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data.
+build-web: setup
+	@$(WEB_ENV) emcmake cmake -S . -B build/web $(GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build build/web -j $(JOBS) --target skimball
+
+web: build-web
+	@echo "web: build/web/index.html is ready; make serve-web serves it on http://$(BIND):$(PORT)/"
+
+# make serve-web BIND=0.0.0.0 to reach it from a phone on the same network.
+serve-web: build-web
+	@scripts/serve-web --bind $(BIND) --port $(PORT)
+
+# The browser test's driver (puppeteer-core, pinned in web/package-lock.json; it uses Debian's chromium).
+web-test-deps: setup
+	@if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then \
+	  cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error; \
+	fi
 
 clean:
 	rm -rf build

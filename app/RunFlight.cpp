@@ -17,8 +17,15 @@ constexpr long kMaxRunFrames = 60 * 600;  // a run longer than ten minutes is st
 
 }  // namespace
 
-RunFlight::RunFlight() = default;
+RunFlight::RunFlight(Finger finger) : finger_(std::move(finger)) {}
 RunFlight::~RunFlight() = default;
+
+void RunFlight::Send(Touch touch, eng::Vec2 at) {
+    if (finger_) return finger_(touch, at);
+    if (touch == Touch::Down) eng::Input::PointerDown(at);
+    if (touch == Touch::Move) eng::Input::PointerMove(at);
+    if (touch == Touch::Up) eng::Input::PointerUp(at);
+}
 
 bool RunFlight::operator()(eng::Scene& scene) {
     GameManager* gm = GameManager::_gameManager;
@@ -26,7 +33,7 @@ bool RunFlight::operator()(eng::Scene& scene) {
     if (!playing || ++frames_ > kMaxRunFrames) {
         if (!playing && frames_ == 0) eng::Log::Error("autopilot-fly: no run to fly; tap the play button first");
         if (playing) eng::Log::Error("autopilot-fly: the run has not ended after ten minutes; letting go");
-        if (down_) eng::Input::PointerUp(centre_);
+        if (down_) Send(Touch::Up, centre_);
         down_ = false;
         frames_ = 0;
         pilot_.reset();
@@ -42,14 +49,14 @@ bool RunFlight::operator()(eng::Scene& scene) {
         const auto c = eng::EventSystem::ScreenCenter(stick->gameObject());
         if (!c) return true;
         centre_ = *c;
-        eng::Input::PointerDown(centre_);
+        Send(Touch::Down, centre_);
         down_ = true;
         return true;
     }
     const eng::Vec2 d = pilot_->Steer();
     const float reach = stick->radius * canvas->scaleFactor();
     // Screen y runs down, the stick's y up.
-    eng::Input::PointerMove({centre_.x + d.x * reach, centre_.y - d.y * reach});
+    Send(Touch::Move, {centre_.x + d.x * reach, centre_.y - d.y * reach});
     return true;
 }
 

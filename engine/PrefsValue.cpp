@@ -1,8 +1,28 @@
 #include "engine/PrefsValue.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace eng {
+
+namespace {
+std::string FloatText(float f) {
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's libc++ has no floating-point to_chars: the shortest %g that reads back.
+    char buffer[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(f));
+        if (std::strtof(buffer, nullptr) == f) break;
+    }
+    return buffer;
+#else
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+    return std::string(buffer, result.ptr);
+#endif
+}
+}  // namespace
 
 const char* PrefsTypeName(const PrefsValue& value) {
     switch (value.index()) {
@@ -17,9 +37,7 @@ PrefsStore::Entry MakePrefsEntry(std::string key, const PrefsValue& value) {
     if (const int* i = std::get_if<int>(&value)) {
         text = std::to_string(*i);
     } else if (const float* f = std::get_if<float>(&value)) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, *f);
-        text.assign(buffer, result.ptr);
+        text = FloatText(*f);
     } else {
         text = std::get<std::string>(value);
     }

@@ -4,9 +4,10 @@
 //   StartCoroutine(Blink());
 // The first step runs at once when started; the routine ends when its body returns, when it is
 // stopped by handle, or when its owner is destroyed.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace eng {
 
@@ -21,23 +22,23 @@ public:
         float waitSeconds = 0;  // remaining game seconds before the next step
         bool waitFrame = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
-        std::suspend_always await_transform(WaitForSeconds w) {
+        co::suspend_always await_transform(WaitForSeconds w) {
             waitSeconds = w.seconds;
             waitFrame = true;
             return {};
         }
-        std::suspend_always await_transform(NextFrame) {
+        co::suspend_always await_transform(NextFrame) {
             waitSeconds = 0;
             waitFrame = true;
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -17,13 +17,13 @@ OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons) 
     // window; the banner spans the window's width along its bottom edge.
     const float bannerHeight = std::max(40.0f, 153.6f * o.scale);
     const float bw = 453.6f * o.scale, bh = std::max(40.0f, 134.4f * o.scale);
-    const float buttonTop = o.top + 1305.6f * o.scale;
-    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, buttonTop, bw, bh}, {}};
+    const float top = o.top + 1305.6f * o.scale;
+    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, top, bw, bh}, {}};
     if (twoButtons) {
         // Side by side, the first on the left, a gap between them.
         const float gap = 64.8f * o.scale;
-        l.button = {w / 2 - gap / 2 - bw, buttonTop, bw, bh};
-        l.secondButton = {w / 2 + gap / 2, buttonTop, bw, bh};
+        l.button = {w / 2 - gap / 2 - bw, top, bw, bh};
+        l.secondButton = {w / 2 + gap / 2, top, bw, bh};
     }
     return l;
 }

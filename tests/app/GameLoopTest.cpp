@@ -24,6 +24,7 @@ class GameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::ResetWorldState();
+        channel.Agree();  // the first launch's consent step, answered
         NimboSDKInterface::UseAndroid(channel);
         eng::Screen::SetSize(540, 960);
         eng::PlayerPrefs::SetInt("fly_gaming", 1);  // past the login panel

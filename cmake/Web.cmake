@@ -1,0 +1,31 @@
+# The browser build (Emscripten): the game as WebAssembly with the web host, no tests, no SDL,
+# no SQLite (progress lives in the browser's storage).
+set(SKIMBALL_TESTS OFF CACHE BOOL "" FORCE)
+set(SKIMBALL_SDL OFF CACHE BOOL "" FORCE)
+set(SKIMBALL_BENCH OFF CACHE BOOL "" FORCE)
+set(SKIMBALL_FUZZ OFF CACHE BOOL "" FORCE)
+set(SKIMBALL_SANITIZE OFF CACHE BOOL "" FORCE)
+set(SKIMBALL_WEB ON)
+
+# The game throws and catches (loaders, the SDK bridge). Emscripten's clang 14 marks every use of
+# <experimental/coroutine>, the only coroutine header its libc++ has, as deprecated.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+# Header-only libraries get an include folder of their own: the system include folder would
+# bring glibc's headers into a build against Emscripten's libc.
+set(SKIMBALL_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${SKIMBALL_WEB_INCLUDE})
+if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann-json3-dev is missing (scripts/setup installs it)")
+endif()
+file(CREATE_LINK /usr/include/nlohmann ${SKIMBALL_WEB_INCLUDE}/nlohmann SYMBOLIC)
+set(nlohmann_config_dir ${CMAKE_BINARY_DIR}/cmake/nlohmann_json)
+file(WRITE ${nlohmann_config_dir}/nlohmann_jsonConfig.cmake
+  "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+  "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+  "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${SKIMBALL_WEB_INCLUDE})\n"
+  "endif()\n")
+file(WRITE ${nlohmann_config_dir}/nlohmann_jsonConfigVersion.cmake
+  "set(PACKAGE_VERSION 3.11)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+set(nlohmann_json_DIR ${nlohmann_config_dir} CACHE PATH "" FORCE)

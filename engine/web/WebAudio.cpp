@@ -1,0 +1,99 @@
+#include "engine/web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "engine/Rendering.h"
+
+namespace {
+
+// Module.skimballAudio: {ctx, gain, buffer, source, want, volume}. The context exists once a
+// gesture unlocked it; the file is decoded then, and whatever was wanted meanwhile starts.
+EM_JS(void, skimball_audio_init, (const char* file), {
+    var audio = Module.skimballAudio = {file: UTF8ToString(file), want: false, volume: 1};
+    audio.apply = function() {
+        if (!audio.ctx || !audio.buffer) return;
+        audio.gain.gain.value = audio.volume;
+        if (audio.want && !audio.source) {
+            audio.source = audio.ctx.createBufferSource();
+            audio.source.buffer = audio.buffer;
+            audio.source.loop = true;
+            audio.source.connect(audio.gain);
+            audio.source.start();
+        } else if (!audio.want && audio.source) {
+            audio.source.stop();
+            audio.source.disconnect();
+            audio.source = null;
+        }
+    };
+    var unlock = function() {
+        if (audio.ctx) {
+            if (audio.ctx.state == "suspended" && !audio.hidden) audio.ctx.resume();
+            return;
+        }
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        try {
+            audio.ctx = new Context();
+        } catch (e) {
+            console.warn("skimball: no audio: " + e);
+            return;
+        }
+        audio.gain = audio.ctx.createGain();
+        audio.gain.connect(audio.ctx.destination);
+        var bytes;
+        try {
+            bytes = FS.readFile(audio.file);
+        } catch (e) {
+            console.warn("skimball: no music file " + audio.file);
+            return;
+        }
+        audio.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+            .then(function(buffer) { audio.buffer = buffer; audio.apply(); })
+            .catch(function(e) { console.warn("skimball: the music does not decode: " + e); });
+    };
+    ["touchend", "mouseup", "keydown"].forEach(function(type) {
+        window.addEventListener(type, unlock, {capture: true});
+    });
+});
+
+EM_JS(void, skimball_audio_set, (int want, float volume), {
+    var audio = Module.skimballAudio;
+    if (!audio) return;
+    audio.want = !!want;
+    audio.volume = volume;
+    audio.apply();
+});
+
+EM_JS(void, skimball_audio_suspend, (int suspended), {
+    var audio = Module.skimballAudio;
+    if (!audio) return;
+    audio.hidden = !!suspended;
+    if (!audio.ctx) return;
+    if (suspended) audio.ctx.suspend(); else audio.ctx.resume();
+});
+
+}  // namespace
+
+namespace eng::web {
+
+WebAudio::WebAudio(std::string musicFile) : file_(std::move(musicFile)) { skimball_audio_init(file_.c_str()); }
+
+void WebAudio::Update(Scene& scene) {
+    float volume = -1;
+    for (auto& root : scene.roots())
+        for (auto* source : root->GetComponentsInChildren<AudioSource>(false))
+            if (source->clip == "music" && source->enabled() && source->isPlaying())
+                volume = std::max(volume, source->volume);
+    const bool want = volume >= 0;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (want == playing_ && (!want || volume == volume_)) return;
+    playing_ = want;
+    volume_ = volume;
+    skimball_audio_set(want ? 1 : 0, volume);
+}
+
+void WebAudio::SetSuspended(bool suspended) { skimball_audio_suspend(suspended ? 1 : 0); }
+
+}  // namespace eng::web

@@ -1,0 +1,447 @@
+#include "engine/web/WebHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
+#include "engine/web/BrowserImage.h"
+#include "engine/web/BrowserText.h"
+#include "engine/web/WebAudio.h"
+
+namespace {
+
+constexpr int kPilotTouch = 4242;  // the identifier of the pilot's dispatched touches
+
+EM_JS(void, skimball_report_no_webgl, (), {
+    if (Module.skimballNoWebGL) Module.skimballNoWebGL();
+});
+
+// The canvas's rectangle in client coordinates: left, top, width, height.
+EM_JS(void, skimball_canvas_rect, (const char* selector, double* out), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    var r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 1, height: 1};
+    HEAPF64[out >> 3] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+// The browser's back (a phone's back key) would leave the page: keep one entry of our own on
+// the history and turn each back into the game's Escape.
+EM_JS(void, skimball_install_back, (), {
+    if (!window.history || !window.history.pushState) return;
+    window.history.pushState({skimball: 1}, "");
+    window.addEventListener("popstate", function() {
+        window.history.pushState({skimball: 1}, "");
+        Module.ccall("skimball_back", null, [], []);
+    });
+});
+
+EM_JS(void, skimball_text_install, (const char* id), {
+    var input = document.getElementById(UTF8ToString(id));
+    if (!input) return;
+    input.addEventListener("input", function(e) {
+        if (e.isComposing) return;
+        Module.ccall("skimball_text_value", null, ["string"], [input.value]);
+    });
+    input.addEventListener("compositionupdate", function(e) {
+        Module.ccall("skimball_text_compose", null, ["string"], [e.data || ""]);
+    });
+    input.addEventListener("compositionend", function() {
+        Module.ccall("skimball_text_compose", null, ["string"], [""]);
+        Module.ccall("skimball_text_value", null, ["string"], [input.value]);
+    });
+});
+
+EM_JS(void, skimball_text_focus, (const char* id, const char* text), {
+    var input = document.getElementById(UTF8ToString(id));
+    if (!input) return;
+    input.value = UTF8ToString(text);
+    if (document.activeElement !== input) input.focus({preventScroll: true});
+});
+
+EM_JS(void, skimball_text_set, (const char* id, const char* text), {
+    var input = document.getElementById(UTF8ToString(id));
+    if (input) input.value = UTF8ToString(text);
+});
+
+EM_JS(void, skimball_text_blur, (const char* id), {
+    var input = document.getElementById(UTF8ToString(id));
+    if (input && document.activeElement === input) input.blur();
+});
+
+EM_JS(int, skimball_text_has_focus, (const char* id), {
+    var input = document.getElementById(UTF8ToString(id));
+    return input && document.activeElement === input ? 1 : 0;
+});
+
+EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, int id, double x, double y), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas || typeof Touch == "undefined") return;
+    var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+    var kind = UTF8ToString(type);
+    var ended = kind == "touchend";
+    canvas.dispatchEvent(new TouchEvent(kind, {
+        touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
+        bubbles: true, cancelable: true}));
+});
+
+size_t CodePointStart(const std::string& s, size_t i) {
+    while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+size_t CodePointCount(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+namespace eng::web {
+
+
+struct WebHost::Parts {
+    explicit Parts(Scene& s) : scene(s) {}
+    ~Parts() {
+        audio.reset();
+        renderer.reset();
+        if (context > 0) emscripten_webgl_destroy_context(context);
+    }
+
+    Scene& scene;
+    HostOptions options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<gl::Renderer> renderer;
+    std::unique_ptr<WebAudio> audio;
+
+    HostOverlay overlay;
+    bool overlayGrab = false;
+    bool mouseDown = false;
+    long finger = -1;  // the touch that acts as the primary pointer
+    double lastTouchMs = -1e9;
+    bool left = false, right = false, up = false, down = false;
+    bool paused = false;
+
+    // Text from the hidden input, applied to the focused field at the start of a frame.
+    struct TextEvent {
+        enum Kind { Value, Compose, Enter } kind;
+        std::string text;
+    };
+    std::deque<TextEvent> textEvents;
+    InputField* shownField = nullptr;  // the field the hidden input mirrors
+    std::string shownText;
+
+    Vec2 FromCss(double x, double y) const {
+        double css[2] = {1, 1};
+        emscripten_get_element_css_size(options.canvas.c_str(), &css[0], &css[1]);
+        const double sx = Screen::width() / (css[0] > 0 ? css[0] : 1), sy = Screen::height() / (css[1] > 0 ? css[1] : 1);
+        return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
+    }
+    Vec2 FromClient(double x, double y) const {
+        double r[4];
+        skimball_canvas_rect(options.canvas.c_str(), r);
+        return FromCss(x - r[0], y - r[1]);
+    }
+
+    void Press(Vec2 p) {
+        if (OverlayTakesPress(overlay, p, Screen::width(), Screen::height())) {
+            overlayGrab = true;
+            return;
+        }
+        Input::PointerDown(p);
+    }
+    void Move(Vec2 p) {
+        if (!overlayGrab) Input::PointerMove(p);
+    }
+    void Release(Vec2 p) {
+        if (overlayGrab) {
+            overlayGrab = false;
+            return;
+        }
+        Input::PointerUp(p);
+        // Phone keyboards open only from within a gesture: focus the hidden input now if the
+        // release lands on a text field, rather than when the next frame focuses the field.
+        if (GameObject* hit = EventSystem::HitTest(scene, p))
+            if (auto* field = hit->GetComponent<InputField>())
+                skimball_text_focus(options.textInput.c_str(), field->text().c_str());
+    }
+    void UpdateKeyStick() {
+        Input::SetKeyStick({(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)});
+    }
+
+    void ApplyText();
+    void SyncTextInput();
+    void Resize();
+};
+
+WebHost::Parts* g_parts = nullptr;  // the one host, for the callbacks the page calls by name
+
+namespace {
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    auto& p = *static_cast<WebHost::Parts*>(data);
+    p.lastTouchMs = emscripten_get_now();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const Vec2 at = p.FromCss(t.targetX, t.targetY);
+        // The built-in pilot's finger takes the pointer from a tap still under way (a test's
+        // tap on an advert), so its drag is never lost.
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && t.identifier == kPilotTouch && p.finger >= 0) {
+            if (p.overlayGrab) p.overlayGrab = false;
+            else Input::PointerUp(at);
+            p.finger = -1;
+        }
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && p.finger < 0) {
+            p.finger = t.identifier;
+            p.Press(at);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // Another finger while one steers: it can still answer the overlay.
+            OverlayTakesPress(p.overlay, at, Screen::width(), Screen::height());
+        } else if (t.identifier == p.finger) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) p.Move(at);
+            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                p.Release(at);
+                p.finger = -1;
+            }
+        }
+    }
+    return EM_TRUE;  // no scrolling, no zoom, no mouse events made up from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    auto& p = *static_cast<WebHost::Parts*>(data);
+    // Some browsers still follow a touch with mouse events of their own.
+    if (emscripten_get_now() - p.lastTouchMs < 1000) return EM_FALSE;
+    const Vec2 at = p.FromClient(e->clientX, e->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (e->button != 0) return EM_FALSE;
+        p.mouseDown = true;
+        p.Press(at);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (p.mouseDown) p.Move(at);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (e->button != 0 || !p.mouseDown) return EM_FALSE;
+        p.mouseDown = false;
+        p.Release(at);
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    auto& p = *static_cast<WebHost::Parts*>(data);
+    const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    const bool typing = skimball_text_has_focus(p.options.textInput.c_str()) != 0;
+    auto key = [&](KeyCode code) { pressed ? Input::KeyDown(code) : Input::KeyUp(code); };
+    auto stick = [&](bool& flag, KeyCode code) {
+        key(code);
+        flag = pressed;
+        p.UpdateKeyStick();
+        return EM_TRUE;
+    };
+    const std::string k = e->key;
+    if (k == "Escape" || k == "GoBack" || k == "BrowserBack") {
+        key(KeyCode::Escape);
+        return EM_TRUE;
+    }
+    if (k == "Enter") {
+        key(KeyCode::Return);
+        if (pressed && typing) p.textEvents.push_back({WebHost::Parts::TextEvent::Enter, {}});
+        return EM_FALSE;
+    }
+    // The hidden input does its own editing; its text arrives through its input events.
+    if (typing) return EM_FALSE;
+    if (k == "Backspace") key(KeyCode::Backspace);
+    else if (k == " ") key(KeyCode::Space);
+    else if (k == "ArrowLeft") return stick(p.left, KeyCode::Left);
+    else if (k == "ArrowRight") return stick(p.right, KeyCode::Right);
+    else if (k == "ArrowUp") return stick(p.up, KeyCode::Up);
+    else if (k == "ArrowDown") return stick(p.down, KeyCode::Down);
+    else if (k == "a" || k == "A") return stick(p.left, KeyCode::A);
+    else if (k == "d" || k == "D") return stick(p.right, KeyCode::D);
+    else if (k == "w" || k == "W") return stick(p.up, KeyCode::W);
+    else if (k == "s" || k == "S") return stick(p.down, KeyCode::S);
+    else return EM_FALSE;
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    auto& p = *static_cast<WebHost::Parts*>(data);
+    const bool hidden = e->hidden != 0;
+    if (hidden == p.paused) return EM_FALSE;
+    p.paused = hidden;
+    Log::Debug(hidden ? "page: hidden, pausing" : "page: shown, resuming");
+    Application::SetPaused(PauseReason::Background, hidden);
+    if (p.audio) p.audio->SetSuspended(hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+// The hidden input's text replaces the field's: the common start stays, the rest is deleted
+// and typed through the field, so its character limit and change notifications apply.
+void WebHost::Parts::ApplyText() {
+    InputField* field = EventSystem::focusedField();
+    while (!textEvents.empty()) {
+        TextEvent e = std::move(textEvents.front());
+        textEvents.pop_front();
+        if (!field) continue;
+        if (e.kind == TextEvent::Compose) {
+            field->composition = e.text;
+        } else if (e.kind == TextEvent::Enter) {
+            field->composition.clear();
+        } else {
+            field->composition.clear();
+            const std::string& old = field->text();
+            size_t same = 0;
+            while (same < old.size() && same < e.text.size() && old[same] == e.text[same]) ++same;
+            same = std::min(CodePointStart(old, same), CodePointStart(e.text, same));
+            for (size_t n = CodePointCount(std::string_view(old).substr(same)); n > 0; --n) field->Backspace();
+            field->Type(e.text.substr(same));
+        }
+    }
+}
+
+void WebHost::Parts::SyncTextInput() {
+    InputField* field = EventSystem::focusedField();
+    const char* id = options.textInput.c_str();
+    if (field != shownField) {
+        if (field) {
+            skimball_text_focus(id, field->text().c_str());
+        } else {
+            skimball_text_blur(id);
+        }
+        shownField = field;
+        shownText = field ? field->text() : std::string();
+        return;
+    }
+    // The game changed the text (a masked word, the character limit): show what it keeps.
+    if (field && field->text() != shownText) {
+        shownText = field->text();
+        skimball_text_set(id, shownText.c_str());
+    }
+}
+
+void WebHost::Parts::Resize() {
+    double css[2] = {0, 0};
+    emscripten_get_element_css_size(options.canvas.c_str(), &css[0], &css[1]);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(css[0] * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(css[1] * ratio)));
+    if (w == Screen::width() && h == Screen::height()) return;
+    emscripten_set_canvas_element_size(options.canvas.c_str(), w, h);
+    Screen::SetSize(w, h);
+}
+
+std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& options) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(options.canvas.c_str(), &attrs);
+    if (context <= 0) {
+        Log::Error("page: this browser has no WebGL; the game cannot be drawn");
+        skimball_report_no_webgl();
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    std::unique_ptr<WebHost> host(new WebHost());
+    host->parts_ = std::make_unique<Parts>(scene);
+    Parts& p = *host->parts_;
+    p.options = options;
+    p.context = context;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Debug(std::string("page: WebGL renderer ") + (renderer ? renderer : "?"));
+
+    p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
+    if (!p.renderer) return nullptr;
+    p.audio = std::make_unique<WebAudio>((Resources::Root() / "sounds" / "music.wav").string());
+    p.Resize();
+
+    const char* canvas = options.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, &p, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, &p, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(canvas, &p, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, &p, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, &p, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
+    emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
+    skimball_install_back();
+    skimball_text_install(options.textInput.c_str());
+    g_parts = &p;
+    return host;
+}
+
+WebHost::~WebHost() {
+    if (g_parts == parts_.get()) g_parts = nullptr;
+}
+
+void WebHost::BeginFrame(const HostOverlay& overlay) {
+    Parts& p = *parts_;
+    p.overlay = overlay;
+    p.Resize();
+    p.ApplyText();
+    p.SyncTextInput();
+}
+
+void WebHost::EndFrame(const HostOverlay& overlay) {
+    Parts& p = *parts_;
+    p.SyncTextInput();
+    p.audio->Update(p.scene);
+    p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height());
+}
+
+void WebHost::DispatchTouch(const char* type, Vec2 screen) {
+    Parts& p = *parts_;
+    double r[4];
+    skimball_canvas_rect(p.options.canvas.c_str(), r);
+    const double x = r[0] + screen.x * r[2] / std::max(1, Screen::width());
+    const double y = r[1] + screen.y * r[3] / std::max(1, Screen::height());
+    skimball_dispatch_touch(p.options.canvas.c_str(), type, kPilotTouch, x, y);
+}
+
+bool WebHost::paused() const { return parts_->paused; }
+
+}  // namespace eng::web
+
+// Called by the page's script.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void skimball_back() {
+    eng::Input::KeyDown(eng::KeyCode::Escape);
+    eng::Input::KeyUp(eng::KeyCode::Escape);
+}
+
+EMSCRIPTEN_KEEPALIVE void skimball_text_value(const char* text) {
+    if (eng::web::g_parts && text)
+        eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Value, text});
+}
+
+EMSCRIPTEN_KEEPALIVE void skimball_text_compose(const char* text) {
+    if (eng::web::g_parts && text)
+        eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Compose, text});
+}
+
+}

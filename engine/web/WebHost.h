@@ -1,0 +1,48 @@
+#pragma once
+// The browser host: the page's canvas with a WebGL 1 context, drawn by the same OpenGL ES 2 code
+// as the desktop; touch, mouse and keys from the page; the phone's back key (the browser's back)
+// as Escape; the name field typed through a hidden HTML input so phone keyboards and input
+// methods work; music through Web Audio; pause and resume when the page is hidden and shown.
+//
+// Each animation frame the page's loop calls, in order: BeginFrame, any number of scene ticks,
+// EndFrame (audio and drawing).
+#include <memory>
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/gl/HostOverlay.h"
+
+namespace eng::web {
+
+using gl::HostOverlay;
+
+struct HostOptions {
+    std::string canvas = "#canvas";
+    std::string textInput = "skimball-text";  // id of the hidden <input>
+};
+
+class WebHost {
+public:
+    // Null (logged, and the page told) when the browser has no WebGL.
+    static std::unique_ptr<WebHost> Create(Scene& scene, const HostOptions& options);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // Sizes the drawing buffer to the canvas, hands queued text input to the focused field and
+    // keeps the hidden input in step with it. The overlay takes presses until the next call.
+    void BeginFrame(const HostOverlay& overlay);
+    void EndFrame(const HostOverlay& overlay);
+
+    // A touch as the page would deliver it, in CSS pixels of the canvas; for the built-in pilot.
+    void DispatchTouch(const char* type, Vec2 screen);
+    bool paused() const;
+
+    struct Parts;
+
+private:
+    WebHost() = default;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace eng::web

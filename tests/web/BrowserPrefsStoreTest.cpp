@@ -1,0 +1,171 @@
+#include "engine/web/BrowserPrefsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
+#include <map>
+
+#include "engine/Log.h"
+
+namespace {
+
+using eng::web::BrowserPrefsStore;
+
+// A storage shared between the store and the test, like the page's localStorage across reloads.
+struct Shelf {
+    std::map<std::string, std::string> texts;
+    int writes = 0;
+    bool full = false;
+};
+
+class FakeStorage : public eng::web::TextStorage {
+public:
+    explicit FakeStorage(Shelf& shelf) : shelf_(shelf) {}
+    std::optional<std::string> Read(const std::string& key) override {
+        auto it = shelf_.texts.find(key);
+        if (it == shelf_.texts.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Write(const std::string& key, const std::string& text) override {
+        if (shelf_.full) return false;
+        ++shelf_.writes;
+        shelf_.texts[key] = text;
+        return true;
+    }
+
+private:
+    Shelf& shelf_;
+};
+
+std::unique_ptr<BrowserPrefsStore> Open(Shelf& shelf) {
+    return std::make_unique<BrowserPrefsStore>(std::make_unique<FakeStorage>(shelf));
+}
+
+TEST(BrowserPrefsStore, ValuesSurviveAReloadWithTheirTypes) {
+    Shelf shelf;
+    {
+        auto store = Open(shelf);
+        store->SetInt("Coin", 1234);
+        store->SetInt("min", INT32_MIN);
+        store->SetFloat("speed", 0.1f);
+        store->SetString("name", "贴地飞球\n\"quoted\"");
+        store->SetString("gone", "x");
+        store->DeleteKey("gone");
+    }
+    auto store = Open(shelf);
+    EXPECT_EQ(store->GetInt("Coin", 0), 1234);
+    EXPECT_EQ(store->GetInt("min", 0), INT32_MIN);
+    EXPECT_EQ(store->GetFloat("speed", 0), 0.1f);
+    EXPECT_EQ(store->GetString("name", ""), "贴地飞球\n\"quoted\"");
+    EXPECT_FALSE(store->HasKey("gone"));
+    // A key read as another type yields the default, as in the other stores.
+    EXPECT_EQ(store->GetInt("speed", 7), 7);
+    EXPECT_EQ(store->GetString("Coin", "d"), "d");
+    ASSERT_EQ(store->Dump().size(), 4u);
+    EXPECT_EQ(store->Dump()[0].key, "Coin");
+}
+
+TEST(BrowserPrefsStore, UnreadableTextIsSetAsideAndTheStoreStartsFresh) {
+    for (const std::string bad : {"{\"Coin\": {\"int\": 5", "[1,2]", "\xff\xfe", "42", ""}) {
+        Shelf shelf;
+        shelf.texts[BrowserPrefsStore::kKey] = bad;
+        eng::ScopedLogCapture log;
+        auto store = Open(shelf);
+        EXPECT_TRUE(store->Dump().empty()) << bad;
+        EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], bad);
+        EXPECT_TRUE(log->Contains("set them aside", eng::LogLevel::Error));
+        store->SetInt("Coin", 3);
+        EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 3);
+    }
+}
+
+TEST(BrowserPrefsStore, OddEntriesAreSkippedAndTheRestKept) {
+    Shelf shelf;
+    shelf.texts[BrowserPrefsStore::kKey] =
+        R"({"Coin":{"int":50},"big":{"int":99999999999},"f":{"int":1.5},"s":{"string":3},"two":{"int":1,"float":2},)"
+        R"("bare":7,"level":{"float":2.5},"odd":{"double":1}})";
+    eng::ScopedLogCapture log;
+    auto store = Open(shelf);
+    EXPECT_EQ(store->GetInt("Coin", 0), 50);
+    EXPECT_EQ(store->GetFloat("level", 0), 2.5f);
+    EXPECT_EQ(store->Dump().size(), 2u);
+    for (const char* key : {"big", "f", "s", "two", "bare", "odd"})
+        EXPECT_TRUE(log->Contains(std::string("'") + key + "'")) << key;
+}
+
+TEST(BrowserPrefsStore, ATransactionLandsInOneWriteOrNotAtAll) {
+    Shelf shelf;
+    auto store = Open(shelf);
+    store->SetInt("Coin", 100);
+    const int before = shelf.writes;
+    {
+        eng::PrefsTransaction outer(*store);
+        store->SetInt("Coin", 40);
+        {
+            eng::PrefsTransaction inner(*store);
+            store->SetInt("level", 2);
+            inner.Commit();
+        }
+        EXPECT_EQ(shelf.writes, before);  // nothing lands before the outermost commit
+        EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 100);
+        outer.Commit();
+    }
+    EXPECT_EQ(shelf.writes, before + 1);
+    EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 40);
+    EXPECT_EQ(Open(shelf)->GetInt("level", 0), 2);
+    {
+        eng::PrefsTransaction dropped(*store);
+        store->SetInt("Coin", 0);
+        store->DeleteAll();
+    }
+    EXPECT_EQ(store->GetInt("Coin", 0), 40);
+    EXPECT_EQ(Open(shelf)->GetInt("level", 0), 2);
+    EXPECT_EQ(shelf.writes, before + 1);
+    // An inner scope that gives up takes the whole group with it, even if the outer one commits.
+    eng::ScopedLogCapture log;
+    {
+        eng::PrefsTransaction outer(*store);
+        store->SetInt("Coin", 1);
+        {
+            eng::PrefsTransaction inner(*store);
+            store->SetInt("level", 9);
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(store->GetInt("Coin", 0), 40);
+    EXPECT_EQ(store->GetInt("level", 0), 2);
+    EXPECT_EQ(shelf.writes, before + 1);
+    EXPECT_TRUE(log->Contains("given up", eng::LogLevel::Error));
+}
+
+TEST(BrowserPrefsStore, RefusedWritesAreKeptAndWrittenWithTheNextChange) {
+    Shelf shelf;
+    auto store = Open(shelf);
+    shelf.full = true;
+    eng::ScopedLogCapture log;
+    store->SetInt("Coin", 10);
+    store->SetInt("Coin", 11);
+    EXPECT_EQ(store->GetInt("Coin", 0), 11);
+    shelf.full = false;
+    store->SetString("name", "a");
+    EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 11);
+    EXPECT_EQ(log->Count("refused"), 1u);
+}
+
+TEST(BrowserPrefsStore, NonFiniteFloatsAndBrokenUtf8DoNotBreakTheStoredText) {
+    Shelf shelf;
+    auto store = Open(shelf);
+    eng::ScopedLogCapture log;
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetFloat("inf", std::numeric_limits<float>::infinity());
+    store->SetString("name", std::string("ab\xff", 3));
+    store->SetInt("Coin", 9);
+    EXPECT_FALSE(store->HasKey("nan"));
+    EXPECT_FALSE(store->HasKey("inf"));
+    auto again = Open(shelf);
+    EXPECT_EQ(again->GetInt("Coin", 0), 9);
+    EXPECT_TRUE(again->HasKey("name"));
+}
+
+}  // namespace
