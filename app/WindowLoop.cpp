@@ -40,6 +40,15 @@ int RunWindowed(Session& s, bool& windowFailed) {
     ho.width = o.width;
     ho.height = o.height;
     ho.fontFile = o.font;
+    // Lets a desktop run draw tall text as a GPU with small textures must.
+    if (const char* band = std::getenv("SKIMBALL_TEXT_BAND"); band && *band) {
+        char* end = nullptr;
+        const long v = std::strtol(band, &end, 10);
+        if (*end == '\0' && v >= 16 && v <= 1 << 16)
+            ho.textBand = static_cast<int>(v);
+        else
+            eng::Log::Error(std::string("window: SKIMBALL_TEXT_BAND=") + band + " is no band height, ignored");
+    }
     ho.vsync = !lockstep;
     auto host = eng::sdl::SdlHost::Create(ho);
     if (!host) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/gl/TextBands.h"
+
 namespace eng::gl {
 
 namespace {
@@ -49,19 +51,16 @@ void Painter::Quad(float x, float y, float w, float h, Color color, const Textur
 void Painter::Add(Command c) {
     if (!clips_.empty()) {
         const Box& b = clips_.back();
-        const float x0 = std::max(c.x, b.x0), y0 = std::max(c.y, b.y0);
-        const float x1 = std::min(c.x + c.w, b.x1), y1 = std::min(c.y + c.h, b.y1);
-        if (x1 <= x0 || y1 <= y0) return;
-        // The texture coordinates follow the cut edges.
-        const float du = (c.u1 - c.u0) / c.w, dv = (c.v1 - c.v0) / c.h;
-        c.u1 = c.u0 + (x1 - c.x) * du;
-        c.u0 += (x0 - c.x) * du;
-        c.v1 = c.v0 + (y1 - c.y) * dv;
-        c.v0 += (y0 - c.y) * dv;
-        c.x = x0;
-        c.y = y0;
-        c.w = x1 - x0;
-        c.h = y1 - y0;
+        TexturedRect r{c.x, c.y, c.w, c.h, c.u0, c.v0, c.u1, c.v1};
+        if (!ClipRect(r, b.x0, b.y0, b.x1, b.y1)) return;
+        c.x = r.x;
+        c.y = r.y;
+        c.w = r.w;
+        c.h = r.h;
+        c.u0 = r.u0;
+        c.v0 = r.v0;
+        c.u1 = r.u1;
+        c.v1 = r.v1;
     }
     commands_.push_back(c);
 }
@@ -88,8 +87,8 @@ bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, 
                    TextAlign align, TextVAlign valign, bool wrap) {
     if (utf8.empty() || color.a <= 0) return true;
     const int size = static_cast<int>(std::lround(pixelSize));
-    const Texture& t = text_.Get(utf8, size, bold, wrap ? static_cast<int>(w) : 0);
-    if (!t.id) {
+    const TextTexture& t = text_.Get(utf8, size, bold, wrap ? static_cast<int>(w) : 0);
+    if (t.bands.empty()) {
         if (!text_.Available()) {
             // No font: a faint box where the text would be, so layouts stay readable.
             const float bw = std::fmin(w, pixelSize * 0.6f * static_cast<float>(utf8.size()) / 2);
@@ -101,7 +100,10 @@ bool Painter::Text(const std::string& utf8, float x, float y, float w, float h, 
     const auto tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
     const float tx = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) / 2;
     const float ty = valign == TextVAlign::Top ? y : valign == TextVAlign::Bottom ? y + h - th : y + (h - th) / 2;
-    Rect(std::round(tx), std::round(ty), tw, th, color, &t);
+    // Whole-pixel band edges: neighbouring bands meet without a seam.
+    for (const TextBand& band : t.bands)
+        Rect(std::round(tx), std::round(ty) + static_cast<float>(band.top), static_cast<float>(band.texture.width),
+             static_cast<float>(band.texture.height), color, &band.texture);
     return true;
 }
 

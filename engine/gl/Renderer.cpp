@@ -1,7 +1,9 @@
 #include "engine/gl/Renderer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/Log.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Painter.h"
@@ -37,14 +39,29 @@ struct Renderer::Parts {
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
 Renderer::~Renderer() { TextLayout::SetMeasurer({}); }
 
-std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images) {
+namespace {
+// Many phones and browsers allow no more; bands this tall stay few for any panel.
+constexpr int kMaxTextBand = 2048;
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images, int textBand) {
     std::unique_ptr<Renderer> r(new Renderer());
     Parts& p = *r->parts_;
     p.shaders = Shaders::Create();
     if (!p.shaders) return nullptr;
     p.meshes = std::make_unique<MeshSet>();
     p.textures = std::make_unique<TextureCache>(std::move(images));
-    p.text = std::make_unique<TextCache>(std::move(text));
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture < 64) {
+        Log::Error("window: the driver gives no usable texture size limit (" + std::to_string(maxTexture) +
+                   "), text goes in textures of " + std::to_string(kMaxTextBand) + " pixels at most");
+        maxTexture = kMaxTextBand;
+    }
+    const int band = std::min({maxTexture, kMaxTextBand, textBand > 0 ? textBand : kMaxTextBand});
+    p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band);
+    Log::Debug("window: textures up to " + std::to_string(maxTexture) + " pixels, text in bands of " +
+               std::to_string(band));
     p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
     p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures);
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);

@@ -1,7 +1,12 @@
 #include "engine/gl/TextCache.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
+
+#include "engine/Log.h"
+#include "engine/gl/TextBands.h"
 
 namespace eng::gl {
 
@@ -16,13 +21,20 @@ size_t CodePointLength(unsigned char lead) {
     if ((lead >> 3) == 0x1E) return 4;
     return 1;  // a stray byte counts alone
 }
+
+void Release(TextTexture& text) {
+    for (TextBand& band : text.bands) glDeleteTextures(1, &band.texture.id);
+    text.bands.clear();
+}
 }  // namespace
 
-TextCache::TextCache(std::unique_ptr<TextRasteriser> rasteriser) : rasteriser_(std::move(rasteriser)) {}
+TextCache::TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight)
+    : rasteriser_(std::move(rasteriser)),
+      maxTextureSize_(std::max(maxTextureSize, 1)),
+      bandHeight_(std::clamp(bandHeight, 1, maxTextureSize_)) {}
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : cache_)
-        if (e.texture.id) glDeleteTextures(1, &e.texture.id);
+    for (auto& [key, e] : cache_) Release(e.text);
 }
 
 // Greedy line breaking by code point, so Chinese (which has no spaces) wraps too.
@@ -49,22 +61,53 @@ std::string TextCache::Wrap(const std::string& utf8, int pixelSize, bool bold, i
     return out + line;
 }
 
-const Texture& TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
+const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
     if (!Available() || utf8.empty()) return none_;
     pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
     const Key key{utf8, pixelSize, bold, maxWidth};
     ++clock_;
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUse = clock_;
-        return it->second.texture;
+        return it->second.text;
     }
     Trim();
     Entry& entry = cache_[key];
     entry.lastUse = clock_;
     if (auto image = rasteriser_->Render(Wrap(utf8, pixelSize, bold, maxWidth), pixelSize, bold);
-        image && image->width > 0 && image->height > 0)
-        entry.texture = UploadTexture(*image, false);
-    return entry.texture;
+        image && image->width > 0 && image->height > 0 &&
+        image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
+        entry.text = Upload(std::move(*image));
+    return entry.text;
+}
+
+TextTexture TextCache::Upload(RgbaImage image) {
+    if (image.width > maxTextureSize_) {
+        // Only an unwrapped line can get this wide; its start is what matters.
+        Log::Error("text: a line " + std::to_string(image.width) + " pixels wide is clipped to " +
+                   std::to_string(maxTextureSize_));
+        const auto from = static_cast<size_t>(image.width) * 4, to = static_cast<size_t>(maxTextureSize_) * 4;
+        for (size_t y = 0; y < static_cast<size_t>(image.height); ++y)
+            std::copy_n(image.pixels.begin() + static_cast<ptrdiff_t>(y * from), to,
+                        image.pixels.begin() + static_cast<ptrdiff_t>(y * to));
+        image.pixels.resize(to * static_cast<size_t>(image.height));
+        image.width = maxTextureSize_;
+    }
+    TextTexture text{image.width, image.height, {}};
+    const std::vector<BandSpan> spans = SplitBands(image.height, bandHeight_);
+    if (spans.size() == 1) {
+        text.bands.push_back({UploadTexture(image, false), 0});
+        return text;
+    }
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    RgbaImage part;
+    part.width = image.width;
+    for (const BandSpan& span : spans) {
+        part.height = span.height;
+        const auto first = image.pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(span.top) * row);
+        part.pixels.assign(first, first + static_cast<ptrdiff_t>(static_cast<size_t>(span.height) * row));
+        text.bands.push_back({UploadTexture(part, false), span.top});
+    }
+    return text;
 }
 
 // Counters change text every frame: drop the least recently used half when the cache is full.
@@ -77,7 +120,7 @@ void TextCache::Trim() {
     const uint64_t cut = std::min(uses[uses.size() / 2], frameStart_ - 1);
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.lastUse <= cut) {
-            if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
+            Release(it->second.text);
             ++drops_;
             it = cache_.erase(it);
         } else {

@@ -1,22 +1,35 @@
 #pragma once
 // Text as textures. Each (text, pixel size, bold, wrap width) is rasterised once in white by the
 // host's rasteriser and kept; the label's colour and opacity tint it when drawn, so fades cost
-// nothing.
+// nothing. A text taller than the band limit is kept as several textures stacked down the page.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
 
 namespace eng::gl {
 
+// One texture of a text, `top` pixels below the text's top.
+struct TextBand {
+    Texture texture;
+    int top = 0;
+};
+
+struct TextTexture {
+    int width = 0, height = 0;    // the whole text
+    std::vector<TextBand> bands;  // top to bottom; none when nothing can be drawn
+};
+
 class TextCache {
 public:
-    // A null rasteriser counts as one without a font.
-    explicit TextCache(std::unique_ptr<TextRasteriser> rasteriser);
+    // A null rasteriser counts as one without a font. No texture is made wider than
+    // maxTextureSize (wider text is clipped) nor taller than bandHeight.
+    TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -25,28 +38,30 @@ public:
     // Texts used since the last call are never dropped: a frame's drawing list may still use them.
     void BeginFrame() { frameStart_ = clock_ + 1; }
 
-    // The texture for this text, wrapped to maxWidth pixels (0: no wrapping); id 0 when nothing
-    // can be drawn.
-    const Texture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
+    // The textures for this text, wrapped to maxWidth pixels (0: no wrapping); no bands when
+    // nothing can be drawn.
+    const TextTexture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     size_t cachedCount() const { return cache_.size(); }
-    // Grows whenever a texture is dropped, so its id may come back holding other text.
+    // Grows whenever a text's textures are dropped, so its id may come back holding other text.
     uint64_t drops() const { return drops_; }
 
 private:
     std::string Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     void Trim();
+    TextTexture Upload(RgbaImage image);
 
     using Key = std::tuple<std::string, int, bool, int>;
     struct Entry {
-        Texture texture;
+        TextTexture text;
         uint64_t lastUse = 0;
     };
     std::unique_ptr<TextRasteriser> rasteriser_;
+    int maxTextureSize_, bandHeight_;
     std::map<Key, Entry> cache_;
     uint64_t clock_ = 0;
     uint64_t frameStart_ = 0;
     uint64_t drops_ = 0;
-    Texture none_{};
+    TextTexture none_{};
 };
 
 }  // namespace eng::gl

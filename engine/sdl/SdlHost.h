@@ -23,6 +23,7 @@ struct HostOptions {
     std::string fontFile;           // empty: looked up through fontconfig
     bool vsync = true;
     bool audio = true;
+    int textBand = 0;  // tall text's band height; 0: what the device allows
 };
 
 class SdlHost {

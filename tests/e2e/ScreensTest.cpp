@@ -3,7 +3,9 @@
 // from the game scene itself, built in this process at the screenshot's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -146,20 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// The policy panel opened and its text dragged up, shot at 540x960 with this before the command.
+std::optional<eng::gl::RgbaImage> ShootPolicy(e2e::Player& p, const std::string& name, const std::string& env) {
+    std::filesystem::remove(p.prefs());
+    const std::filesystem::path png = p.dir() / (name + ".png");
+    const e2e::Launch l = p.Run({"--sdk", "default", "--seed", "7", "--size", "540x960", "--script",
+                                 p.Script("shot_policy.txt").string(), "--screenshot", png.string(), "--frames", "200"},
+                                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env);
+    if (l.Logged("window: none could be made")) return std::nullopt;
+    EXPECT_EQ(l.status, 0) << l.command;
+    EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
+    auto image = eng::sdl::ReadPng(png);
+    EXPECT_TRUE(image) << "no screenshot " << png;
+    return image;
+}
+
 // The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
 // dialog goes on towards the banner.
 TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
     eng::Screen::SetSize(540, 960);
     e2e::Player p;
-    const std::filesystem::path png = p.dir() / "policy.png";
-    const e2e::Launch l = p.Run({"--sdk", "default", "--seed", "7", "--size", "540x960", "--script",
-                                 p.Script("shot_policy.txt").string(), "--screenshot", png.string(), "--frames", "200"},
-                                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
-    if (l.Logged("window: none could be made")) GTEST_SKIP() << "no GL context here: " << l.command;
-    ASSERT_EQ(l.status, 0) << l.command;
-    EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
-    const auto image = eng::sdl::ReadPng(png);
-    ASSERT_TRUE(image) << "no screenshot " << png;
+    const auto image = ShootPolicy(p, "policy", "");
+    if (!image) GTEST_SKIP() << "no GL context here";
 
     // The scene's own layout at this size, built here.
     eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
@@ -193,6 +203,36 @@ TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
     }
     EXPECT_GT(inside, 3000) << "the text is not drawn in its view";
     EXPECT_EQ(below, 0) << "the text runs out of its view";
+}
+
+}  // namespace
+
+namespace {
+
+// A GPU with small textures gets the tall policy text in bands: the picture must stay the one
+// drawn from a single texture, without a gap where two bands meet.
+TEST(PolicyScreen, TextInSmallBandsLooksTheSame) {
+    eng::Screen::SetSize(540, 960);
+    e2e::Player p;
+    const auto whole = ShootPolicy(p, "whole", "");
+    if (!whole) GTEST_SKIP() << "no GL context here";
+    const auto banded = ShootPolicy(p, "banded", "SKIMBALL_TEXT_BAND=256");
+    ASSERT_TRUE(whole && banded);
+    ASSERT_EQ(whole->pixels.size(), banded->pixels.size());
+    int differing = 0, worstRow = 0;
+    for (int y = 0; y < 960; ++y) {
+        int row = 0;
+        for (int x = 0; x < 540; ++x) {
+            const size_t at = (static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4;
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c) differs |= std::abs(whole->pixels[at + c] - banded->pixels[at + c]) > 24;
+            row += differs;
+        }
+        differing += row;
+        worstRow = std::max(worstRow, row);
+    }
+    EXPECT_LE(differing, 540 * 960 / 1000) << "the banded text differs from the whole one";
+    EXPECT_LE(worstRow, 20) << "a row differs along the text: a seam between bands";
 }
 
 }  // namespace
