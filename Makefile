@@ -9,7 +9,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 BIND ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: web serve-web build-web web-test-deps run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability bench
+.PHONY: format web serve-web build-web web-test-deps run test setup build-run build-test build-fuzz fuzz clean build-reliability reliability bench
 
 setup:
 	@scripts/setup
@@ -88,3 +88,7 @@ web-test-deps: setup
 
 clean:
 	rm -rf build
+
+# Lays out every C++ file as .clang-format says.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

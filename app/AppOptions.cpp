@@ -33,15 +33,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
     AppOptions& o = out.options;
     const std::map<std::string, bool*> flags{
-        {"--help", &o.help},   {"-h", &o.help},           {"--headless", &o.headless},
-        {"--demo", &o.demo},   {"--dump-prefs", &o.dumpPrefs}, {"--dev", &o.dev},
-        {"--frame-stats", &o.frameStats}, {"--autoplay-shop", &o.autoplayShop},
-        {"--autoplay-double", &o.autoplayDouble}, {"--economy-report", &o.economyReport}, {"--verbose", &o.verbose},
+        {"--help", &o.help},
+        {"-h", &o.help},
+        {"--headless", &o.headless},
+        {"--demo", &o.demo},
+        {"--dump-prefs", &o.dumpPrefs},
+        {"--dev", &o.dev},
+        {"--frame-stats", &o.frameStats},
+        {"--autoplay-shop", &o.autoplayShop},
+        {"--autoplay-double", &o.autoplayDouble},
+        {"--economy-report", &o.economyReport},
+        {"--verbose", &o.verbose},
     };
     const std::map<std::string, std::string*> paths{
-        {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},
-        {"--log", &o.log},       {"--font", &o.font},             {"--assets", &o.assets},
-        {"--journal", &o.journal},
+        {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},     {"--log", &o.log},
+        {"--font", &o.font},     {"--assets", &o.assets},         {"--journal", &o.journal},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

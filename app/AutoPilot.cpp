@@ -28,10 +28,11 @@ namespace app {
 namespace {
 
 constexpr int kReadFrames = 60;
-constexpr int kRunsAtTheTop = 5;  // the economy report plays on this long once all is bought  // a second on the result panel before collecting
+constexpr int kRunsAtTheTop =
+    5;  // the economy report plays on this long once all is bought  // a second on the result panel before collecting
 
-constexpr long kMaxIdleFrames = 60 * 30;   // nothing to press for this long: give up
-constexpr long kMaxRunFrames = 60 * 600;   // a run longer than ten minutes is stuck
+constexpr long kMaxIdleFrames = 60 * 30;  // nothing to press for this long: give up
+constexpr long kMaxRunFrames = 60 * 600;  // a run longer than ten minutes is stuck
 // A rewarded video plays five seconds; a double collect still open after this did nothing.
 constexpr int kDoubleWaitFrames = 60 * 8;
 
@@ -40,7 +41,9 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool Contains(const std::string& haystack, const char* needle) { return Lower(haystack).find(needle) != std::string::npos; }
+bool Contains(const std::string& haystack, const char* needle) {
+    return Lower(haystack).find(needle) != std::string::npos;
+}
 
 // The first active, interactable button under root whose name (or caption) fits.
 template <class Fits>
@@ -57,7 +60,8 @@ eng::GameObject* FindButton(eng::GameObject* root, Fits fits) {
 eng::GameObject* CollectButton(GameManager& gm, bool twice) {
     auto fits = [twice](const std::string& name, const std::string& caption) {
         const bool collect = Contains(name, "collect") || caption.find("领取") != std::string::npos;
-        const bool doubled = Contains(name, "x2") || Contains(name, "double") || caption.find("双倍") != std::string::npos;
+        const bool doubled =
+            Contains(name, "x2") || Contains(name, "double") || caption.find("双倍") != std::string::npos;
         return collect && doubled == twice;
     };
     if (auto* b = FindButton(gm.GameWinUI.get(), fits)) return b;
@@ -144,9 +148,8 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
     }
     // Offline gold waiting: collect it, as a player would, before the bar hides the menu's buttons.
     if (auto* offline = scene.FindObjectOfType<OfflineEarningTimer>(); offline && gm->gameState == GameState::Menu)
-        if (auto* b = FindButton(offline->offLineBar.get(), [](const std::string& name, const std::string&) {
-                return name == "CollectBtn";
-            })) {
+        if (auto* b = FindButton(offline->offLineBar.get(),
+                                 [](const std::string& name, const std::string&) { return name == "CollectBtn"; })) {
             Tap(*b);
             idleFrames_ = 0;
             return;
@@ -164,7 +167,8 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
                 break;
             }
             if (auto* b = FindButton(gm->MenuUI.get(), [](const std::string& name, const std::string& caption) {
-                    return Contains(name, "play") || Contains(name, "start") || caption.find("开始") != std::string::npos;
+                    return Contains(name, "play") || Contains(name, "start") ||
+                           caption.find("开始") != std::string::npos;
                 })) {
                 Tap(*b);
                 idleFrames_ = 0;
@@ -232,9 +236,8 @@ bool AutoPilot::Shop(GameManager& gm) {
         const int step = shopStep_++;
         eng::GameObject* target = nullptr;
         if (step == 0) {
-            target = FindButton(gm.MenuUI.get(), [&](const std::string& name, const std::string&) {
-                return name == kTabs[done_ % 3];
-            });
+            target = FindButton(gm.MenuUI.get(),
+                                [&](const std::string& name, const std::string&) { return name == kTabs[done_ % 3]; });
         } else if (step == 1) {
             // The buy button of the module on show, unless it is greyed out for want of gold.
             for (const auto& module : gm.uIInfoModules) {
@@ -306,7 +309,8 @@ bool AutoPilot::ShopCheapest(GameManager& gm) {
         if (cell->second->gameObject().activeInHierarchy()) {
             target = cell->second->btn ? &cell->second->btn->gameObject() : nullptr;
         } else {
-            target = FindButton(gm.MenuUI.get(), [&](const std::string& name, const std::string&) { return name == m.tabName; });
+            target = FindButton(gm.MenuUI.get(),
+                                [&](const std::string& name, const std::string&) { return name == m.tabName; });
         }
     }
     if (shop)
@@ -356,7 +360,9 @@ void AutoPilot::Report(const Run& run, int total) {
     // What the collect really paid: the gold of the run, twice that after a video, never more.
     if (options_.preferDouble || options_.shop)
         std::printf("  paid %d%s", total - run.coinBeforeCollect,
-                    run.doubleIdle ? " (double did nothing, collected once)" : run.doubled ? " (double)" : "");
+                    run.doubleIdle ? " (double did nothing, collected once)"
+                    : run.doubled  ? " (double)"
+                                   : "");
     if (options_.economy) {
         // What the player owns when the run starts, for scripts/economy.
         std::string owned;
@@ -370,7 +376,8 @@ void AutoPilot::Report(const Run& run, int total) {
                     eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1), goldEarned_);
     }
     std::printf("\n");
-    if (options_.rssEvery > 0 && done_ % options_.rssEvery == 0) std::printf("rss: run %d %ld kB\n", done_, ResidentKb());
+    if (options_.rssEvery > 0 && done_ % options_.rssEvery == 0)
+        std::printf("rss: run %d %ld kB\n", done_, ResidentKb());
     std::fflush(stdout);
 }
 

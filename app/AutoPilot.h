@@ -56,7 +56,7 @@ private:
 
     int runs_;
     Options options_;
-    int shopStep_ = 0;         // how far this menu visit's shopping got
+    int shopStep_ = 0;           // how far this menu visit's shopping got
     int doubleWaitFrames_ = -1;  // frames since the double collect was pressed; -1: not pressed
     int done_ = 0, wins_ = 0;
     long goldEarned_ = 0;

@@ -70,7 +70,8 @@ void BuildDemo(eng::Scene& scene) {
 
     Mesh(scene, "Ground", eng::MeshKind::Box, {0, -0.6f, 14}, {6, 0.2f, 40}, {0.35f, 0.75f, 0.4f, 1});
     Mesh(scene, "Ring", eng::MeshKind::Ring, {0, 1.2f, 6}, {2.5f, 2.5f, 2.5f}, {1, 0.8f, 0.2f, 1});
-    auto& ball = Mesh(scene, "Player", eng::MeshKind::Sphere, {0, 0.5f, 0}, {1, 1, 1}, eng::Color::White(), "ball_default");
+    auto& ball =
+        Mesh(scene, "Player", eng::MeshKind::Sphere, {0, 0.5f, 0}, {1, 1, 1}, eng::Color::White(), "ball_default");
     auto& shadow = scene.CreateObject("Shadow");
     shadow.transform().localPosition = {0, -0.49f, 0};
     shadow.transform().SetLocalEulerAngles({90, 0, 0});

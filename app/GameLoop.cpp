@@ -74,8 +74,7 @@ void RunHeadless(Session& s) {
     while (!s.Done(false)) {
         const auto start = Clock::now();
         s.Pass(true);
-        if (s.options.frameStats)
-            s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (s.options.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 }
 

@@ -19,10 +19,14 @@ std::string Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -74,28 +78,32 @@ public:
     }
 
     void SetInt(std::string_view key, int value) override {
-        Record(key, value, [&] { inner_->SetInt(key, value); }, [&] {
-            return inner_->HasKey(key) && inner_->GetInt(key, value ^ 1) == value;
-        });
+        Record(
+            key, value, [&] { inner_->SetInt(key, value); },
+            [&] { return inner_->HasKey(key) && inner_->GetInt(key, value ^ 1) == value; });
     }
     void SetFloat(std::string_view key, float value) override {
-        Record(key, value, [&] { inner_->SetFloat(key, value); }, [&] {
-            const float stored = inner_->GetFloat(key, 0.0f);
-            return inner_->HasKey(key) && std::memcmp(&stored, &value, sizeof value) == 0;
-        });
+        Record(
+            key, value, [&] { inner_->SetFloat(key, value); },
+            [&] {
+                const float stored = inner_->GetFloat(key, 0.0f);
+                return inner_->HasKey(key) && std::memcmp(&stored, &value, sizeof value) == 0;
+            });
     }
     void SetString(std::string_view key, std::string_view value) override {
-        Record(key, std::string(value), [&] { inner_->SetString(key, value); }, [&] {
-            return inner_->HasKey(key) && inner_->GetString(key, "") == value;
-        });
+        Record(
+            key, std::string(value), [&] { inner_->SetString(key, value); },
+            [&] { return inner_->HasKey(key) && inner_->GetString(key, "") == value; });
     }
     // The game never deletes keys; a delete is journalled anyway so the checker would see it.
     void DeleteKey(std::string_view key) override {
         const std::string line = Escape(key) + "\tdeleted\t\n";
         Append(line, false, true);
         inner_->DeleteKey(key);
-        if (depth_ > 0) groupWrites_.push_back({std::string(key), "deleted", ""});
-        else if (!inner_->HasKey(key) && inner_->Saving()) Append(line, true);
+        if (depth_ > 0)
+            groupWrites_.push_back({std::string(key), "deleted", ""});
+        else if (!inner_->HasKey(key) && inner_->Saving())
+            Append(line, true);
     }
     void DeleteAll() override {
         for (const auto& e : inner_->Dump()) DeleteKey(e.key);
@@ -112,11 +120,15 @@ private:
         const std::string line = Escape(e.key) + "\t" + e.type + "\t" + Escape(e.value) + "\n";
         Append(line, false, true);
         write();
-        if (depth_ > 0) groupWrites_.push_back(std::move(e));
-        else if (landed() && inner_->Saving()) Append(line, true);
+        if (depth_ > 0)
+            groupWrites_.push_back(std::move(e));
+        else if (landed() && inner_->Saving())
+            Append(line, true);
     }
 
-    std::string Marker(const char* what) const { return std::string("\t") + what + "\t" + std::to_string(group_) + "\n"; }
+    std::string Marker(const char* what) const {
+        return std::string("\t") + what + "\t" + std::to_string(group_) + "\n";
+    }
 
     void EndGroup(const char* how) {
         Append(Marker(how), false);

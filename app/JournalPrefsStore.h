@@ -20,8 +20,7 @@
 namespace app {
 
 // When FILE cannot be opened for appending, logs it and hands `inner` back unjournalled.
-std::unique_ptr<eng::PrefsStore> MakeJournalPrefsStore(std::unique_ptr<eng::PrefsStore> inner,
-                                                       const std::string& file);
+std::unique_ptr<eng::PrefsStore> MakeJournalPrefsStore(std::unique_ptr<eng::PrefsStore> inner, const std::string& file);
 
 // One journal field back to its text; the inverse of what the journal writes.
 std::string UnescapeJournalField(const std::string& field);

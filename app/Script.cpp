@@ -34,11 +34,20 @@ std::pair<std::string, std::string> Split(const std::string& s) {
 
 const std::map<std::string, ScriptVerb>& Verbs() {
     static const std::map<std::string, ScriptVerb> verbs{
-        {"tap", ScriptVerb::Tap},         {"tap-point", ScriptVerb::TapPoint}, {"press", ScriptVerb::Press},
-        {"drag", ScriptVerb::Drag},       {"release", ScriptVerb::Release},    {"type", ScriptVerb::Type},
-        {"key", ScriptVerb::Key},         {"pause", ScriptVerb::Pause},        {"resume", ScriptVerb::Resume},
-        {"message", ScriptVerb::Message}, {"wait", ScriptVerb::Wait},          {"quit", ScriptVerb::Quit},
-        {"autopilot-fly", ScriptVerb::AutopilotFly}, {"consent", ScriptVerb::Consent},
+        {"tap", ScriptVerb::Tap},
+        {"tap-point", ScriptVerb::TapPoint},
+        {"press", ScriptVerb::Press},
+        {"drag", ScriptVerb::Drag},
+        {"release", ScriptVerb::Release},
+        {"type", ScriptVerb::Type},
+        {"key", ScriptVerb::Key},
+        {"pause", ScriptVerb::Pause},
+        {"resume", ScriptVerb::Resume},
+        {"message", ScriptVerb::Message},
+        {"wait", ScriptVerb::Wait},
+        {"quit", ScriptVerb::Quit},
+        {"autopilot-fly", ScriptVerb::AutopilotFly},
+        {"consent", ScriptVerb::Consent},
     };
     return verbs;
 }

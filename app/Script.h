@@ -8,16 +8,30 @@
 
 namespace app {
 
-enum class ScriptVerb { Tap, TapPoint, Press, Drag, Release, Type, Key, Pause, Resume, Message, Wait, Quit,
-                        AutopilotFly, Consent };
+enum class ScriptVerb {
+    Tap,
+    TapPoint,
+    Press,
+    Drag,
+    Release,
+    Type,
+    Key,
+    Pause,
+    Resume,
+    Message,
+    Wait,
+    Quit,
+    AutopilotFly,
+    Consent
+};
 
 struct ScriptAction {
     int line = 0;
-    double at = -1;       // game seconds; -1: right after the action before it
+    double at = -1;  // game seconds; -1: right after the action before it
     ScriptVerb verb = ScriptVerb::Wait;
-    std::string text;     // object name, typed text, key name, message, consent answer
-    eng::Vec2 point{};    // canvas units of the 1080 x 1920 layout, origin top left
-    double seconds = 0;   // for wait
+    std::string text;    // object name, typed text, key name, message, consent answer
+    eng::Vec2 point{};   // canvas units of the 1080 x 1920 layout, origin top left
+    double seconds = 0;  // for wait
 };
 
 struct Script {

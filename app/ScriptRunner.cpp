@@ -21,9 +21,20 @@ eng::Vec2 ScriptRunner::ToScreen(eng::Vec2 p) {
 std::optional<eng::KeyCode> ScriptRunner::KeyByName(const std::string& name) {
     using K = eng::KeyCode;
     static const std::map<std::string, K> keys{
-        {"Escape", K::Escape}, {"Back", K::Escape}, {"Home", K::Home}, {"Return", K::Return},
-        {"Backspace", K::Backspace}, {"Left", K::Left}, {"Right", K::Right}, {"Up", K::Up},
-        {"Down", K::Down}, {"W", K::W}, {"A", K::A}, {"S", K::S}, {"D", K::D}, {"Space", K::Space},
+        {"Escape", K::Escape},
+        {"Back", K::Escape},
+        {"Home", K::Home},
+        {"Return", K::Return},
+        {"Backspace", K::Backspace},
+        {"Left", K::Left},
+        {"Right", K::Right},
+        {"Up", K::Up},
+        {"Down", K::Down},
+        {"W", K::W},
+        {"A", K::A},
+        {"S", K::S},
+        {"D", K::D},
+        {"Space", K::Space},
     };
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;
@@ -74,9 +85,15 @@ void ScriptRunner::Run(const ScriptAction& a, eng::Scene& scene) {
             releaseAt_ = p;
             break;
         }
-        case ScriptVerb::Press: eng::Input::PointerDown(ToScreen(a.point)); break;
-        case ScriptVerb::Drag: eng::Input::PointerMove(ToScreen(a.point)); break;
-        case ScriptVerb::Release: eng::Input::PointerUp(ToScreen(a.point)); break;
+        case ScriptVerb::Press:
+            eng::Input::PointerDown(ToScreen(a.point));
+            break;
+        case ScriptVerb::Drag:
+            eng::Input::PointerMove(ToScreen(a.point));
+            break;
+        case ScriptVerb::Release:
+            eng::Input::PointerUp(ToScreen(a.point));
+            break;
         case ScriptVerb::Type:
             if (eng::InputField* f = eng::EventSystem::focusedField())
                 f->Type(a.text);
@@ -95,10 +112,18 @@ void ScriptRunner::Run(const ScriptAction& a, eng::Scene& scene) {
             keyUp_ = *key;
             break;
         }
-        case ScriptVerb::Pause: scene.SetPaused(true); break;
-        case ScriptVerb::Resume: scene.SetPaused(false); break;
-        case ScriptVerb::Message: eng::MessageQueue::Post("OrbReceive", "recieveMessageFromAndroid", a.text); break;
-        case ScriptVerb::Wait: readyAt_ = eng::Time::time() + a.seconds; break;
+        case ScriptVerb::Pause:
+            scene.SetPaused(true);
+            break;
+        case ScriptVerb::Resume:
+            scene.SetPaused(false);
+            break;
+        case ScriptVerb::Message:
+            eng::MessageQueue::Post("OrbReceive", "recieveMessageFromAndroid", a.text);
+            break;
+        case ScriptVerb::Wait:
+            readyAt_ = eng::Time::time() + a.seconds;
+            break;
         case ScriptVerb::Quit:
             quit_ = true;
             scene.Quit();

@@ -52,7 +52,10 @@ EM_JS(void, skimball_mark_first_menu, (), {
 
 // Log lines go to the page's console: errors as errors, so a test of the page sees them.
 EM_JS(void, skimball_console, (int error, const char* text), {
-    if (error) console.error(UTF8ToString(text)); else console.log(UTF8ToString(text));
+    if (error)
+        console.error(UTF8ToString(text));
+    else
+        console.log(UTF8ToString(text));
 });
 
 class ConsoleSink : public eng::LogSink {
@@ -170,7 +173,7 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
-    const auto mode = o.simFault == app::SimFault::NeverAnswers   ? SimulatedChannel::Mode::NeverAnswers
+    const auto mode = o.simFault == app::SimFault::NeverAnswers     ? SimulatedChannel::Mode::NeverAnswers
                       : o.simFault == app::SimFault::AnswersTwice   ? SimulatedChannel::Mode::AnswersTwice
                       : o.simFault == app::SimFault::AnswersGarbage ? SimulatedChannel::Mode::AnswersGarbage
                                                                     : SimulatedChannel::Mode::Normal;
@@ -205,7 +208,8 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["height"] = eng::Screen::height();
     j["logicMedianMs"] = g_app ? g_app->logic.Median() : 0.0;
     j["logicFrames"] = g_app ? g_app->logic.count() : 0;
-    j["logicMeanMs"] = g_app && g_app->logic.count() ? g_app->logicTotalMs / static_cast<double>(g_app->logic.count()) : 0.0;
+    j["logicMeanMs"] =
+        g_app && g_app->logic.count() ? g_app->logicTotalMs / static_cast<double>(g_app->logic.count()) : 0.0;
     j["paused"] = g_app && g_app->host && g_app->host->paused();
     const eng::gl::HostOverlay overlay = app::OverlayFor(g_app ? g_app->channel : nullptr);
     j["modal"] = overlay.modal;
@@ -269,7 +273,6 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
-
 }
 
 int main() {
@@ -297,7 +300,7 @@ int main() {
         // The pilot's finger goes through the page's touch events, as a player's would.
         eng::web::WebHost* host = a.host.get();
         a.flight = std::make_unique<app::RunFlight>([host](app::RunFlight::Touch t, eng::Vec2 at) {
-            host->DispatchTouch(t == app::RunFlight::Touch::Down ? "touchstart"
+            host->DispatchTouch(t == app::RunFlight::Touch::Down   ? "touchstart"
                                 : t == app::RunFlight::Touch::Move ? "touchmove"
                                                                    : "touchend",
                                 at);

@@ -107,8 +107,11 @@ int RunWindowed(Session& s, bool& windowFailed) {
         if (!lockstep) std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
     }
     if (o.frameStats)
-        std::printf("%s\n", s.stats.Line(std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()) +
-                                         ", " + host->videoDriver() + ", " + host->renderer()).c_str());
+        std::printf("%s\n",
+                    s.stats
+                        .Line(std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()) +
+                              ", " + host->videoDriver() + ", " + host->renderer())
+                        .c_str());
     return result;
 }
 

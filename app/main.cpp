@@ -59,7 +59,7 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
-    const auto mode = o.simFault == app::SimFault::NeverAnswers   ? SimulatedChannel::Mode::NeverAnswers
+    const auto mode = o.simFault == app::SimFault::NeverAnswers     ? SimulatedChannel::Mode::NeverAnswers
                       : o.simFault == app::SimFault::AnswersTwice   ? SimulatedChannel::Mode::AnswersTwice
                       : o.simFault == app::SimFault::AnswersGarbage ? SimulatedChannel::Mode::AnswersGarbage
                                                                     : SimulatedChannel::Mode::Normal;
@@ -122,8 +122,10 @@ int Run(const app::AppOptions& o) {
             eng::Log::Error("--assets " + o.assets + " is not a folder; using " + eng::Resources::Root().string());
     }
     // The economy report starts from a first launch and keeps nothing.
-    if (o.economyReport && o.prefs.empty()) eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
-    else InstallPrefs(o);
+    if (o.economyReport && o.prefs.empty())
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    else
+        InstallPrefs(o);
     SimulatedChannel* channel = SelectSdk(o);
 
     eng::Scene& scene = eng::Scene::Current();

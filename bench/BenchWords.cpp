@@ -9,8 +9,12 @@ namespace benchwords {
 
 namespace {
 
-char16_t Han(std::mt19937& rng) { return static_cast<char16_t>(std::uniform_int_distribution<int>(0x4E00, 0x9FA5)(rng)); }
-char16_t Letter(std::mt19937& rng) { return static_cast<char16_t>(u'a' + std::uniform_int_distribution<int>(0, 25)(rng)); }
+char16_t Han(std::mt19937& rng) {
+    return static_cast<char16_t>(std::uniform_int_distribution<int>(0x4E00, 0x9FA5)(rng));
+}
+char16_t Letter(std::mt19937& rng) {
+    return static_cast<char16_t>(u'a' + std::uniform_int_distribution<int>(0, 25)(rng));
+}
 int Between(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
 }  // namespace
@@ -50,9 +54,11 @@ std::u16string MakeText(std::size_t utf8Bytes, const std::vector<std::u16string>
             for (int k = Between(rng, 1, 6); k > 0; --k) part.push_back(Han(rng));
         } else if (kind < 85) {
             for (int k = Between(rng, 1, 8); k > 0; --k)
-                part.push_back(Between(rng, 0, 4) == 0 ? static_cast<char16_t>(u'0' + Between(rng, 0, 9)) : Letter(rng));
+                part.push_back(Between(rng, 0, 4) == 0 ? static_cast<char16_t>(u'0' + Between(rng, 0, 9))
+                                                       : Letter(rng));
         } else {
-            part.push_back(separators[static_cast<std::size_t>(Between(rng, 0, static_cast<int>(separators.size()) - 1))]);
+            part.push_back(
+                separators[static_cast<std::size_t>(Between(rng, 0, static_cast<int>(separators.size()) - 1))]);
         }
         for (const char16_t c : part) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
         text += part;

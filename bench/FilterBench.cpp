@@ -58,8 +58,8 @@ private:
 };
 
 void CountChars(benchmark::State& state, const std::u16string& text) {
-    state.counters["chars"] = benchmark::Counter(static_cast<double>(text.size()) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+    state.counters["chars"] = benchmark::Counter(
+        static_cast<double>(text.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["masked"] = 0;
 }
 

@@ -42,7 +42,9 @@ void Quiet() {
     (void)once;
 }
 
-fs::path StoreFile() { return fs::temp_directory_path() / ("skimball_bench_prefs_" + std::to_string(::getpid()) + ".db"); }
+fs::path StoreFile() {
+    return fs::temp_directory_path() / ("skimball_bench_prefs_" + std::to_string(::getpid()) + ".db");
+}
 
 // A fresh world with a fresh store; the name is already confirmed in this launch, so the menu is on
 // top.
@@ -72,8 +74,10 @@ public:
         if (centre_) eng::Input::PointerDown(*centre_);
     }
     void Set(eng::Vec2 d) {
-        if (centre_) eng::Input::PointerMove({centre_->x + d.x * reach_, centre_->y - d.y * reach_});
-        else eng::Input::SetKeyStick(d);
+        if (centre_)
+            eng::Input::PointerMove({centre_->x + d.x * reach_, centre_->y - d.y * reach_});
+        else
+            eng::Input::SetKeyStick(d);
     }
 
 private:
@@ -108,7 +112,8 @@ void GameFrame(benchmark::State& state, Store store) {
         frames += runFrames;
         state.SetIterationTime(seconds / static_cast<double>(runFrames));
     }
-    state.counters["frames_per_run"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames_per_run"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["won"] = benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
 }
 void BM_GameFrame(benchmark::State& state) { GameFrame(state, Store::Sqlite); }

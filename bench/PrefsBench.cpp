@@ -12,7 +12,8 @@
 namespace {
 
 std::filesystem::path MakeStore() {
-    const auto file = std::filesystem::temp_directory_path() / ("skimball-prefs-bench-" + std::to_string(getpid()) + ".db");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("skimball-prefs-bench-" + std::to_string(getpid()) + ".db");
     auto store = eng::OpenSqlitePrefsStore(file);
     for (int i = 0; i < 30; ++i) store->SetInt("skin" + std::to_string(i), i);
     store->SetInt("Coin", 12345);

@@ -54,7 +54,9 @@ bool EventManager::HasEventListener(const std::string& type) const {
     return !type.empty() && _listerners.count(type) > 0;
 }
 
-bool EventManager::HasEventListener(const EventHandlerDelegate& listener) const { return _handlers.count(listener) > 0; }
+bool EventManager::HasEventListener(const EventHandlerDelegate& listener) const {
+    return _handlers.count(listener) > 0;
+}
 
 void EventManager::Destory() { _listerners.clear(); }
 

@@ -100,8 +100,8 @@ void SearchFolder(const fs::path& top) {
 // naming something in it rather than the folder itself. Otherwise empty, with an error line.
 std::optional<fs::path> Inside(const std::string& dirPath, const std::string& name) {
     const fs::path relative = fs::path(name).lexically_normal();
-    const bool inside = !name.empty() && relative.is_relative() && !relative.has_root_name() &&
-                        !relative.empty() && relative != "." && *relative.begin() != "..";
+    const bool inside = !name.empty() && relative.is_relative() && !relative.has_root_name() && !relative.empty() &&
+                        relative != "." && *relative.begin() != "..";
     if (inside) return fs::path(dirPath) / relative;
     eng::Log::Error("FileManager: \"" + name + "\" is not a name inside " + dirPath + "; nothing done");
     return std::nullopt;
@@ -202,7 +202,8 @@ bool FileManager::CreateContentFile(const std::string& fileFullName, const std::
     return !out.fail();
 }
 
-bool FileManager::CreateContentFile(const std::string& dirPath, const std::string& fileName, const std::string& content) {
+bool FileManager::CreateContentFile(const std::string& dirPath, const std::string& fileName,
+                                    const std::string& content) {
     const std::optional<fs::path> file = Inside(dirPath, fileName);
     return file && CreateContentFile(file->string(), content);
 }
@@ -323,7 +324,9 @@ void FileManager::ClearExtensionFile(const std::string& dirPath, std::span<const
     for (const std::string& file : GetExtensionFileFullName(dirPath, exts)) fs::remove(file);
 }
 
-void FileManager::ClearTextureExtensionFiles(const std::string& dirName) { ClearExtensionFile(dirName, TextureExtension); }
+void FileManager::ClearTextureExtensionFiles(const std::string& dirName) {
+    ClearExtensionFile(dirName, TextureExtension);
+}
 
 std::vector<std::string> FileManager::GetTextureExtensionFiles(const std::string& dirName) {
     return GetExtensionFileFullName(dirName, TextureExtension);

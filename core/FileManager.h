@@ -55,7 +55,8 @@ public:
     // Every file below the folder, the files of a folder before its sub-folders; fills fileNames
     // and fullFileName and returns fileNames. Linked folders are not entered, so a link loop ends.
     static std::vector<std::string> FindFilesInSub(const std::string& _directorypath);
-    static std::vector<std::string> GetExtensionFileFullName(const std::string& dirPath, std::span<const std::string> exts);
+    static std::vector<std::string> GetExtensionFileFullName(const std::string& dirPath,
+                                                             std::span<const std::string> exts);
     static std::vector<std::string> GetExtensionFileName(const std::string& dirPath, std::span<const std::string> exts);
     static void ClearExtensionFile(const std::string& dirPath, std::span<const std::string> exts);
     static void ClearTextureExtensionFiles(const std::string& dirName);

@@ -14,8 +14,7 @@ void SceneObjectExtension::Reset(eng::Transform& transform) {
 void SceneObjectExtension::Reset(eng::GameObject& obj) { Reset(obj.transform()); }
 
 void SceneObjectExtension::SetSceneObjectTransform(eng::GameObject& obj, eng::Vec3 _pos, eng::Quat _rot,
-                                                   eng::Vec3 _local, bool changePos, bool changeRot,
-                                                   bool changeLocal) {
+                                                   eng::Vec3 _local, bool changePos, bool changeRot, bool changeLocal) {
     eng::Transform& t = obj.transform();
     if (changePos) t.localPosition = _pos;
     if (changeRot) t.localRotation = _rot;

@@ -70,7 +70,8 @@ eng::Transform* SceneObjectHelper::GetSceneObjectByName(eng::Transform& go, cons
     return found ? &found->transform() : nullptr;
 }
 
-std::vector<eng::GameObject*> SceneObjectHelper::GetSceneObjectsByName(eng::GameObject& go, const std::string& findName) {
+std::vector<eng::GameObject*> SceneObjectHelper::GetSceneObjectsByName(eng::GameObject& go,
+                                                                       const std::string& findName) {
     std::vector<eng::GameObject*> found;
     Walk(go, [&](eng::GameObject& at) {
         if (at.name().find(findName) != std::string::npos) found.push_back(&at);

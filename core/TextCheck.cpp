@@ -41,8 +41,9 @@ std::string WhyNotText(std::string_view bytes) {
         if (length == 0) return "not UTF-8 at byte " + std::to_string(i);
         const auto lead = static_cast<uint8_t>(bytes[i]);
         // C0 controls but tab, CR, LF; DEL; and the C1 controls U+0080..U+009F (C2 80..C2 9F).
-        const bool control = (length == 1 && ((lead < 0x20 && lead != '\t' && lead != '\r' && lead != '\n') || lead == 0x7F)) ||
-                             (length == 2 && lead == 0xC2 && static_cast<uint8_t>(bytes[i + 1]) < 0xA0);
+        const bool control =
+            (length == 1 && ((lead < 0x20 && lead != '\t' && lead != '\r' && lead != '\n') || lead == 0x7F)) ||
+            (length == 2 && lead == 0xC2 && static_cast<uint8_t>(bytes[i + 1]) < 0xA0);
         if (control) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", length == 1 ? lead : static_cast<uint8_t>(bytes[i + 1]));

@@ -17,7 +17,7 @@ struct FloatingTextSpec {
     int fontSize = 70;
     bool up = true;
     float delay = 0;
-    float riseSpeed = 6;        // world units per second
+    float riseSpeed = 6;  // world units per second
     float yAcceleration = 0.1f;
     float yScale = 1;
     float yOffset = 0;

@@ -7,8 +7,7 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name, Scene& scene)
-    : name_(std::move(name)), scene_(scene), transform_(*this) {}
+GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -106,9 +105,7 @@ void Transform::SetRotation(Quat world) {
     localRotation = up ? up->rotation().Inverse() * world : world;
 }
 
-void Transform::RotateWorld(Vec3 axis, float degrees) {
-    SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
-}
+void Transform::RotateWorld(Vec3 axis, float degrees) { SetRotation(Quat::AngleAxis(degrees, axis) * rotation()); }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
 

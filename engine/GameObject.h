@@ -37,7 +37,7 @@ public:
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
     int childCount() const;
-    Transform& GetChild(int index) const;  // throws std::out_of_range
+    Transform& GetChild(int index) const;          // throws std::out_of_range
     Transform* Find(std::string_view path) const;  // children by name, "a/b/c", inactive included
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -29,7 +29,8 @@ nlohmann::json ParseJson(std::string_view text, std::string* error, int maxDepth
 }
 
 std::string JsonKind(const nlohmann::json& value) {
-    if (value.is_string()) return "a string of " + std::to_string(value.get_ref<const std::string&>().size()) + " bytes";
+    if (value.is_string())
+        return "a string of " + std::to_string(value.get_ref<const std::string&>().size()) + " bytes";
     if (value.is_array()) return "an array of " + std::to_string(value.size());
     if (value.is_object()) return "an object of " + std::to_string(value.size());
     if (value.is_number_float()) return "a number with a fraction";

@@ -51,20 +51,16 @@ std::vector<LogLine> CaptureSink::Lines() const {
 
 bool CaptureSink::Contains(std::string_view text, LogLevel level) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text.find(text) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.level == level && l.text.find(text) != std::string::npos; });
 }
 
-bool CaptureSink::Contains(std::string_view text) const {
-    return Count(text) > 0;
-}
+bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t CaptureSink::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.text.find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),
+                                             [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 void CaptureSink::Clear() {

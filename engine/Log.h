@@ -46,9 +46,9 @@ public:
     // Sinks are shared so a test can keep its capture while the log holds it.
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
-    static void SetStderr(bool on);           // default on
+    static void SetStderr(bool on);  // default on
     // Lines below this level stay off standard error (the other sinks get every line).
-    static void SetStderrMinimum(LogLevel level);  // default Debug
+    static void SetStderrMinimum(LogLevel level);      // default Debug
     static bool AddFileSink(const std::string& path);  // false if the file cannot be opened
     // The same, starting the file afresh; the previous one is kept as FILE.1.
     static bool AddFreshFileSink(const std::string& path);

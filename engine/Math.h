@@ -63,7 +63,7 @@ struct Quat {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vec3 operator*(Vec3 v) const {  // rotate v
+    Vec3 operator*(Vec3 v) const {                 // rotate v
         if (x == 0 && y == 0 && z == 0) return v;  // most of the scene is not rotated
         const Vec3 u{x, y, z};
         const Vec3 t = u.Cross(v) * 2.0f;

@@ -35,10 +35,14 @@ void Report(Collider& mover, Collider& other, bool trigger, int phase) {
     // phase 0 enter, 1 stay, 2 exit
     auto send = [&](GameObject& to, Collider& about) {
         Tell(to, [&](Component& c) {
-            if (!trigger) c.OnCollisionEnter(about);
-            else if (phase == 0) c.OnTriggerEnter(about);
-            else if (phase == 1) c.OnTriggerStay(about);
-            else c.OnTriggerExit(about);
+            if (!trigger)
+                c.OnCollisionEnter(about);
+            else if (phase == 0)
+                c.OnTriggerEnter(about);
+            else if (phase == 1)
+                c.OnTriggerStay(about);
+            else
+                c.OnTriggerExit(about);
         });
     };
     send(mover.gameObject(), other);
@@ -46,8 +50,8 @@ void Report(Collider& mover, Collider& other, bool trigger, int phase) {
 }
 
 bool Within(const Collider::Bounds& a, const Collider::Bounds& b) {
-    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
-           a.min.z <= b.max.z && a.max.z >= b.min.z;
+    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
+           a.max.z >= b.min.z;
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ void PrefsTable::Put(std::string_view key, std::optional<PrefsValue> value, bool
         return;
     }
     Slot slot{std::move(value), unsaved};
-    if (it != slots_.end()) it->second = std::move(slot);
-    else slots_.emplace(std::string(key), std::move(slot));
+    if (it != slots_.end())
+        it->second = std::move(slot);
+    else
+        slots_.emplace(std::string(key), std::move(slot));
 }
 
 std::vector<std::string> PrefsTable::Keys() const {
@@ -54,8 +56,10 @@ void PrefsTable::DropUndo() { undo_.reset(); }
 void PrefsTable::Undo() {
     if (!undo_) return;
     for (auto& [key, before] : *undo_) {
-        if (before) slots_.insert_or_assign(key, std::move(*before));
-        else slots_.erase(key);
+        if (before)
+            slots_.insert_or_assign(key, std::move(*before));
+        else
+            slots_.erase(key);
     }
     undo_.reset();
 }

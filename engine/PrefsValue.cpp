@@ -26,9 +26,12 @@ std::string FloatText(float f) {
 
 const char* PrefsTypeName(const PrefsValue& value) {
     switch (value.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        default: return "string";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
     }
 }
 

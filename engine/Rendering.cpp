@@ -34,11 +34,16 @@ std::optional<Vec3> Camera::WorldToScreenPoint(Vec3 world) const {
 
 std::string MeshFilter::meshName() const {
     switch (kind) {
-        case MeshKind::Sphere: return "Sphere";
-        case MeshKind::Box: return "Cube";
-        case MeshKind::Ring: return "Ring";
-        case MeshKind::Plane: return "Plane";
-        case MeshKind::Quad: return "Quad";
+        case MeshKind::Sphere:
+            return "Sphere";
+        case MeshKind::Box:
+            return "Cube";
+        case MeshKind::Ring:
+            return "Ring";
+        case MeshKind::Plane:
+            return "Plane";
+        case MeshKind::Quad:
+            return "Quad";
     }
     return "Mesh";
 }

@@ -44,8 +44,8 @@ std::string Resources::ReadFile(const std::filesystem::path& file, size_t limit)
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("resource not found: " + file.string());
     const auto tooLarge = [&](const std::string& size) {
-        return ResourceError("resource too large: " + file.string() + " (" + size + ", limit " +
-                             std::to_string(limit) + " bytes)");
+        return ResourceError("resource too large: " + file.string() + " (" + size + ", limit " + std::to_string(limit) +
+                             " bytes)");
     };
     // The size on disk refuses a large file before a byte is read; the bounded read below catches
     // what has no size (a pipe, a device) or grows meanwhile.

@@ -173,8 +173,10 @@ GameObject& Scene::Instantiate(GameObject& original, GameObject* parent) {
     const bool wasBuilding = building_;
     building_ = true;
     try {
-        if (original.builder_) original.builder_(copy);
-        else Log::Error("object " + original.name() + " has no template builder; copied empty");
+        if (original.builder_)
+            original.builder_(copy);
+        else
+            Log::Error("object " + original.name() + " has no template builder; copied empty");
     } catch (...) {
         building_ = wasBuilding;
         throw;
@@ -242,7 +244,8 @@ void Scene::FlushDestroyed() {
                 c->enabledCalled_ = false;
                 Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
             }
-            if (c->awoken_ && !std::exchange(c->destroyNotified_, true)) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken_ && !std::exchange(c->destroyNotified_, true))
+                Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             if (c->owner_) std::erase(c->owner_->components_, c);
         }
     }
@@ -315,7 +318,8 @@ void Scene::ForAllComponents(const std::function<void(Component&)>& f) {
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     if (owner.destroyed_) return 0;
     const RoutineId id = nextRoutine_++;
-    auto& entry = routines_.emplace_back(RoutineEntry{id, owner.weak_from_this(), std::move(routine), false, Time::frameCount()});
+    auto& entry =
+        routines_.emplace_back(RoutineEntry{id, owner.weak_from_this(), std::move(routine), false, Time::frameCount()});
     // The first step runs at once.
     if (!entry.routine.Step()) {
         for (auto it = routines_.begin(); it != routines_.end(); ++it)

@@ -148,9 +148,9 @@ std::string UriPath(const fs::path& file) {
 Connection Connect(const fs::path& file, Access access, int busyTimeoutMs) {
     Connection c;
     sqlite3* raw = nullptr;
-    const int flags = access == Access::Write    ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                      : access == Access::Read   ? SQLITE_OPEN_READONLY
-                                                 : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const int flags = access == Access::Write  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::Read ? SQLITE_OPEN_READONLY
+                                               : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     // Immutable: no lock and no -shm, for a file in a folder we cannot write.
     const std::string name = access == Access::Immutable ? "file:" + UriPath(file) + "?immutable=1" : file.string();
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
@@ -171,13 +171,13 @@ Connection Connect(const fs::path& file, Access access, int busyTimeoutMs) {
         c.status = OpenStatus::Ok;  // nothing stored yet
         return c;
     }
-    const bool ok = (hasTable || Exec(c, kCreateTable)) && CheckLayout(c) &&
-                    Prepare(c, "SELECT key, type, value FROM prefs ORDER BY key", s.load) &&
-                    (c.readOnly ||
-                     (Prepare(c, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", s.upsert) &&
-                      Prepare(c, "DELETE FROM prefs WHERE key = ?1", s.remove) &&
-                      Prepare(c, "DELETE FROM prefs", s.removeAll) && Exec(c, "PRAGMA journal_mode=WAL") &&
-                      Exec(c, "PRAGMA synchronous=FULL")));
+    const bool ok =
+        (hasTable || Exec(c, kCreateTable)) && CheckLayout(c) &&
+        Prepare(c, "SELECT key, type, value FROM prefs ORDER BY key", s.load) &&
+        (c.readOnly ||
+         (Prepare(c, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", s.upsert) &&
+          Prepare(c, "DELETE FROM prefs WHERE key = ?1", s.remove) && Prepare(c, "DELETE FROM prefs", s.removeAll) &&
+          Exec(c, "PRAGMA journal_mode=WAL") && Exec(c, "PRAGMA synchronous=FULL")));
     if (ok) c.status = OpenStatus::Ok;
     return c;
 }
@@ -210,8 +210,8 @@ bool MoveAside(const fs::path& file, const std::string& why) {
         fs::rename(side, target.string() + suffix, ec);
         if (ec) fs::remove(side, ec);
     }
-    Log::Error("prefs: " + file.string() + " is not a usable database (" + why + "); moved it to " +
-               target.string() + " and started a fresh store");
+    Log::Error("prefs: " + file.string() + " is not a usable database (" + why + "); moved it to " + target.string() +
+               " and started a fresh store");
     return true;
 }
 
@@ -404,7 +404,8 @@ void SqlitePrefsStore::Write(std::string_view key, std::optional<PrefsValue> val
     std::string why;
     const bool stored = saving_ && Store(key, value, why);
     values_.Put(key, value, !stored);
-    if (saving_ && !stored) WriteFailed(value ? "write '" + std::string(key) + "'" : "delete '" + std::string(key) + "'", why);
+    if (saving_ && !stored)
+        WriteFailed(value ? "write '" + std::string(key) + "'" : "delete '" + std::string(key) + "'", why);
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) { Write(key, value); }
@@ -439,8 +440,10 @@ void SqlitePrefsStore::BeginTransaction() {
     values_.BeginUndo();
     if (!saving_) return;
     std::string why;
-    if (Exec("BEGIN IMMEDIATE", why)) inSql_ = true;
-    else WriteFailed("start a transaction", why);
+    if (Exec("BEGIN IMMEDIATE", why))
+        inSql_ = true;
+    else
+        WriteFailed("start a transaction", why);
 }
 
 void SqlitePrefsStore::CommitTransaction() {
@@ -548,8 +551,8 @@ std::optional<std::vector<PrefsStore::Entry>> ReadSqlitePrefsFile(const fs::path
     const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     SqlitePrefsStore::Db db(raw);
     sqlite3_stmt* statement = nullptr;
-    if (rc != SQLITE_OK ||
-        sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs ORDER BY key", -1, &statement, nullptr) != SQLITE_OK) {
+    if (rc != SQLITE_OK || sqlite3_prepare_v2(raw, "SELECT key, type, value FROM prefs ORDER BY key", -1, &statement,
+                                              nullptr) != SQLITE_OK) {
         Log::Error("prefs: cannot read " + file.string() + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         return std::nullopt;
     }

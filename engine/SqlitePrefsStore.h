@@ -79,8 +79,8 @@ private:
     bool saving_ = false;    // writes go to the file; else they wait in values_, marked unsaved
     bool seen_ = false;      // values_ started from what the file holds (or it held nothing)
     int depth_ = 0;
-    bool doomed_ = false;    // an inner scope rolled back
-    bool inSql_ = false;     // a SQLite transaction is open for the outermost scope
+    bool doomed_ = false;  // an inner scope rolled back
+    bool inSql_ = false;   // a SQLite transaction is open for the outermost scope
 };
 
 }  // namespace eng

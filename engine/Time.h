@@ -11,7 +11,7 @@ public:
 
     static float deltaTime() { return kFrame; }
     static float fixedDeltaTime() { return kFrame; }
-    static double time();        // game seconds since the first frame
+    static double time();  // game seconds since the first frame
     static long frameCount();
 
     // Seconds since start on the real clock; tests replace the source.

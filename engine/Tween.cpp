@@ -35,18 +35,30 @@ float Eased(Ease e, float t) { return e == Ease::OutQuad ? 1 - (1 - t) * (1 - t)
 Tween& Tweens::MoveAnchorY(RectTransform& rect, float to, float duration) {
     auto from = std::make_shared<float>(rect.anchoredPosition.y);
     RectTransform* r = &rect;
-    auto& run = All().emplace_back(Running{rect.weak_from_this(), &rect,
+    auto& run = All().emplace_back(Running{rect.weak_from_this(),
+                                           &rect,
                                            [r, from, to](float t) { r->anchoredPosition.y = *from + (to - *from) * t; },
-                                           [r, from] { *from = r->anchoredPosition.y; }, duration, 0, false, false, {}});
+                                           [r, from] { *from = r->anchoredPosition.y; },
+                                           duration,
+                                           0,
+                                           false,
+                                           false,
+                                           {}});
     return run.tween;
 }
 
 Tween& Tweens::FadeLabel(Label& label, float toAlpha, float duration) {
     auto from = std::make_shared<float>(label.color.a);
     Label* l = &label;
-    auto& run = All().emplace_back(Running{label.weak_from_this(), &label,
+    auto& run = All().emplace_back(Running{label.weak_from_this(),
+                                           &label,
                                            [l, from, toAlpha](float t) { l->color.a = *from + (toAlpha - *from) * t; },
-                                           [l, from] { *from = l->color.a; }, duration, 0, false, false, {}});
+                                           [l, from] { *from = l->color.a; },
+                                           duration,
+                                           0,
+                                           false,
+                                           false,
+                                           {}});
     return run.tween;
 }
 

@@ -39,9 +39,8 @@ const ModuleInfo kModules[] = {
     {ModuleType::SpeedUp, "贴地飞行金币", PrefsKey::AFFIXED_FLY, &AwardValue::affixedGolds, "datas/AffixedGolds",
      "BuyannuBtn (1)", "SpeedUpModule", "skin_icon0", "SpeedBtn", "贴地", &GameManager::SpeedImg,
      &GameManager::speedSprites},
-    {ModuleType::GoldEarn, "飞行金币奖励", PrefsKey::UN_AFFIXED_FLY, &AwardValue::unAffixedGolds,
-     "datas/UnAffixedData", "BuyflyBtn", "GoldEarnModule", "ui_coin", "GoldBtn", "飞行", &GameManager::GoldImg,
-     &GameManager::goldSprites},
+    {ModuleType::GoldEarn, "飞行金币奖励", PrefsKey::UN_AFFIXED_FLY, &AwardValue::unAffixedGolds, "datas/UnAffixedData",
+     "BuyflyBtn", "GoldEarnModule", "ui_coin", "GoldBtn", "飞行", &GameManager::GoldImg, &GameManager::goldSprites},
     {ModuleType::OffEarn, "穿过圆环金币", PrefsKey::ANNULU_POINT, &AwardValue::annuluGolds, "datas/AnnuluData",
      "BuyannuBtn", "OffEarnModule", "ring", "EarningBtn", "圆环", &GameManager::EarningButtonImg,
      &GameManager::earnSprites},
@@ -89,7 +88,8 @@ int Level(ModuleType type) {
     const char* key = Module(type).levelKey;
     const int level = eng::PlayerPrefs::GetInt(key, 1);
     if (level >= 1) return std::min(level, kMaxLevel);
-    LogOnce(key, level, std::string("stored ") + key + " " + std::to_string(level) + " is below 1; it reads as level 1");
+    LogOnce(key, level,
+            std::string("stored ") + key + " " + std::to_string(level) + " is below 1; it reads as level 1");
     return 1;
 }
 
@@ -155,8 +155,8 @@ const char* PlaceLabel(size_t place) {
 }
 
 int OfflineRatePerHour(int g, int s, int e, float skinBase) {
-    const int run = RunGold(g, s, e, skinBase, kReferenceHigh, kReferenceLow, kReferenceRingsHigh,
-                            kReferenceRingsLow, kGoldDivisor);
+    const int run = RunGold(g, s, e, skinBase, kReferenceHigh, kReferenceLow, kReferenceRingsHigh, kReferenceRingsLow,
+                            kGoldDivisor);
     return std::max(run / 2, 0);
 }
 

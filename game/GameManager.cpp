@@ -31,8 +31,10 @@ void GameManager::Awake() {
     Show(mCanvas, true);
     SetPrefs(PrefsKey::INIT_SPEED, 29);
     awardVal = eng::Handle<AwardValue>();
-    if (auto* award = gameObject().GetComponent<AwardValue>()) awardVal = award->handle<AwardValue>();
-    else eng::Log::Error("game controller has no award tables beside it; built-in rows are used");
+    if (auto* award = gameObject().GetComponent<AwardValue>())
+        awardVal = award->handle<AwardValue>();
+    else
+        eng::Log::Error("game controller has no award tables beside it; built-in rows are used");
 }
 
 void GameManager::Start() {
@@ -42,7 +44,8 @@ void GameManager::Start() {
     Show(GameWinUI, false);
 
     // The login panel shows once per launch.
-    if (eng::PlayerPrefs::GetInt(economy::kFlyGaming, -1) == 1 && LoginManager::Instance && LoginManager::Instance->login)
+    if (eng::PlayerPrefs::GetInt(economy::kFlyGaming, -1) == 1 && LoginManager::Instance &&
+        LoginManager::Instance->login)
         LoginManager::Instance->login->SetActive(false);
 
     // A reload leaves the login panel hidden, so the stored name is the only source of it.

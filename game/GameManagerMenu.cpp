@@ -105,8 +105,10 @@ void GameManager::SelectTab(const economy::ModuleInfo* shown) {
     Show(SettingPage, !shown);
     if (shown)
         if (UIInfoModule* cell = Cell(shown->type)) {
-            if (GetCoin() < CalaculateCostCoin(economy::Level(shown->type))) cell->Setgray();
-            else cell->SetWhite();
+            if (GetCoin() < CalaculateCostCoin(economy::Level(shown->type)))
+                cell->Setgray();
+            else
+                cell->SetWhite();
         }
     SDKManager::Instance()->ShowBanner("1");
     SDKManager::Instance()->ShowInters();
@@ -145,7 +147,8 @@ void GameManager::RefreshCell(ModuleType type, int now) {
         cell->SetModleInfo(coin, Multiplier(economy::Mutli(table, now)), "");
     }
     if (type == ModuleType::OffEarn)
-        SetText(affixedMutliTxt, Multiplier(economy::Mutli(Table(ModuleType::SpeedUp), economy::Level(ModuleType::SpeedUp))));
+        SetText(affixedMutliTxt,
+                Multiplier(economy::Mutli(Table(ModuleType::SpeedUp), economy::Level(ModuleType::SpeedUp))));
     if (cell && GetCoin() < price) cell->Setgray();
 }
 

@@ -72,8 +72,10 @@ void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
     const int run = CurrentCollectedCoin;
     const std::array<int, 8> ranks = RankNum::SortNumRank(run);
     std::vector<std::string> names;
-    if (LoginManager::Instance) names = LoginManager::Instance->GetOtherNameList();
-    else eng::Log::Error("no login manager: the runners have no names");
+    if (LoginManager::Instance)
+        names = LoginManager::Instance->GetOtherNameList();
+    else
+        eng::Log::Error("no login manager: the runners have no names");
 
     for (size_t i = 0; i < achievements.size() && i < ranks.size(); ++i) {
         std::string name = i < names.size() ? names[i] : std::string();
@@ -83,7 +85,8 @@ void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
             eng::Log::Debug("玩家的名称：" + PlayerName);
             CurrentCollectedCoin = gold::Mul(CurrentCollectedCoin, economy::PlaceFactor(i));
         }
-        if (Achievement* row = achievements[i].get()) row->SetTextValue(name, std::to_string(amount), economy::PlaceLabel(i));
+        if (Achievement* row = achievements[i].get())
+            row->SetTextValue(name, std::to_string(amount), economy::PlaceLabel(i));
     }
 }
 
@@ -124,7 +127,7 @@ void GameManager::DoubleCollect(bool win) {
     // the controller. Once the run is paid (by this video or another collect) it does nothing more;
     // it reloads only the scene that asked for the video, never a newer one.
     NimboSDKInterface::Instance().OnRewardVideo = [amount, win, paid = collected_,
-                                                  asker = handle<GameManager>()](const std::string& code) {
+                                                   asker = handle<GameManager>()](const std::string& code) {
         if (*paid) return;
         *paid = true;
         if (!asker) {
@@ -153,8 +156,10 @@ void GameManager::RecordWin() {
 void GameManager::PayUnpaidRun() {
     const int unpaid = eng::PlayerPrefs::GetInt(economy::kRunGoldUnpaid, 0);
     if (unpaid == 0) return;
-    if (unpaid < 0) eng::Log::Error("stored unpaid run gold " + std::to_string(unpaid) + " is negative; dropped");
-    else eng::Log::Debug("the last won run was never collected; its " + std::to_string(unpaid) + " gold is paid now");
+    if (unpaid < 0)
+        eng::Log::Error("stored unpaid run gold " + std::to_string(unpaid) + " is negative; dropped");
+    else
+        eng::Log::Debug("the last won run was never collected; its " + std::to_string(unpaid) + " gold is paid now");
     PayRun(unpaid > 0 ? unpaid : 0, true);
 }
 

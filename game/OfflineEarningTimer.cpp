@@ -72,10 +72,13 @@ void OfflineEarningTimer::ResetForTests() {
 
 int64_t OfflineEarningTimer::Now() {
     if (Clock()) return Clock()();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-void OfflineEarningTimer::StoreLeaveTime() { eng::PlayerPrefs::SetString(economy::kOfflineLeftAt, std::to_string(Now())); }
+void OfflineEarningTimer::StoreLeaveTime() {
+    eng::PlayerPrefs::SetString(economy::kOfflineLeftAt, std::to_string(Now()));
+}
 
 void OfflineEarningTimer::Accrue() {
     const std::string stored = eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, "");
@@ -91,7 +94,8 @@ void OfflineEarningTimer::Accrue() {
     const int rate = RatePerHour();
     const int cap = economy::OfflineGold(economy::kOfflineCapSeconds, rate);
     const long seconds = static_cast<long>(std::clamp<int64_t>(away, 0, economy::kOfflineCapSeconds));
-    const int pending = std::max(totalEarned, std::min(gold::Add(totalEarned, economy::OfflineGold(seconds, rate)), cap));
+    const int pending =
+        std::max(totalEarned, std::min(gold::Add(totalEarned, economy::OfflineGold(seconds, rate)), cap));
     eng::PrefsTransaction tx;
     eng::PlayerPrefs::SetInt(economy::kOfflineGold, pending);
     eng::PlayerPrefs::DeleteKey(economy::kOfflineLeftAt);
@@ -106,8 +110,10 @@ void OfflineEarningTimer::Awake() {
         Accrue();
     }
     totalEarned = StoredGold();
-    if (totalEarned > 0) ShowBar();
-    else Show(offLineBar, false);
+    if (totalEarned > 0)
+        ShowBar();
+    else
+        Show(offLineBar, false);
 }
 
 void OfflineEarningTimer::ShowBar() {

@@ -37,8 +37,10 @@ void LoginManager::Awake() {
     if (Instance && Instance != this && Instance->gameObject().dontDestroyOnLoad())
         gameObject().scene().Destroy(Instance->gameObject());
     Instance = this;
-    if (userInput) userInput->onValueChanged.AddListener(*this, [this](const std::string& text) { OnChange(text); });
-    else eng::Log::Error("login manager has no name field");
+    if (userInput)
+        userInput->onValueChanged.AddListener(*this, [this](const std::string& text) { OnChange(text); });
+    else
+        eng::Log::Error("login manager has no name field");
 }
 
 void LoginManager::Start() {
@@ -117,8 +119,8 @@ std::vector<int> LoginManager::UseHashTableToNonRepeatedRandom(int length, int m
     std::mt19937 generator(static_cast<unsigned>(eng::Random::Range(0, INT_MAX)));
     if (acceptable < length) {
         eng::Log::Error("cannot draw " + std::to_string(length) + " distinct values from [" + std::to_string(minValue) +
-                        ", " + std::to_string(maxValue) + ") without 0; returning the " +
-                        std::to_string(acceptable) + " there are");
+                        ", " + std::to_string(maxValue) + ") without 0; returning the " + std::to_string(acceptable) +
+                        " there are");
         for (int v = minValue; v < maxValue; ++v)
             if (v != 0) values.push_back(v);
         std::shuffle(values.begin(), values.end(), generator);
@@ -146,7 +148,8 @@ std::vector<std::string> LoginManager::GetOtherNameList() {
     if (indices.empty())
         for (size_t i = 0; i < nameList.size(); ++i) indices.push_back(static_cast<int>(i));
     // A short list repeats its names rather than leaving runners unnamed.
-    for (size_t i = 0; names.size() < kRunners; ++i) names.push_back(nameList[static_cast<size_t>(indices[i % indices.size()])]);
+    for (size_t i = 0; names.size() < kRunners; ++i)
+        names.push_back(nameList[static_cast<size_t>(indices[i % indices.size()])]);
     return names;
 }
 

@@ -111,4 +111,3 @@ std::optional<WordGroup> WordLexicon::Group(char16_t first) const {
     if (root == kNone) return std::nullopt;
     return WordGroup(*this, root);
 }
-

@@ -37,7 +37,8 @@ eng::Routine BaseCamera::CR_SetBoostView(float _FromFOV, float _ToFOV) {
     const float duration = Duration(_FromFOV, _ToFOV);
     while (t < duration) {
         t = std::min(t + eng::Time::deltaTime(), duration);
-        if (auto* cam = m_Camera.get()) cam->fieldOfView = _FromFOV + (_ToFOV - _FromFOV) * std::clamp(t / duration, 0.0f, 1.0f);
+        if (auto* cam = m_Camera.get())
+            cam->fieldOfView = _FromFOV + (_ToFOV - _FromFOV) * std::clamp(t / duration, 0.0f, 1.0f);
         co_await eng::NextFrame{};
     }
 }

@@ -21,7 +21,8 @@ void GamingUI::Start() {
     if (!player) player = FindByName("Player");
     if (!endPoint) endPoint = FindByName("FinishPoint");
     if (!endPoint)
-        if (auto* finish = eng::Scene::Current().FindObjectOfType<FinishBorder>(true)) endPoint = finish->gameObject().handle();
+        if (auto* finish = eng::Scene::Current().FindObjectOfType<FinishBorder>(true))
+            endPoint = finish->gameObject().handle();
     if (!player || !endPoint) {
         eng::Log::Error("race display without ball or finish; the progress bar stays empty");
         return;

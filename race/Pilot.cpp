@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr float kRingReach = 220;     // how far ahead a ring is worth heading for
-constexpr float kLookAhead = 90;      // obstacles farther ahead are ignored for now
-constexpr float kNear = 30;           // closer than this, the way there must be clear too
-constexpr float kResponse = 5;        // per second: how briskly an offset is closed
+constexpr float kRingReach = 220;  // how far ahead a ring is worth heading for
+constexpr float kLookAhead = 90;   // obstacles farther ahead are ignored for now
+constexpr float kNear = 30;        // closer than this, the way there must be clear too
+constexpr float kResponse = 5;     // per second: how briskly an offset is closed
 constexpr float kSinkPerSecond = 3.6f;
 
 bool Contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
@@ -34,8 +34,10 @@ void Pilot::Scan() {
     for (auto& root : scene_.roots())
         for (auto* box : root->GetComponentsInChildren<eng::BoxCollider>(false)) {
             const auto h = box->handle<eng::BoxCollider>();
-            if (Contains(box->gameObject().name(), "Point")) rings_.push_back(h);
-            else if (Contains(box->tag(), "Obstacle")) (box->isTrigger ? zones_ : obstacles_).push_back(h);
+            if (Contains(box->gameObject().name(), "Point"))
+                rings_.push_back(h);
+            else if (Contains(box->tag(), "Obstacle"))
+                (box->isTrigger ? zones_ : obstacles_).push_back(h);
         }
 }
 
@@ -103,7 +105,8 @@ eng::Vec3 Pilot::Target() {
                 inWay = Inside(b, margin, p.x + (target.x - p.x) * f, p.y + (target.y - p.y) * f);
             }
         if (!inWay) continue;
-        const eng::Vec2 options[] = {{b.min.x - margin - 0.5f, target.y}, {b.max.x + margin + 0.5f, target.y},
+        const eng::Vec2 options[] = {{b.min.x - margin - 0.5f, target.y},
+                                     {b.max.x + margin + 0.5f, target.y},
                                      {target.x, b.max.y + margin + 0.5f}};
         eng::Vec2 pick = options[0];
         float pickCost = std::numeric_limits<float>::max();

@@ -31,7 +31,8 @@ bool Has(const std::string& s, const char* word) { return s.find(word) != std::s
 }  // namespace
 
 void PlayerController::Awake() {
-    EventManager::Instance().AddEventListener(kSkinChange, EventHandlerDelegate::Bind(this, &PlayerController::ChangeSkinGold));
+    EventManager::Instance().AddEventListener(kSkinChange,
+                                              EventHandlerDelegate::Bind(this, &PlayerController::ChangeSkinGold));
 }
 
 void PlayerController::Start() {
@@ -52,7 +53,8 @@ GameManager* PlayerController::Manager() const {
 }
 
 void PlayerController::StopListening() {
-    EventManager::Instance().RemoveEventListener(kSkinChange, EventHandlerDelegate::Bind(this, &PlayerController::ChangeSkinGold));
+    EventManager::Instance().RemoveEventListener(kSkinChange,
+                                                 EventHandlerDelegate::Bind(this, &PlayerController::ChangeSkinGold));
 }
 
 void PlayerController::VibrateIfOn() {
@@ -68,7 +70,8 @@ void PlayerController::ChangeSkinGold(const std::any& param) {
     skinBaseGold = static_cast<float>(skin->awardGold);
     speed = static_cast<float>(skin->speed);
     if (auto* m = model.get())
-        if (auto* r = m->GetComponent<eng::Renderer>(); r && r->material) r->material->SetTexture("_MainTex", skin->texture);
+        if (auto* r = m->GetComponent<eng::Renderer>(); r && r->material)
+            r->material->SetTexture("_MainTex", skin->texture);
 }
 
 void PlayerController::Update() {
@@ -81,10 +84,17 @@ void PlayerController::Update() {
     GameManager* gm = Manager();
     if (!gm) return;
     switch (gm->gameState) {
-        case GameState::gameOver: gm->gameState = GameState::none; break;
-        case GameState::Menu: t.SetLocalEulerAngles({0, 0, 0}); break;
-        case GameState::Playing: PlayingStep(*gm); break;
-        case GameState::none: break;
+        case GameState::gameOver:
+            gm->gameState = GameState::none;
+            break;
+        case GameState::Menu:
+            t.SetLocalEulerAngles({0, 0, 0});
+            break;
+        case GameState::Playing:
+            PlayingStep(*gm);
+            break;
+        case GameState::none:
+            break;
     }
 
     if (t.position().y < 0 && (gm->gameState == GameState::Menu || gm->gameState == GameState::Playing)) {
@@ -114,7 +124,8 @@ void PlayerController::PlayingStep(GameManager& gm) {
 
     const float h = eng::Time::fixedDeltaTime();
     const float s = speed * h + static_cast<float>(eng::PlayerPrefs::GetInt(PrefsKey::S, 0));
-    t.SetPosition(t.position() + eng::Vec3{tempX * h * inputsmoothness, tempY * h * inputsmoothness - kSinkPerFrame, s});
+    t.SetPosition(t.position() +
+                  eng::Vec3{tempX * h * inputsmoothness, tempY * h * inputsmoothness - kSinkPerFrame, s});
     _value += s;
 
     AwardValue* award = gm.awardVal.get();

@@ -9,7 +9,8 @@
 
 void SteerHint::Start() {
     if (!stick)
-        if (auto* found = eng::Scene::Current().FindObjectOfType<eng::Joystick>(true)) stick = found->handle<eng::Joystick>();
+        if (auto* found = eng::Scene::Current().FindObjectOfType<eng::Joystick>(true))
+            stick = found->handle<eng::Joystick>();
     Show(false);
 }
 

@@ -28,7 +28,7 @@ public:
 private:
     void Show(bool on);
 
-    bool counted_ = false;   // this run has been counted
+    bool counted_ = false;  // this run has been counted
     bool showing_ = false;
     float time_ = 0;
 };

@@ -12,9 +12,9 @@
 namespace {
 
 std::optional<TerrainSortType> TypeByName(const std::string& name) {
-    static const std::map<std::string, TerrainSortType> kNames{
-        {"A", TerrainSortType::A}, {"B", TerrainSortType::B}, {"C", TerrainSortType::C},
-        {"D", TerrainSortType::D}, {"E", TerrainSortType::E}, {"F", TerrainSortType::F}};
+    static const std::map<std::string, TerrainSortType> kNames{{"A", TerrainSortType::A}, {"B", TerrainSortType::B},
+                                                               {"C", TerrainSortType::C}, {"D", TerrainSortType::D},
+                                                               {"E", TerrainSortType::E}, {"F", TerrainSortType::F}};
     auto it = kNames.find(name);
     if (it == kNames.end()) return std::nullopt;
     return it->second;
@@ -74,7 +74,8 @@ TerrainSortType TerrainManager::OrderOfKey(int key) {
 void TerrainManager::Start() {
     std::string error;
     try {
-        if (auto parsed = TerrainInfo::Parse(eng::Resources::LoadDataAsset("TerrainInfo"), error)) terrainInfo = *parsed;
+        if (auto parsed = TerrainInfo::Parse(eng::Resources::LoadDataAsset("TerrainInfo"), error))
+            terrainInfo = *parsed;
     } catch (const eng::ResourceError& e) {
         error = e.what();
     }

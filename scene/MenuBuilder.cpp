@@ -98,8 +98,8 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
 
     GameObject& iconBack = Rect(cell, "IconBack", {0, 0.5f}, {170, 20}, {240, 240});
     Picture(iconBack, "ui_panel", {1, 1, 1, 0.12f}, false);
-    module.ModuleIconImage = Picture(Rect(iconBack, "Icon", kCenter, {0, 0}, {190, 190}), "", kWhite, false)
-                                 .handle<eng::Image>();
+    module.ModuleIconImage =
+        Picture(Rect(iconBack, "Icon", kCenter, {0, 0}, {190, 190}), "", kWhite, false).handle<eng::Image>();
 
     module.Title = TextAt(cell, "Title", kTop, {80, -60}, {620, 80}, "", 60, kGold).handle<eng::Label>();
     TextAt(cell, "Caption", kTop, {80, -140}, {620, 56}, "当前倍率", 42, {0.8f, 0.85f, 1, 1});
@@ -133,7 +133,8 @@ void BuildModules(GameObject& menu, GameManager& game) {
         auto& price = Text(Rect(buy, "affixedGoldTxt", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
         price.alignment = eng::TextAnchor::MiddleLeft;
         game.affixedGoldTxt = price.handle<eng::Label>();
-        game.affixedMutliTxt = TextAt(cell, "affixedMutliTxt", kTop, {80, -210}, {620, 80}, "", 66).handle<eng::Label>();
+        game.affixedMutliTxt =
+            TextAt(cell, "affixedMutliTxt", kTop, {80, -210}, {620, 80}, "", 66).handle<eng::Label>();
     }
 }
 
@@ -153,8 +154,8 @@ void BuildTabs(GameObject& menu, GameManager& game) {
         game.*tab.tabSprites = looks;
         x += 260;
     }
-    GameObject& settings = Button(bar, "SettingBtn", kCenter, {x, 0}, {240, 150}, kBlue, "设置", game,
-                                  &GameManager::SettingButton);
+    GameObject& settings =
+        Button(bar, "SettingBtn", kCenter, {x, 0}, {240, 150}, kBlue, "设置", game, &GameManager::SettingButton);
     game.SettingImg = settings.GetComponent<eng::Image>()->handle<eng::Image>();
     game.settingSprites = looks;
 }
@@ -240,8 +241,8 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
         name.alignment = eng::TextAnchor::MiddleLeft;
         rank.NameText = name.handle<eng::Label>();
         rank.CoinText = TextAt(row, "CoinText", kCenter, {170, 0}, {280, 100}, "", 46, kGold).handle<eng::Label>();
-        rank.MultipleText =
-            TextAt(row, "MultipleText", {1, 0.5f}, {-80, 0}, {140, 100}, "", 50, {1, 0.5f, 0.3f, 1}).handle<eng::Label>();
+        rank.MultipleText = TextAt(row, "MultipleText", {1, 0.5f}, {-80, 0}, {140, 100}, "", 50, {1, 0.5f, 0.3f, 1})
+                                .handle<eng::Label>();
         game.achievements.push_back(rank.handle<Achievement>());
     }
 
@@ -250,7 +251,8 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
     GameObject& single = Button(collect, "WinCollectBtn", kCenter, {-250, 0}, {440, 200}, kOrange, "", game,
                                 &GameManager::CollectCoinAfterWin);
     TextAt(single, "Caption", kTop, {0, -50}, {420, 70}, "领取", 54);
-    game.EarnedMoneyWin = TextAt(single, "EarnedMoneyWin", kBottom, {0, 50}, {420, 70}, "0", 50, kWhite).handle<eng::Label>();
+    game.EarnedMoneyWin =
+        TextAt(single, "EarnedMoneyWin", kBottom, {0, 50}, {420, 70}, "0", 50, kWhite).handle<eng::Label>();
     GameObject& twice = Button(collect, "WinCollectx2Btn", kCenter, {250, 0}, {440, 200}, kGreen, "", game,
                                &GameManager::CollectDoubleCoinAfterWin);
     TextAt(twice, "Caption", kTop, {0, -50}, {420, 70}, "双倍领取", 54);
@@ -286,7 +288,8 @@ void BuildLossPanel(GameObject& canvas, GameManager& game) {
     GameObject& twice = Button(block, "OverCollectx2Btn", kCenter, {250, 0}, {440, 200}, kGreen, "", game,
                                &GameManager::CollectDoubleCoinAfterOver);
     TextAt(twice, "Caption", kTop, {0, -50}, {420, 70}, "双倍领取", 54);
-    game.DoubleEarnedMoney = TextAt(twice, "DoubleEarnedMoney", kBottom, {0, 50}, {420, 70}, "0", 50).handle<eng::Label>();
+    game.DoubleEarnedMoney =
+        TextAt(twice, "DoubleEarnedMoney", kBottom, {0, 50}, {420, 70}, "0", 50).handle<eng::Label>();
     game.OverCollectx2Btn = twice.handle();
     block.SetActive(false);
     over.SetActive(false);

@@ -57,8 +57,8 @@ eng::GameObject& Dialog(eng::GameObject& canvas, const std::string& name, const 
 
 // Policy text panel: the text scrolls in a view that ends above the banner strip.
 template <class Panel>
-void BuildTextPanel(eng::GameObject& canvas, const std::string& name, const std::string& title, const std::string& content,
-                    const std::string& close) {
+void BuildTextPanel(eng::GameObject& canvas, const std::string& name, const std::string& title,
+                    const std::string& content, const std::string& close) {
     // The dialog spans canvas y 180..1860; the banner takes the bottom 8% of the screen (154 units).
     auto& panel = Dialog(canvas, name, title, {1000, 1680}, {0, 100});
     auto& dialog = *panel.transform().Find("Dialog");
@@ -114,9 +114,11 @@ void BuildSettingsPage(SceneContext& ctx) {
     shockButton.onClick.AddListener(setting, [&setting] { setting.SetShockToggle(); });
 
     TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-230, 90}, {400, 130}, kBlue)
-        .gameObject().AddComponent<PrivacyPolicyButton>();
+        .gameObject()
+        .AddComponent<PrivacyPolicyButton>();
     TextButton(page, "UserAgreementButton", "用户协议", {0.5f, 0}, {230, 90}, {400, 130}, kBlue)
-        .gameObject().AddComponent<UserAgreementButton>();
+        .gameObject()
+        .AddComponent<UserAgreementButton>();
 }
 
 void BuildSettingsPanel(eng::GameObject& canvas, eng::GameObject& menu) {
@@ -130,11 +132,14 @@ void BuildSettingsPanel(eng::GameObject& canvas, eng::GameObject& menu) {
     auto& panel = Dialog(canvas, "SettingPanel", "设置", {900, 1000});
     auto& dialog = panel.transform().Find("Dialog")->gameObject();
     TextButton(dialog, "PrivacyPolicyButton", "隐私政策", {0.5f, 1}, {0, -260}, {560, 140}, kBlue)
-        .gameObject().AddComponent<PrivacyPolicyButton>();
+        .gameObject()
+        .AddComponent<PrivacyPolicyButton>();
     TextButton(dialog, "UserAgreementButton", "用户协议", {0.5f, 1}, {0, -440}, {560, 140}, kBlue)
-        .gameObject().AddComponent<UserAgreementButton>();
+        .gameObject()
+        .AddComponent<UserAgreementButton>();
     TextButton(dialog, "EmailButton", "联系我们", {0.5f, 1}, {0, -620}, {560, 140}, kBlue)
-        .gameObject().AddComponent<EmailButton>();
+        .gameObject()
+        .AddComponent<EmailButton>();
     TextButton(dialog, "CloseButton_SettingPanel", "关闭", {0.5f, 0}, {0, 130}, {420, 140}, kRed);
     panel.AddComponent<UiCanvas_SettingPanel>();
 }

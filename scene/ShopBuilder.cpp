@@ -74,7 +74,8 @@ std::vector<SkinSerial> SceneSkins() {
     }
     std::vector<SkinSerial> skins;
     for (int i = 0; i < count; ++i)
-        skins.push_back({"skin_icon" + std::to_string(i), 100 * (i + 1), 25 + i, 10 + 5 * i, "skin" + std::to_string(i)});
+        skins.push_back(
+            {"skin_icon" + std::to_string(i), 100 * (i + 1), 25 + i, 10 + 5 * i, "skin" + std::to_string(i)});
     return skins;
 }
 

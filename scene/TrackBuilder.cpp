@@ -64,7 +64,8 @@ float ReadFloat(const json& node, const char* key, float fallback) {
 }
 
 std::string ReadName(const json& node, const std::string& fallback) {
-    return node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : fallback;
+    return node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                                                                                 : fallback;
 }
 
 const json& List(const json& node, const char* key) {
@@ -175,7 +176,8 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
     auto& apron = scene.CreateObject("StartGround");
     apron.transform().localPosition = {0, 0, -160};
     apron.transform().localScale = {540, 1, 300};
-    Mesh(apron, eng::MeshKind::Plane, ToColor(ReadVec3(pieces.empty() ? json::object() : pieces[0], "color", {0.42f, 0.74f, 0.36f})));
+    Mesh(apron, eng::MeshKind::Plane,
+         ToColor(ReadVec3(pieces.empty() ? json::object() : pieces[0], "color", {0.42f, 0.74f, 0.36f})));
     return manager;
 }
 
@@ -212,7 +214,8 @@ void BuildBorders(eng::Scene& scene, const json& track) {
     const float length = toZ - fromZ > 1 ? toZ - fromZ : 1;
     json strips = List(track, "borders");
     if (strips.empty())
-        strips = json::array({{{"name", "BorderLeft"}, {"x", -236}, {"width", 24}}, {{"name", "BorderRight"}, {"x", 258}, {"width", 24}}});
+        strips = json::array({{{"name", "BorderLeft"}, {"x", -236}, {"width", 24}},
+                              {{"name", "BorderRight"}, {"x", 258}, {"width", 24}}});
     int n = 0;
     for (const json& node : strips) {
         auto& strip = scene.CreateObject(ReadName(node, "Border" + std::to_string(++n)));
@@ -242,7 +245,8 @@ void BuildMover(eng::Scene& scene, const json& track) {
         pt.h1 = ReadVec3(p, "h1", {});
         path.points.push_back(pt);
     }
-    const std::string moverName = node.contains("mover") && node["mover"].is_string() ? node["mover"].get<std::string>() : "Drone";
+    const std::string moverName =
+        node.contains("mover") && node["mover"].is_string() ? node["mover"].get<std::string>() : "Drone";
     auto& mover = scene.CreateObject(moverName);
     const float size = ReadFloat(node, "size", 4);
     mover.transform().localPosition = path.points.front().p1;

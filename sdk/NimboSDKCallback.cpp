@@ -64,34 +64,39 @@ void NimboSDKCallback::recieveMessageFromAndroid(const std::string& data) {
 
 void NimboSDKCallback::Dowork(int Type, const std::string& msg) {
     switch (Type) {
-    case FromAndroid::InitSDKSuccessful:
-        eng::Log::Debug("Host InitSDKSuccessful ================================= ORBSDK =============================== 调用成功");
-        OnInitSDKSuccessful();
-        break;
-    case FromAndroid::InitSDKFail:
-        eng::Log::Debug("Host InitSDKFail ================================= ORBSDK =============================== 调用失败");
-        OnInitSDKFail();
-        break;
-    case FromAndroid::LoginSuccess:
-        eng::Log::Debug("Host LoginSuccess=================================ORBSDK===============================调用成功");
-        OnLoginSuccess();
-        break;
-    case FromAndroid::LoginFail:
-        eng::Log::Debug("Host LoginFail====================================ORBSDK===============================调用失败");
-        OnLoginFail();
-        break;
-    case FromAndroid::onResult:
-        OnRewardVideo(msg);
-        break;
-    case FromAndroid::LogOut:
-        OnLoginOut();
-        break;
-    case FromAndroid::onSwitchAccount:
-        OnSwitchAccount();
-        break;
-    case FromAndroid::Exit:
-    default:
-        break;
+        case FromAndroid::InitSDKSuccessful:
+            eng::Log::Debug(
+                "Host InitSDKSuccessful ================================= ORBSDK =============================== "
+                "调用成功");
+            OnInitSDKSuccessful();
+            break;
+        case FromAndroid::InitSDKFail:
+            eng::Log::Debug(
+                "Host InitSDKFail ================================= ORBSDK =============================== 调用失败");
+            OnInitSDKFail();
+            break;
+        case FromAndroid::LoginSuccess:
+            eng::Log::Debug(
+                "Host LoginSuccess=================================ORBSDK===============================调用成功");
+            OnLoginSuccess();
+            break;
+        case FromAndroid::LoginFail:
+            eng::Log::Debug(
+                "Host LoginFail====================================ORBSDK===============================调用失败");
+            OnLoginFail();
+            break;
+        case FromAndroid::onResult:
+            OnRewardVideo(msg);
+            break;
+        case FromAndroid::LogOut:
+            OnLoginOut();
+            break;
+        case FromAndroid::onSwitchAccount:
+            OnSwitchAccount();
+            break;
+        case FromAndroid::Exit:
+        default:
+            break;
     }
 }
 
@@ -109,7 +114,9 @@ void NimboSDKCallback::OnLoginOut() { Fire(NimboSDKInterface::Instance().OnLogin
 
 void NimboSDKCallback::OnSwitchAccount() { Fire(NimboSDKInterface::Instance().OnSwitchAccount); }
 
-void NimboSDKCallback::OnRewardVideo(const std::string& code) { Fire(NimboSDKInterface::Instance().OnRewardVideo, code); }
+void NimboSDKCallback::OnRewardVideo(const std::string& code) {
+    Fire(NimboSDKInterface::Instance().OnRewardVideo, code);
+}
 
 void NimboSDKCallback::OnDestroy() {
     const std::lock_guard<std::mutex> guard(_lock);

@@ -27,20 +27,20 @@ NimboSDKInterface& NimboSDKInterface::Instance() {
     if (_instance) return *_instance;
     const Selection& selection = TheSelection();
     switch (selection.choice) {
-    case Choice::Default:
-        _instance = std::make_unique<SDKInterfaceDefault>();
-        break;
-    case Choice::Android:
-        _instance = std::make_unique<SDKInterfaceAndroid>(*selection.activity);
-        break;
-    case Choice::None:
-        if (AndroidActivity* installed = AndroidActivity::Installed()) {
-            _instance = std::make_unique<SDKInterfaceAndroid>(*installed);
-        } else {
-            eng::Log::Error("NimboSDKInterface: no Android activity installed, SDK calls only log");
+        case Choice::Default:
             _instance = std::make_unique<SDKInterfaceDefault>();
-        }
-        break;
+            break;
+        case Choice::Android:
+            _instance = std::make_unique<SDKInterfaceAndroid>(*selection.activity);
+            break;
+        case Choice::None:
+            if (AndroidActivity* installed = AndroidActivity::Installed()) {
+                _instance = std::make_unique<SDKInterfaceAndroid>(*installed);
+            } else {
+                eng::Log::Error("NimboSDKInterface: no Android activity installed, SDK calls only log");
+                _instance = std::make_unique<SDKInterfaceDefault>();
+            }
+            break;
     }
     return *_instance;
 }

@@ -33,8 +33,7 @@ void SDKInterfaceAndroid::SDKCall(const std::string& method, int32_t Type, const
 }
 
 template <typename T>
-    requires std::same_as<T, bool>
-T SDKInterfaceAndroid::SDKCall(const std::string& method) {
+requires std::same_as<T, bool> T SDKInterfaceAndroid::SDKCall(const std::string& method) {
     try {
         return jo.CallBoolMethod(method);
     } catch (const std::exception& e) {
@@ -56,7 +55,9 @@ void SDKInterfaceAndroid::ShowSplash() { SendMessageToAndroid(SendAndroid::ShowS
 void SDKInterfaceAndroid::ShowInters() { SendMessageToAndroid(SendAndroid::ShowInterVideo, ""); }
 void SDKInterfaceAndroid::ShowReward() { SendMessageToAndroid(SendAndroid::ShowRewardedVideo, ""); }
 void SDKInterfaceAndroid::Exit() { SendMessageToAndroid(SendAndroid::Exit, ""); }
-void SDKInterfaceAndroid::queryGameData(const std::string& Url) { SendMessageToAndroid(SendAndroid::queryGameData, Url); }
+void SDKInterfaceAndroid::queryGameData(const std::string& Url) {
+    SendMessageToAndroid(SendAndroid::queryGameData, Url);
+}
 void SDKInterfaceAndroid::Openforum() { SendMessageToAndroid(SendAndroid::OpenMoment, ""); }
 bool SDKInterfaceAndroid::getBigNativeFlag() { return SDKCall<bool>("getBigNativeFlag"); }
 bool SDKInterfaceAndroid::getIntersFlag() { return SDKCall<bool>("getIntersFlag"); }

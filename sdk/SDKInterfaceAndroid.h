@@ -37,8 +37,7 @@ private:
     // The activity knows one message method, so the arguments are its code and text.
     void SDKCall(const std::string& method, int32_t Type, const std::string& msg);
     template <typename T>
-        requires std::same_as<T, bool>
-    T SDKCall(const std::string& method);
+    requires std::same_as<T, bool> T SDKCall(const std::string& method);
     void SendMessageToAndroid(int32_t Type, const std::string& msg);
 
     AndroidActivity& jo;

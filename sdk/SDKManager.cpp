@@ -15,9 +15,9 @@ eng::Handle<SDKManager> SDKManager::_instance;
 
 namespace {
 
-constexpr float kIntersDelay = 1.0f;       // real seconds before a menu interstitial
-constexpr float kLoginRetryDelay = 2.5f;   // game seconds after a resume
-constexpr int kSplashSpacing = 10;         // seconds between splash adverts
+constexpr float kIntersDelay = 1.0f;      // real seconds before a menu interstitial
+constexpr float kLoginRetryDelay = 2.5f;  // game seconds after a resume
+constexpr int kSplashSpacing = 10;        // seconds between splash adverts
 
 NimboSDKInterface& Sdk() { return NimboSDKInterface::Instance(); }
 
@@ -117,8 +117,10 @@ void SDKManager::OnApplicationPause(bool paused) {
         cor = StartCoroutine(RetryLogin());
         return;
     }
-    if (TimerTool::IsFirstShowInters) ShowInters2();
-    else TimerTool::IsFirstShowInters = true;
+    if (TimerTool::IsFirstShowInters)
+        ShowInters2();
+    else
+        TimerTool::IsFirstShowInters = true;
 }
 
 eng::Routine SDKManager::RetryLogin() {

@@ -121,39 +121,39 @@ void SimulatedChannel::ReciveMessageFromHost(int32_t type, const std::string& ms
         return;
     }
     switch (type) {
-    case SendAndroid::Login:
-        pending_.push_back({now_ + pacing_.loginDelay, kLoginSuccess, ""});
-        break;
-    case SendAndroid::ShowRewardedVideo:
-        if (visible_.videoPlaying) {
-            eng::Log::Debug("SimulatedChannel: a video is already playing");
+        case SendAndroid::Login:
+            pending_.push_back({now_ + pacing_.loginDelay, kLoginSuccess, ""});
             break;
-        }
-        visible_.videoPlaying = true;
-        visible_.videoSecondsLeft = pacing_.videoLength;
-        break;
-    case SendAndroid::ShowInterVideo:
-        visible_.interstitialShowing = true;
-        interstitialEverShown_ = true;
-        lastInterstitialAt_ = now_;
-        break;
-    case SendAndroid::BannerAD:
-        visible_.bannerShown = true;
-        visible_.bannerArgument = msg;
-        break;
-    case SendAndroid::HideBanner:
-        visible_.bannerShown = false;
-        break;
-    default:
-        // Splash, exit, forum, native adverts...: nothing to simulate, the log shows they came.
-        eng::Log::Debug("SimulatedChannel: code " + std::to_string(type) + " \"" + msg + "\"");
-        break;
+        case SendAndroid::ShowRewardedVideo:
+            if (visible_.videoPlaying) {
+                eng::Log::Debug("SimulatedChannel: a video is already playing");
+                break;
+            }
+            visible_.videoPlaying = true;
+            visible_.videoSecondsLeft = pacing_.videoLength;
+            break;
+        case SendAndroid::ShowInterVideo:
+            visible_.interstitialShowing = true;
+            interstitialEverShown_ = true;
+            lastInterstitialAt_ = now_;
+            break;
+        case SendAndroid::BannerAD:
+            visible_.bannerShown = true;
+            visible_.bannerArgument = msg;
+            break;
+        case SendAndroid::HideBanner:
+            visible_.bannerShown = false;
+            break;
+        default:
+            // Splash, exit, forum, native adverts...: nothing to simulate, the log shows they came.
+            eng::Log::Debug("SimulatedChannel: code " + std::to_string(type) + " \"" + msg + "\"");
+            break;
     }
 }
 
 bool SimulatedChannel::CallBoolMethod(const std::string& name) {
-    const bool known = name == "getVideoFlag" || name == "getIntersFlag" || name == "getBigNativeFlag" ||
-                       name == "isSupportExit";
+    const bool known =
+        name == "getVideoFlag" || name == "getIntersFlag" || name == "getBigNativeFlag" || name == "isSupportExit";
     if (known && !started_) return false;
     if (name == "getVideoFlag") return !visible_.videoPlaying;
     if (name == "getIntersFlag") {
@@ -182,17 +182,17 @@ void SimulatedChannel::PostDueAnswers() {
 
 void SimulatedChannel::Answer(int32_t type, std::string_view msg) {
     switch (mode_) {
-    case Mode::NeverAnswers:
-        return;
-    case Mode::AnswersGarbage: {
-        const auto& texts = GarbageTexts();
-        PostText(texts[nextGarbage_]);
-        nextGarbage_ = (nextGarbage_ + 1) % texts.size();
-        return;
-    }
-    case Mode::Normal:
-    case Mode::AnswersTwice:
-        break;
+        case Mode::NeverAnswers:
+            return;
+        case Mode::AnswersGarbage: {
+            const auto& texts = GarbageTexts();
+            PostText(texts[nextGarbage_]);
+            nextGarbage_ = (nextGarbage_ + 1) % texts.size();
+            return;
+        }
+        case Mode::Normal:
+        case Mode::AnswersTwice:
+            break;
     }
     nlohmann::ordered_json answer;
     answer["type"] = type;

@@ -9,9 +9,7 @@ bool TimerTool::IsFirstShowInters = true;
 TimerTool::TimePoint TimerTool::LastDateTime{};
 TimerTool::Clock TimerTool::clock_;
 
-TimerTool::TimePoint TimerTool::Now() {
-    return clock_ ? clock_() : std::chrono::system_clock::now();
-}
+TimerTool::TimePoint TimerTool::Now() { return clock_ ? clock_() : std::chrono::system_clock::now(); }
 
 void TimerTool::SetLastDateTime() { LastDateTime = Now(); }
 

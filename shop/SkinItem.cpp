@@ -23,8 +23,7 @@ void SkinItem::Awake() {
         button->onClick.AddListener(*this, [this] { ClickHandle(); });
     else
         eng::Log::Error("skin cell " + gameObject().name() + " has no \"icon\" button");
-    if (auto* button = ButtonOf(lights.get()))
-        button->onClick.AddListener(*this, [this] { buy(); });
+    if (auto* button = ButtonOf(lights.get())) button->onClick.AddListener(*this, [this] { buy(); });
     Show(selected, false);
 }
 
@@ -85,6 +84,8 @@ void SkinItem::showLight() { Show(lights, true); }
 void SkinItem::HideLigth() { Show(lights, false); }
 
 void SkinItem::Toast(eng::GameObject* anchor, const std::string& tip) {
-    if (TextPrompt::Instance) TextPrompt::Instance->ShowText(anchor, tip);
-    else eng::Log::Debug("toast without a prompt: " + tip);
+    if (TextPrompt::Instance)
+        TextPrompt::Instance->ShowText(anchor, tip);
+    else
+        eng::Log::Debug("toast without a prompt: " + tip);
 }

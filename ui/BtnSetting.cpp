@@ -24,8 +24,12 @@ void BtnSetting::OnDestroy() {
 }
 
 void BtnSetting::OnClientEventHandler(ClientEventType type, const std::vector<std::any>& /*param*/) {
-    if (type == ClientEventType::ShowSettingBtn) gameObject().SetActive(true);
-    else if (type == ClientEventType::HidenSetingBtn) gameObject().SetActive(false);
+    if (type == ClientEventType::ShowSettingBtn)
+        gameObject().SetActive(true);
+    else if (type == ClientEventType::HidenSetingBtn)
+        gameObject().SetActive(false);
 }
 
-void BtnSetting::OnClickBtn() { ClientEventManager::Instance()->DispatchClientEvent(ClientEventType::OpenSettingPanel, {}); }
+void BtnSetting::OnClickBtn() {
+    ClientEventManager::Instance()->DispatchClientEvent(ClientEventType::OpenSettingPanel, {});
+}

@@ -40,6 +40,8 @@ void HelperPanel::Awake() {
 
 void HelperPanel::OnClickBtn(const eng::Button* btn) {
     if (!btn || !m_objPanel) return;
-    if (btn == m_btnHelp.get()) m_objPanel->SetActive(true);
-    else if (btn == m_btnReturn.get()) m_objPanel->SetActive(false);
+    if (btn == m_btnHelp.get())
+        m_objPanel->SetActive(true);
+    else if (btn == m_btnReturn.get())
+        m_objPanel->SetActive(false);
 }

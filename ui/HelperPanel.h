@@ -8,8 +8,8 @@
 
 class HelperPanel : public eng::Component {
 public:
-    eng::Handle<eng::Button> m_btnHelp;    // "BtnHelp"
-    eng::Handle<eng::Button> m_btnReturn;  // "Panel/Image/BtnReturn"
+    eng::Handle<eng::Button> m_btnHelp;       // "BtnHelp"
+    eng::Handle<eng::Button> m_btnReturn;     // "Panel/Image/BtnReturn"
     eng::Handle<eng::GameObject> m_objPanel;  // "Panel"
 
     void Awake() override;

@@ -22,7 +22,8 @@ private:
 class UiCanvas_PrivacyPolicy : public PolicyTextPanel {
 public:
     UiCanvas_PrivacyPolicy()
-        : PolicyTextPanel(ClientEventType::OpenPrivacyPolicyPanel, "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy") {}
+        : PolicyTextPanel(ClientEventType::OpenPrivacyPolicyPanel, "UserContent_PrivacyPolicy",
+                          "CloseButton_PrivacyPolicy") {}
 
 protected:
     const std::string& Text() const override;
@@ -32,7 +33,8 @@ protected:
 class UiCanvas_UserAgreement : public PolicyTextPanel {
 public:
     UiCanvas_UserAgreement()
-        : PolicyTextPanel(ClientEventType::OpenUserAgreementPanel, "UserContent_UserAgreement", "CloseButton_UserAgreement") {}
+        : PolicyTextPanel(ClientEventType::OpenUserAgreementPanel, "UserContent_UserAgreement",
+                          "CloseButton_UserAgreement") {}
 
 protected:
     const std::string& Text() const override;

@@ -15,14 +15,14 @@ public:
     // A plate behind the text, on the toast's own object; it fades with the label.
     eng::Handle<eng::Image> backing;
 
-    static constexpr float kRise = 200;       // canvas units
-    static constexpr float kRiseTime = 2;     // seconds
-    static constexpr float kFadeIn = 0.5f;    // seconds
-    static constexpr float kFadeOut = 1.5f;   // seconds
+    static constexpr float kRise = 200;      // canvas units
+    static constexpr float kRiseTime = 2;    // seconds
+    static constexpr float kFadeIn = 0.5f;   // seconds
+    static constexpr float kFadeOut = 1.5f;  // seconds
     static constexpr eng::Vec2 kRest{0, -10000};
     // The plate's opacity per unit of the label's: it stays solid until the text is two thirds faded.
     static constexpr float kBackingAlpha = 1.5f;
-    static constexpr float kPadding = 36;         // canvas units each side of the text
+    static constexpr float kPadding = 36;  // canvas units each side of the text
 
     static constexpr const char* kCannotSave = "存储空间不可用，进度暂时无法保存";
 

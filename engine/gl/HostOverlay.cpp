@@ -31,7 +31,8 @@ OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons) 
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int screenHeight) {
     const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight, !overlay.secondButtonText.empty());
     if (overlay.modal) {
-        if (l.button.Contains(p) && overlay.onButton) overlay.onButton();
+        if (l.button.Contains(p) && overlay.onButton)
+            overlay.onButton();
         else if (!overlay.secondButtonText.empty() && l.secondButton.Contains(p) && overlay.onSecondButton)
             overlay.onSecondButton();
         return true;

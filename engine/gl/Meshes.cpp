@@ -48,8 +48,8 @@ MeshData MakeSphere(int rings, int segments) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + row);
-            for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
-                               static_cast<uint16_t>(b + 1)})
+            for (uint16_t i :
+                 {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)})
                 d.indices.push_back(i);
         }
     return d;
@@ -72,8 +72,8 @@ MeshData MakeTorus(float major, float minor, int rings, int sides) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < sides; ++s) {
             const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + row);
-            for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
-                               static_cast<uint16_t>(b + 1)})
+            for (uint16_t i :
+                 {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)})
                 d.indices.push_back(i);
         }
     return d;
@@ -95,7 +95,8 @@ MeshData MakePlane() {
 
 MeshData MakeUnitSquare() {
     MeshData d;
-    d.vertices = {{0, 0, 0, 0, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
+    d.vertices = {
+        {0, 0, 0, 0, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 0, 1, 0, 1}};
     d.indices = {0, 1, 2, 0, 2, 3};
     return d;
 }
@@ -143,11 +144,16 @@ MeshSet::MeshSet()
 
 const GpuMesh& MeshSet::Get(MeshKind kind, bool coarse) const {
     switch (kind) {
-        case MeshKind::Sphere: return coarse ? coarseSphere_ : sphere_;
-        case MeshKind::Ring: return coarse ? coarseRing_ : ring_;
-        case MeshKind::Quad: return quad_;
-        case MeshKind::Plane: return plane_;
-        case MeshKind::Box: break;
+        case MeshKind::Sphere:
+            return coarse ? coarseSphere_ : sphere_;
+        case MeshKind::Ring:
+            return coarse ? coarseRing_ : ring_;
+        case MeshKind::Quad:
+            return quad_;
+        case MeshKind::Plane:
+            return plane_;
+        case MeshKind::Box:
+            break;
     }
     return box_;
 }

@@ -24,8 +24,8 @@ struct MeshData {
 MeshData MakeBox();
 MeshData MakeSphere(int rings, int segments);
 MeshData MakeTorus(float major, float minor, int rings, int sides);
-MeshData MakeQuad();   // 1 x 1 in XY, facing -z
-MeshData MakePlane();  // 1 x 1 in XZ, facing +y: the scene scales it to the area it covers
+MeshData MakeQuad();        // 1 x 1 in XY, facing -z
+MeshData MakePlane();       // 1 x 1 in XZ, facing +y: the scene scales it to the area it covers
 MeshData MakeUnitSquare();  // 0..1 in XY for screen rectangles, uv top left at (0, 0)
 
 class GpuMesh {

@@ -166,7 +166,8 @@ void Painter::BindScreenVertices() {
     glVertexAttribPointer(Shader::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(ScreenVertex, x)));
     glEnableVertexAttribArray(Shader::kUv);
-    glVertexAttribPointer(Shader::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ScreenVertex, u)));
+    glVertexAttribPointer(Shader::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ScreenVertex, u)));
     glEnableVertexAttribArray(Shader::kColor);
     glVertexAttribPointer(Shader::kColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(ScreenVertex, r)));
@@ -229,8 +230,10 @@ void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer)
         if (c.texture) shader.SetTexture(c.texture);
         if (blending != (c.opaque ? 0 : 1)) {
             blending = c.opaque ? 0 : 1;
-            if (blending) glEnable(GL_BLEND);
-            else glDisable(GL_BLEND);
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(start * 6 * sizeof(uint16_t)));

@@ -16,8 +16,7 @@ class Renderer {
 public:
     // Null (logged) when the driver refuses the shaders. Tall text goes in bands of at most
     // textBand pixels (0: as tall as any device allows; smaller only to try what small GPUs do).
-    static std::unique_ptr<Renderer> Create(std::unique_ptr<TextRasteriser> text, ImageReader images,
-                                            int textBand = 0);
+    static std::unique_ptr<Renderer> Create(std::unique_ptr<TextRasteriser> text, ImageReader images, int textBand = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

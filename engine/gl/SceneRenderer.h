@@ -39,9 +39,9 @@ private:
     // What the camera sees, for culling and for choosing the coarse meshes.
     struct View {
         Vec3 position;
-        Quat inverse;          // world to camera rotation
-        float tanX, tanY;      // half the view's extent at unit distance
-        float pixelsPerUnit;   // screen pixels per world unit at unit distance
+        Quat inverse;         // world to camera rotation
+        float tanX, tanY;     // half the view's extent at unit distance
+        float pixelsPerUnit;  // screen pixels per world unit at unit distance
         float farClip;
     };
     void Collect(GameObject& object, const View& view);

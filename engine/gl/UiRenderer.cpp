@@ -31,18 +31,24 @@ ScreenBox ToScreen(const Canvas& canvas, const Rect& r) {
 TextAlign HAlign(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
-        case TextAnchor::MiddleLeft: return TextAlign::Left;
-        case TextAnchor::MiddleRight: return TextAlign::Right;
-        default: return TextAlign::Center;
+        case TextAnchor::MiddleLeft:
+            return TextAlign::Left;
+        case TextAnchor::MiddleRight:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Center;
     }
 }
 
 TextVAlign VAlign(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
-        case TextAnchor::UpperCenter: return TextVAlign::Top;
-        case TextAnchor::LowerCenter: return TextVAlign::Bottom;
-        default: return TextVAlign::Middle;
+        case TextAnchor::UpperCenter:
+            return TextVAlign::Top;
+        case TextAnchor::LowerCenter:
+            return TextVAlign::Bottom;
+        default:
+            return TextVAlign::Middle;
     }
 }
 
@@ -170,7 +176,8 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
     }
     if (auto* label = object.GetComponent<Label>(); label && label->enabled()) {
         painter_.Text(label->text, box.x, box.y, box.w, box.h, static_cast<float>(label->fontSize) * s,
-                      Faded(label->color, alpha), label->bold, HAlign(label->alignment), VAlign(label->alignment), true);
+                      Faded(label->color, alpha), label->bold, HAlign(label->alignment), VAlign(label->alignment),
+                      true);
     }
     if (auto* stick = object.GetComponent<Joystick>(); stick && stick->enabled() && stick->dragging()) {
         const float base = stick->radius * 2.2f * s, knob = stick->radius * 0.9f * s;
@@ -200,8 +207,8 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     const float title = 86.4f * o.scale, areaW = kOverlayReference.x * o.scale;
     painter_.Text(overlay.title, o.left, o.top + 576.0f * o.scale, areaW, title * 2, title, {1, 0.86f, 0.25f, 1}, true,
                   TextAlign::Center, TextVAlign::Middle, false);
-    painter_.Text(overlay.detail, o.left + areaW * 0.1f, o.top + 806.4f * o.scale, areaW * 0.8f, title * 3, title * 0.7f,
-                  {1, 1, 1, 1}, false, TextAlign::Center, TextVAlign::Middle, true);
+    painter_.Text(overlay.detail, o.left + areaW * 0.1f, o.top + 806.4f * o.scale, areaW * 0.8f, title * 3,
+                  title * 0.7f, {1, 1, 1, 1}, false, TextAlign::Center, TextVAlign::Middle, true);
     const Rect& b = l.button;
     painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, &textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,

@@ -72,8 +72,12 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             if (!closed_) scene.Quit();
             closed_ = true;
             break;
-        case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(PauseReason::Background, true); break;
-        case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(PauseReason::Background, false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::SetPaused(PauseReason::Background, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetPaused(PauseReason::Background, false);
+            break;
         case SDL_WINDOWEVENT:
             // Leaving the app is minimising it, not clicking another window: a player who looks
             // at another window has not left, and must not come back to a resume's interstitial.
@@ -105,7 +109,8 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), e.tfinger.y * static_cast<float>(Screen::height())};
+            const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                         e.tfinger.y * static_cast<float>(Screen::height())};
             if (e.type == SDL_FINGERDOWN && finger_ < 0) {
                 finger_ = e.tfinger.fingerId;
                 Press(p, overlay);
@@ -141,23 +146,35 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
                 flag = down;
                 UpdateKeyStick();
             };
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) key(KeyCode::Escape);
-            else if (k == SDLK_RETURN) key(KeyCode::Return);
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                key(KeyCode::Escape);
+            else if (k == SDLK_RETURN)
+                key(KeyCode::Return);
             else if (k == SDLK_BACKSPACE) {
                 key(KeyCode::Backspace);
                 if (down && typing) EventSystem::focusedField()->Backspace();
-            } else if (k == SDLK_SPACE && !typing) key(KeyCode::Space);
-            else if (k == SDLK_LEFT) stick(left_, KeyCode::Left);
-            else if (k == SDLK_RIGHT) stick(right_, KeyCode::Right);
-            else if (k == SDLK_UP) stick(up_, KeyCode::Up);
-            else if (k == SDLK_DOWN) stick(down_, KeyCode::Down);
-            else if (!typing && k == SDLK_a) stick(left_, KeyCode::A);
-            else if (!typing && k == SDLK_d) stick(right_, KeyCode::D);
-            else if (!typing && k == SDLK_w) stick(up_, KeyCode::W);
-            else if (!typing && k == SDLK_s) stick(down_, KeyCode::S);
+            } else if (k == SDLK_SPACE && !typing)
+                key(KeyCode::Space);
+            else if (k == SDLK_LEFT)
+                stick(left_, KeyCode::Left);
+            else if (k == SDLK_RIGHT)
+                stick(right_, KeyCode::Right);
+            else if (k == SDLK_UP)
+                stick(up_, KeyCode::Up);
+            else if (k == SDLK_DOWN)
+                stick(down_, KeyCode::Down);
+            else if (!typing && k == SDLK_a)
+                stick(left_, KeyCode::A);
+            else if (!typing && k == SDLK_d)
+                stick(right_, KeyCode::D);
+            else if (!typing && k == SDLK_w)
+                stick(up_, KeyCode::W);
+            else if (!typing && k == SDLK_s)
+                stick(down_, KeyCode::S);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

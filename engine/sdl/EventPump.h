@@ -37,7 +37,7 @@ private:
     bool closed_ = false;
     bool overlayGrab_ = false;  // the press went to the overlay: so do its moves and release
     bool textInput_ = false;
-    int64_t finger_ = -1;       // the touch that acts as the primary pointer
+    int64_t finger_ = -1;  // the touch that acts as the primary pointer
     bool left_ = false, right_ = false, up_ = false, down_ = false;
 };
 

@@ -71,9 +71,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
 
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
-    return parts_->events->Pump(scene, overlay);
-}
+bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) { return parts_->events->Pump(scene, overlay); }
 
 void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);

@@ -20,7 +20,7 @@ using gl::HostOverlay;
 struct HostOptions {
     int width = 540, height = 960;  // window size in screen units
     std::string title = "贴地飞球";
-    std::string fontFile;           // empty: looked up through fontconfig
+    std::string fontFile;  // empty: looked up through fontconfig
     bool vsync = true;
     bool audio = true;
     int textBand = 0;  // tall text's band height; 0: what the device allows

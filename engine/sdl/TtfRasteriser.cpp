@@ -41,8 +41,9 @@ TtfRasteriser::TtfRasteriser(const std::string& fontFile) {
         file = FindChineseFont().value_or("");
     }
     if (file.empty()) {
-        Log::Error("text: no Chinese font found; install the Debian package fonts-wqy-microhei or pass --font FILE"
-                   " (labels are drawn as boxes)");
+        Log::Error(
+            "text: no Chinese font found; install the Debian package fonts-wqy-microhei or pass --font FILE"
+            " (labels are drawn as boxes)");
         return;
     }
     fontFile_ = file;

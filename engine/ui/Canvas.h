@@ -23,8 +23,8 @@ public:
     Vec2 referenceResolution{1080, 1920};
     int sortingOrder = 0;
 
-    float scaleFactor() const;          // screen pixels per canvas unit
-    Vec2 screenOffset() const;          // pixels from the screen's top left to the canvas's
+    float scaleFactor() const;  // screen pixels per canvas unit
+    Vec2 screenOffset() const;  // pixels from the screen's top left to the canvas's
     Vec2 ScreenToCanvas(Vec2 screen) const;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
 };

@@ -82,7 +82,8 @@ GameObject* EventSystem::HitTest(Scene& scene, Vec2 screen) {
         if (root->activeSelf() && !root->destroyed())
             if (auto* c = root->GetComponent<Canvas>()) canvases.push_back(c);
     // Higher sorting orders draw later, on top.
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     GameObject* top = nullptr;
     for (Canvas* c : canvases) {
         GameObject* hit = nullptr;
@@ -134,7 +135,8 @@ void EventSystem::Process(Scene& scene) {
         if (canvas && Input::pointerHeld()) stick->Drag(canvas->ScreenToCanvas(pos));
     }
     if (auto* scroller = s.scrolling.get(); scroller && scroller->isActiveAndEnabled())
-        if (Canvas* canvas = CanvasOf(*scroller); canvas && Input::pointerHeld()) scroller->Drag(canvas->ScreenToCanvas(pos));
+        if (Canvas* canvas = CanvasOf(*scroller); canvas && Input::pointerHeld())
+            scroller->Drag(canvas->ScreenToCanvas(pos));
     if (const float wheel = Input::mouseScrollDelta(); wheel != 0)
         if (ScrollRect* scroller = ScrollerOf(HitTest(scene, pos))) scroller->Scroll(wheel);
     if (Input::pointerReleased()) {

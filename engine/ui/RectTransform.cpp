@@ -47,7 +47,8 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-    if (auto* c = gameObject().GetComponent<Canvas>()) return {0, 0, c->referenceResolution.x, c->referenceResolution.y};
+    if (auto* c = gameObject().GetComponent<Canvas>())
+        return {0, 0, c->referenceResolution.x, c->referenceResolution.y};
     Rect parent{0, 0, 1080, 1920};
     if (GameObject* p = gameObject().parent())
         if (auto* pr = p->GetComponent<RectTransform>()) parent = pr->CanvasRect();
@@ -66,6 +67,8 @@ Vec2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     return {p.x - (r.x + rect.pivot.x * r.width), p.y - (r.y + rect.pivot.y * r.height)};
 }
 
-Vec2 RectTransformUtility::CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint) { return canvas.CanvasToScreen(canvasPoint); }
+Vec2 RectTransformUtility::CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint) {
+    return canvas.CanvasToScreen(canvasPoint);
+}
 
 }  // namespace eng

@@ -64,7 +64,8 @@ void GridLayoutGroup::Arrange() {
         r->anchorMin = r->anchorMax = {0, 1};
         r->pivot = {0, 1};
         r->sizeDelta = cellSize;
-        r->anchoredPosition = {paddingLeft + col * (cellSize.x + spacing.x), -(paddingTop + row * (cellSize.y + spacing.y))};
+        r->anchoredPosition = {paddingLeft + col * (cellSize.x + spacing.x),
+                               -(paddingTop + row * (cellSize.y + spacing.y))};
         ++index;
     }
 }

@@ -158,7 +158,8 @@ void BrowserPrefsStore::Flush() {
         return;
     }
     // Kept in memory and written with the next change.
-    if (!writeFailed_) Log::Error("prefs: the browser refused to store the preferences; this session's progress may be lost");
+    if (!writeFailed_)
+        Log::Error("prefs: the browser refused to store the preferences; this session's progress may be lost");
     writeFailed_ = true;
 }
 

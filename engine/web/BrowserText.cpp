@@ -43,12 +43,13 @@ EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, in
 });
 
 EM_JS(void, skimball_text_init, (), {
-    Module.skimballFontFamily = Module.skimballFontFamily ||
+    Module.skimballFontFamily =
+        Module.skimballFontFamily ||
         "'PingFang SC', 'Noto Sans CJK SC', 'Source Han Sans SC', 'Microsoft YaHei', 'WenQuanYi Micro Hei', sans-serif";
     Module.skimballTextContext = function() {
         if (!Module.skimballText) {
             var canvas = document.createElement("canvas");
-            Module.skimballText = canvas.getContext("2d", {willReadFrequently: true});
+            Module.skimballText = canvas.getContext("2d", {willReadFrequently : true});
         }
         return Module.skimballText;
     };

@@ -11,7 +11,7 @@ namespace {
 EM_JS(char*, skimball_storage_read, (const char* key), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value === null) return 0;
+        if (value == = null) return 0;
         var length = lengthBytesUTF8(value) + 1;
         var out = _malloc(length);
         stringToUTF8(value, out, length);

@@ -11,7 +11,7 @@ namespace {
 // Module.skimballAudio: {ctx, gain, buffer, source, want, volume}. The context exists once a
 // gesture unlocked it; the file is decoded then, and whatever was wanted meanwhile starts.
 EM_JS(void, skimball_audio_init, (const char* file), {
-    var audio = Module.skimballAudio = {file: UTF8ToString(file), want: false, volume: 1};
+    var audio = Module.skimballAudio = {file : UTF8ToString(file), want : false, volume : 1};
     audio.apply = function() {
         if (!audio.ctx || !audio.buffer) return;
         audio.gain.gain.value = audio.volume;
@@ -50,12 +50,14 @@ EM_JS(void, skimball_audio_init, (const char* file), {
             return;
         }
         audio.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-            .then(function(buffer) { audio.buffer = buffer; audio.apply(); })
+            .then(function(buffer) {
+                audio.buffer = buffer;
+                audio.apply();
+            })
             .catch(function(e) { console.warn("skimball: the music does not decode: " + e); });
     };
-    ["touchend", "mouseup", "keydown"].forEach(function(type) {
-        window.addEventListener(type, unlock, {capture: true});
-    });
+    [ "touchend", "mouseup", "keydown" ].forEach(
+        function(type) { window.addEventListener(type, unlock, {capture : true}); });
 });
 
 EM_JS(void, skimball_audio_set, (int want, float volume), {
@@ -71,7 +73,10 @@ EM_JS(void, skimball_audio_suspend, (int suspended), {
     if (!audio) return;
     audio.hidden = !!suspended;
     if (!audio.ctx) return;
-    if (suspended) audio.ctx.suspend(); else audio.ctx.resume();
+    if (suspended)
+        audio.ctx.suspend();
+    else
+        audio.ctx.resume();
 });
 
 }  // namespace

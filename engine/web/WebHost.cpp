@@ -32,7 +32,7 @@ EM_JS(void, skimball_report_no_webgl, (), {
 // The canvas's rectangle in client coordinates: left, top, width, height.
 EM_JS(void, skimball_canvas_rect, (const char* selector, double* out), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    var r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 1, height: 1};
+    var r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
     HEAPF64[out >> 3] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
@@ -43,34 +43,36 @@ EM_JS(void, skimball_canvas_rect, (const char* selector, double* out), {
 // the history and turn each back into the game's Escape.
 EM_JS(void, skimball_install_back, (), {
     if (!window.history || !window.history.pushState) return;
-    window.history.pushState({skimball: 1}, "");
-    window.addEventListener("popstate", function() {
-        window.history.pushState({skimball: 1}, "");
-        Module.ccall("skimball_back", null, [], []);
-    });
+    window.history.pushState({skimball : 1}, "");
+    window.addEventListener(
+        "popstate", function() {
+            window.history.pushState({skimball : 1}, "");
+            Module.ccall("skimball_back", null, [], []);
+        });
 });
 
 EM_JS(void, skimball_text_install, (const char* id), {
     var input = document.getElementById(UTF8ToString(id));
     if (!input) return;
-    input.addEventListener("input", function(e) {
-        if (e.isComposing) return;
-        Module.ccall("skimball_text_value", null, ["string"], [input.value]);
-    });
-    input.addEventListener("compositionupdate", function(e) {
-        Module.ccall("skimball_text_compose", null, ["string"], [e.data || ""]);
-    });
-    input.addEventListener("compositionend", function() {
-        Module.ccall("skimball_text_compose", null, ["string"], [""]);
-        Module.ccall("skimball_text_value", null, ["string"], [input.value]);
-    });
+    input.addEventListener(
+        "input", function(e) {
+            if (e.isComposing) return;
+            Module.ccall("skimball_text_value", null, ["string"], [input.value]);
+        });
+    input.addEventListener(
+        "compositionupdate", function(e) { Module.ccall("skimball_text_compose", null, ["string"], [e.data || ""]); });
+    input.addEventListener(
+        "compositionend", function() {
+            Module.ccall("skimball_text_compose", null, ["string"], [""]);
+            Module.ccall("skimball_text_value", null, ["string"], [input.value]);
+        });
 });
 
 EM_JS(void, skimball_text_focus, (const char* id, const char* text), {
     var input = document.getElementById(UTF8ToString(id));
     if (!input) return;
     input.value = UTF8ToString(text);
-    if (document.activeElement !== input) input.focus({preventScroll: true});
+    if (document.activeElement != = input) input.focus({preventScroll : true});
 });
 
 EM_JS(void, skimball_text_set, (const char* id, const char* text), {
@@ -80,23 +82,27 @@ EM_JS(void, skimball_text_set, (const char* id, const char* text), {
 
 EM_JS(void, skimball_text_blur, (const char* id), {
     var input = document.getElementById(UTF8ToString(id));
-    if (input && document.activeElement === input) input.blur();
+    if (input&& document.activeElement == = input) input.blur();
 });
 
 EM_JS(int, skimball_text_has_focus, (const char* id), {
     var input = document.getElementById(UTF8ToString(id));
-    return input && document.activeElement === input ? 1 : 0;
+    return input && document.activeElement == = input ? 1 : 0;
 });
 
 EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, int id, double x, double y), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas || typeof Touch == "undefined") return;
-    var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+    var touch = new Touch({identifier : id, target : canvas, clientX : x, clientY : y, pageX : x, pageY : y});
     var kind = UTF8ToString(type);
     var ended = kind == "touchend";
     canvas.dispatchEvent(new TouchEvent(kind, {
-        touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
-        bubbles: true, cancelable: true}));
+        touches : ended ? [] : [touch],
+        targetTouches : ended ? [] : [touch],
+        changedTouches : [touch],
+        bubbles : true,
+        cancelable : true
+    }));
 });
 
 size_t CodePointStart(const std::string& s, size_t i) {
@@ -114,7 +120,6 @@ size_t CodePointCount(std::string_view s) {
 }  // namespace
 
 namespace eng::web {
-
 
 struct WebHost::Parts {
     explicit Parts(Scene& s) : scene(s) {}
@@ -150,7 +155,8 @@ struct WebHost::Parts {
     Vec2 FromCss(double x, double y) const {
         double css[2] = {1, 1};
         emscripten_get_element_css_size(options.canvas.c_str(), &css[0], &css[1]);
-        const double sx = Screen::width() / (css[0] > 0 ? css[0] : 1), sy = Screen::height() / (css[1] > 0 ? css[1] : 1);
+        const double sx = Screen::width() / (css[0] > 0 ? css[0] : 1),
+                     sy = Screen::height() / (css[1] > 0 ? css[1] : 1);
         return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
     }
     Vec2 FromClient(double x, double y) const {
@@ -204,8 +210,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         // The built-in pilot's finger takes the pointer from a tap still under way (a test's
         // tap on an advert), so its drag is never lost.
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && t.identifier == kPilotTouch && p.finger >= 0) {
-            if (p.overlayGrab) p.overlayGrab = false;
-            else Input::PointerUp(at);
+            if (p.overlayGrab)
+                p.overlayGrab = false;
+            else
+                Input::PointerUp(at);
             p.finger = -1;
         }
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && p.finger < 0) {
@@ -267,17 +275,28 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     }
     // The hidden input does its own editing; its text arrives through its input events.
     if (typing) return EM_FALSE;
-    if (k == "Backspace") key(KeyCode::Backspace);
-    else if (k == " ") key(KeyCode::Space);
-    else if (k == "ArrowLeft") return stick(p.left, KeyCode::Left);
-    else if (k == "ArrowRight") return stick(p.right, KeyCode::Right);
-    else if (k == "ArrowUp") return stick(p.up, KeyCode::Up);
-    else if (k == "ArrowDown") return stick(p.down, KeyCode::Down);
-    else if (k == "a" || k == "A") return stick(p.left, KeyCode::A);
-    else if (k == "d" || k == "D") return stick(p.right, KeyCode::D);
-    else if (k == "w" || k == "W") return stick(p.up, KeyCode::W);
-    else if (k == "s" || k == "S") return stick(p.down, KeyCode::S);
-    else return EM_FALSE;
+    if (k == "Backspace")
+        key(KeyCode::Backspace);
+    else if (k == " ")
+        key(KeyCode::Space);
+    else if (k == "ArrowLeft")
+        return stick(p.left, KeyCode::Left);
+    else if (k == "ArrowRight")
+        return stick(p.right, KeyCode::Right);
+    else if (k == "ArrowUp")
+        return stick(p.up, KeyCode::Up);
+    else if (k == "ArrowDown")
+        return stick(p.down, KeyCode::Down);
+    else if (k == "a" || k == "A")
+        return stick(p.left, KeyCode::A);
+    else if (k == "d" || k == "D")
+        return stick(p.right, KeyCode::D);
+    else if (k == "w" || k == "W")
+        return stick(p.up, KeyCode::W);
+    else if (k == "s" || k == "S")
+        return stick(p.down, KeyCode::S);
+    else
+        return EM_FALSE;
     return EM_TRUE;
 }
 
@@ -443,5 +462,4 @@ EMSCRIPTEN_KEEPALIVE void skimball_text_compose(const char* text) {
     if (eng::web::g_parts && text)
         eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Compose, text});
 }
-
 }

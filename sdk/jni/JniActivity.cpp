@@ -85,7 +85,6 @@ void EncodeUtf8(char32_t cp, std::string& out) {
     }
 }
 
-
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
@@ -277,8 +276,8 @@ void JniActivity::ReciveMessageFromHost(int32_t type, const std::string& msg) {
     }
     env->CallVoidMethod(activity_, method, static_cast<jint>(type), text);
     if (env->ExceptionCheck()) {
-        eng::Log::Error(std::string("JniActivity: ") + kMessageMethod + "(" + std::to_string(type) +
-                        ") threw " + TakeException(env));
+        eng::Log::Error(std::string("JniActivity: ") + kMessageMethod + "(" + std::to_string(type) + ") threw " +
+                        TakeException(env));
     }
 }
 

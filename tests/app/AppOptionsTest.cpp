@@ -7,10 +7,11 @@ namespace {
 using app::ParseOptions;
 
 TEST(AppOptions, ReadsEveryOption) {
-    const auto p = ParseOptions({"--headless", "--autoplay", "3", "--script", "s.txt", "--screenshot", "a.png",
-                                 "--frames", "120", "--prefs", "p.db", "--dump-prefs", "--log", "l.txt", "--sdk",
-                                 "sim", "--dev", "--seed", "42", "--font", "f.ttf", "--assets", "as", "--demo",
-                                 "--frame-stats", "--size", "720x1280"});
+    const auto p =
+        ParseOptions({"--headless", "--autoplay", "3",       "--script",      "s.txt",        "--screenshot", "a.png",
+                      "--frames",   "120",        "--prefs", "p.db",          "--dump-prefs", "--log",        "l.txt",
+                      "--sdk",      "sim",        "--dev",   "--seed",        "42",           "--font",       "f.ttf",
+                      "--assets",   "as",         "--demo",  "--frame-stats", "--size",       "720x1280"});
     EXPECT_TRUE(p.errors.empty());
     const app::AppOptions& o = p.options;
     EXPECT_TRUE(o.headless && o.dumpPrefs && o.dev && o.demo && o.frameStats);
@@ -85,9 +86,9 @@ TEST(AppOptions, BadArgumentsFallBackToDefaults) {
 
 TEST(AppOptions, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
-    for (const char* o : {"--help", "--headless", "--autoplay", "--script", "--screenshot", "--frames", "--prefs",
-                          "--dump-prefs", "--log", "--sdk", "--dev", "--seed", "--font", "--assets", "--demo",
-                          "--frame-stats", "--size"})
+    for (const char* o :
+         {"--help", "--headless", "--autoplay", "--script", "--screenshot", "--frames", "--prefs", "--dump-prefs",
+          "--log", "--sdk", "--dev", "--seed", "--font", "--assets", "--demo", "--frame-stats", "--size"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 

@@ -28,7 +28,7 @@ protected:
         NimboSDKInterface::UseAndroid(channel);
         eng::Screen::SetSize(540, 960);
         eng::PlayerPrefs::SetInt("fly_gaming", 1);  // past the login panel
-        channel.Agree();  // and the channel's consent
+        channel.Agree();                            // and the channel's consent
         session = std::make_unique<app::Session>(options, scene());
         session->channel = &channel;
         testsupport::LoadGame();

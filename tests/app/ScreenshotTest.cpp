@@ -28,17 +28,19 @@ TEST_P(Screenshot, DemoSceneShowsItsTitle) {
         fontArg = " --font " + out.string() + ".ttf";
     }
     // Mesa's software driver keeps a few allocations to the end: leak checks are for our code.
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
-                            SKIMBALL_EXE +
-                            " --demo --frames 5 --size 540x960 --prefs " + (out.string() + ".db") +
-                            " --log " + out.string() + ".log --screenshot " + out.string() + fontArg + " > /dev/null 2>&1";
+    const std::string cmd =
+        std::string("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + SKIMBALL_EXE +
+        " --demo --frames 5 --size 540x960 --prefs " + (out.string() + ".db") + " --log " + out.string() +
+        ".log --screenshot " + out.string() + fontArg + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto image = eng::sdl::ReadPng(out);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 540);
     ASSERT_EQ(image->height, 960);
 
-    auto pixel = [&](int x, int y) { return &image->pixels[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4]; };
+    auto pixel = [&](int x, int y) {
+        return &image->pixels[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4];
+    };
     std::set<uint32_t> colours;
     for (int y = 0; y < 960; y += 7)
         for (int x = 0; x < 540; x += 7) {

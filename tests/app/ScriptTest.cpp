@@ -58,11 +58,11 @@ TEST(Script, ParsesEveryAction) {
 
 TEST(Script, MalformedLinesAreSkippedWithTheirLineNumber) {
     const char* bad[] = {
-        "jump 1 2",        "tap",          "tap-point 1",     "press x 2",     "drag 1 2 3",
-        "wait",            "wait -1",      "wait soon",       "at tap Start",  "at -2 tap Start",
-        "at 1",            "pause now",    "quit 3",          "key",           "key Left Right",
-        "type",            "message",      "tap-point nan 2", "at inf quit",
-        "consent",         "consent yes",
+        "jump 1 2",    "tap",       "tap-point 1",     "press x 2",    "drag 1 2 3",
+        "wait",        "wait -1",   "wait soon",       "at tap Start", "at -2 tap Start",
+        "at 1",        "pause now", "quit 3",          "key",          "key Left Right",
+        "type",        "message",   "tap-point nan 2", "at inf quit",  "consent",
+        "consent yes",
     };
     for (const char* line : bad) {
         const auto s = ParseScript(std::string("wait 1\n") + line + "\nquit\n");

@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 class FileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skimball-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("skimball-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -291,7 +290,8 @@ TEST_F(FileManagerTest, OpenPathFolderHandsThePathOverAsOneArgumentWithoutAShell
     for (const std::string path : {"-x", "--help"}) {
         fs::remove(record);
         FileManager::OpenPathFolder(path);
-        for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !fs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(Read(record), "1|./" + path);
     }
 

@@ -32,7 +32,7 @@ struct TimeCase {
 
 TEST(SceneObjectHelperTime, ChineseUnits) {
     const TimeCase cases[] = {
-        {90061, true, "1天1小时1分钟1秒"}, {3600, false, "1小时"}, {59, false, ""}, {0, true, ""},
+        {90061, true, "1天1小时1分钟1秒"}, {3600, false, "1小时"}, {59, false, ""},        {0, true, ""},
         {86460, true, "1天1分钟"},         {-90061, true, ""},     {61, true, "1分钟1秒"},
     };
     for (const TimeCase& c : cases)
@@ -41,8 +41,8 @@ TEST(SceneObjectHelperTime, ChineseUnits) {
 
 TEST(SceneObjectHelperTime, Colons) {
     const std::pair<int, const char*> cases[] = {
-        {5, "05"},      {65, "01:05"},     {600, "10:00"}, {3725, "1:02:05"}, {90061, "25:01:01"},
-        {3600, "1:00"}, {86400, "24:00"},  {0, "00"},      {-5, ""},          {-60, "00"},
+        {5, "05"},      {65, "01:05"},    {600, "10:00"}, {3725, "1:02:05"}, {90061, "25:01:01"},
+        {3600, "1:00"}, {86400, "24:00"}, {0, "00"},      {-5, ""},          {-60, "00"},
     };
     for (const auto& [seconds, expected] : cases)
         EXPECT_EQ(SceneObjectHelper::GetTimeStringType2(seconds), expected) << seconds;
@@ -87,8 +87,7 @@ TEST_F(SceneObjectTest, SearchesSeeInactiveObjectsButActiveOnlyHelpersSkipThem) 
     EXPECT_EQ(SceneObjectHelper::GetSceneObjectByName(root, "Dee"), nullptr);
     EXPECT_EQ(SceneObjectHelper::GetComponentByName<eng::Animator>(root, "Deep"), &hiddenAnimator);
     EXPECT_EQ(SceneObjectHelper::GetSceneObjectsByName(root, "o"), (std::vector<eng::GameObject*>{&root, &shown}));
-    EXPECT_EQ(SceneObjectHelper::GetSceneObjectsByName(root, "e"),
-              (std::vector<eng::GameObject*>{&hidden, &deep}));
+    EXPECT_EQ(SceneObjectHelper::GetSceneObjectsByName(root, "e"), (std::vector<eng::GameObject*>{&hidden, &deep}));
 
     EXPECT_EQ(SceneObjectExtension::GetChild<eng::Animator>(root), &shownAnimator);
     shownAnimator.normalizedTime = 0.7f;

@@ -26,7 +26,8 @@ TEST(Console, DebugLinesGoToTheStateFolderAndOnlyErrorsToTheConsole) {
     Player p;
     const fs::path state = p.dir() / "state";
     const std::string env = "XDG_STATE_HOME='" + state.string() + "'";
-    const std::string args = "--headless --sdk default --frames 30 --no-such-option --prefs '" + p.prefs().string() + "'";
+    const std::string args =
+        "--headless --sdk default --frames 30 --no-such-option --prefs '" + p.prefs().string() + "'";
     ASSERT_EQ(Exec(p, env, args), 0);
     const std::string err = ReadText(p.dir() / "err.txt");
     EXPECT_NE(err.find("[error] unknown option --no-such-option"), std::string::npos) << err;
@@ -56,7 +57,8 @@ TEST(Console, DumpPrefsAloneReadsTheStoreAtOnceAndChangesNothing) {
 
     // No store: said so, and none is made.
     const fs::path none = p.dir() / "none.db";
-    EXPECT_EQ(Exec(p, "", "--dump-prefs --prefs '" + none.string() + "' --log '" + (p.dir() / "l.txt").string() + "'"), 1);
+    EXPECT_EQ(Exec(p, "", "--dump-prefs --prefs '" + none.string() + "' --log '" + (p.dir() / "l.txt").string() + "'"),
+              1);
     EXPECT_NE(ReadText(p.dir() / "err.txt").find("no store at"), std::string::npos);
     EXPECT_FALSE(fs::exists(none));
 }

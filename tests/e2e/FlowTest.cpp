@@ -36,8 +36,10 @@ std::vector<int> Ranking(const Launch& l) {
     std::vector<int> amounts;
     for (const auto& line : l.log) {
         const std::string head = kDebug + std::to_string(amounts.size()) + ": ";
-        if (line.rfind(head, 0) == 0) amounts.push_back(std::stoi(line.substr(head.size())));
-        else if (amounts.size() < 8) amounts.clear();
+        if (line.rfind(head, 0) == 0)
+            amounts.push_back(std::stoi(line.substr(head.size())));
+        else if (amounts.size() < 8)
+            amounts.clear();
         if (amounts.size() == 8) break;
     }
     return amounts;

@@ -56,8 +56,9 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     e2e::Player p;
     const std::filesystem::path png = p.dir() / (std::string(s.name) + ".png");
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::vector<std::string> args{"--sdk", "default", "--seed", "7", "--size", size,
-                                  "--script", p.Script(s.script).string(), "--screenshot", png.string()};
+    std::vector<std::string> args{"--sdk",        "default",   "--seed",   "7",
+                                  "--size",       size,        "--script", p.Script(s.script).string(),
+                                  "--screenshot", png.string()};
     if (s.frames > 0) args.insert(args.end(), {"--frames", std::to_string(s.frames)});
     // Mesa's software driver keeps a few allocations to the end: leak checks are for our code.
     const e2e::Launch l = p.Run(args, "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
@@ -106,11 +107,13 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     const float em = static_cast<float>(label->fontSize) * rect->canvas()->scaleFactor();
     float glyphs = 0;
     for (unsigned char ch : label->text)
-        if (ch < 0x80) glyphs += 0.55f;
-        else if (ch >= 0xC0) glyphs += 1;
+        if (ch < 0x80)
+            glyphs += 0.55f;
+        else if (ch >= 0xC0)
+            glyphs += 1;
     const int ink = static_cast<int>(glyphs * em * em);
-    EXPECT_GT(lettered, ink * 3 / 10) << "too few label-coloured pixels in " << path << " (" << x0 << "," << y0
-                                      << ")-(" << x1 << "," << y1 << ")";
+    EXPECT_GT(lettered, ink * 3 / 10) << "too few label-coloured pixels in " << path << " (" << x0 << "," << y0 << ")-("
+                                      << x1 << "," << y1 << ")";
     EXPECT_LT(lettered, (x1 - x0) * (y1 - y0) * 3 / 5) << path << " is filled, not lettered";
 
     if (!s.backdrop) return;
@@ -134,15 +137,17 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     EXPECT_LT(bright, samples / 10) << "the backdrop leaves the letterbox undimmed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, Screens,
-    ::testing::Values(Screen{"Login", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球"},
-                      Screen{"LoginWide", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球", 1280, 720, true},
-                      Screen{"LoginTall", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球", 1080, 2400, true},
-                      Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
-                      Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
-                      Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Game, Screens,
+                         ::testing::Values(Screen{"Login", "shot_login.txt", 30, "LoginPanel/Dialog/Title",
+                                                  "欢迎来到贴地飞球"},
+                                           Screen{"LoginWide", "shot_login.txt", 30, "LoginPanel/Dialog/Title",
+                                                  "欢迎来到贴地飞球", 1280, 720, true},
+                                           Screen{"LoginTall", "shot_login.txt", 30, "LoginPanel/Dialog/Title",
+                                                  "欢迎来到贴地飞球", 1080, 2400, true},
+                                           Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
+                                           Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
+                                           Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
@@ -187,7 +192,8 @@ TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
     const eng::Canvas& canvas = *view->canvas();
     const eng::Rect v = view->CanvasRect(), d = dialog->CanvasRect();
     // Screen rows and columns, y down.
-    const int x0 = int(canvas.CanvasToScreen({v.x, 0}).x) + 2, x1 = int(canvas.CanvasToScreen({v.x + v.width, 0}).x) - 8;
+    const int x0 = int(canvas.CanvasToScreen({v.x, 0}).x) + 2,
+              x1 = int(canvas.CanvasToScreen({v.x + v.width, 0}).x) - 8;
     const int viewTop = int(canvas.CanvasToScreen({0, v.y + v.height}).y) + 2;
     const int viewBottom = int(canvas.CanvasToScreen({0, v.y}).y);
     const int dialogBottom = int(canvas.CanvasToScreen({0, d.y}).y);

@@ -11,7 +11,7 @@ namespace test {
 
 class FaultyVfs {
 public:
-    std::atomic<bool> readOnly{false};   // files open as a read-only folder would let them
+    std::atomic<bool> readOnly{false};    // files open as a read-only folder would let them
     std::atomic<bool> cannotOpen{false};  // no file opens at all
     std::atomic<bool> diskFull{false};    // every write fails as on a full disk
     std::atomic<long> accesses{0};        // reads, writes, syncs, locks, size queries
@@ -74,7 +74,9 @@ private:
     }
 
     static int Close(sqlite3_file* f) { return RealIo(f)->xClose(Real(f)); }
-    static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Count(f), RealIo(f)->xRead(Real(f), b, n, o); }
+    static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return Count(f), RealIo(f)->xRead(Real(f), b, n, o);
+    }
     static int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         Count(f);
         if (Of(f).diskFull) return SQLITE_FULL;
@@ -97,13 +99,15 @@ private:
     }
     static void ShmBarrier(sqlite3_file* f) { RealIo(f)->xShmBarrier(Real(f)); }
     static int ShmUnmap(sqlite3_file* f, int del) { return RealIo(f)->xShmUnmap(Real(f), del); }
-    static int Fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Count(f), RealIo(f)->xFetch(Real(f), o, n, p); }
+    static int Fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return Count(f), RealIo(f)->xFetch(Real(f), o, n, p);
+    }
     static int Unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return RealIo(f)->xUnfetch(Real(f), o, p); }
 
-    static constexpr sqlite3_io_methods kIo = {3,        &Close,         &Read,     &Write,     &Truncate,     &Sync,
-                                               &FileSize, &Lock,         &Unlock,   &CheckReserved, &Control,  &SectorSize,
-                                               &Characteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap, &Fetch,
-                                               &Unfetch};
+    static constexpr sqlite3_io_methods kIo = {
+        3,         &Close,         &Read,    &Write,      &Truncate,        &Sync,   &FileSize, &Lock,
+        &Unlock,   &CheckReserved, &Control, &SectorSize, &Characteristics, &ShmMap, &ShmLock,  &ShmBarrier,
+        &ShmUnmap, &Fetch,         &Unfetch};
 
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_;

@@ -24,7 +24,8 @@ TEST_F(LifecycleTest, LoadedSceneCreatesEveryActiveComponentBeforeAnyStart) {
     });
     scene().LoadScene("Level");
 
-    EXPECT_THAT(journal.lines, ElementsAre("a:Awake", "a:OnEnable", "a1:Awake", "a1:OnEnable", "b:Awake", "b:OnEnable"));
+    EXPECT_THAT(journal.lines,
+                ElementsAre("a:Awake", "a:OnEnable", "a1:Awake", "a1:OnEnable", "b:Awake", "b:OnEnable"));
     journal.lines.clear();
     scene().Tick();
     EXPECT_THAT(journal.lines, ElementsAre("a:Start", "a1:Start", "b:Start", "a:Update", "a1:Update", "b:Update",

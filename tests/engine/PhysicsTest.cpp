@@ -16,8 +16,10 @@ enum class Shape { Box, Sphere };
 
 eng::Collider& AddCollider(eng::GameObject& object, Shape shape, bool trigger) {
     eng::Collider* c = nullptr;
-    if (shape == Shape::Box) c = &object.AddComponent<eng::BoxCollider>();
-    else c = &object.AddComponent<eng::SphereCollider>();
+    if (shape == Shape::Box)
+        c = &object.AddComponent<eng::BoxCollider>();
+    else
+        c = &object.AddComponent<eng::SphereCollider>();
     c->isTrigger = trigger;
     return *c;
 }
@@ -56,8 +58,9 @@ struct PairCase {
 };
 
 TEST_F(PhysicsTest, TriggerPairsReportEnterEveryStayAndExit) {
-    for (const PairCase c : {PairCase{Shape::Sphere, Shape::Box, false, true}, PairCase{Shape::Box, Shape::Box, true, false},
-                             PairCase{Shape::Sphere, Shape::Sphere, false, true}, PairCase{Shape::Box, Shape::Sphere, false, true}}) {
+    for (const PairCase c :
+         {PairCase{Shape::Sphere, Shape::Box, false, true}, PairCase{Shape::Box, Shape::Box, true, false},
+          PairCase{Shape::Sphere, Shape::Sphere, false, true}, PairCase{Shape::Box, Shape::Sphere, false, true}}) {
         Fresh();
         journal.lines.clear();
         Build(c.ball, c.gate, c.ballTrigger, c.gateTrigger);
@@ -74,7 +77,8 @@ TEST_F(PhysicsTest, TriggerPairsReportEnterEveryStayAndExit) {
 }
 
 TEST_F(PhysicsTest, SolidPairsReportCollisionEnterOncePerTouch) {
-    for (const PairCase c : {PairCase{Shape::Sphere, Shape::Box, false, false}, PairCase{Shape::Box, Shape::Sphere, false, false}}) {
+    for (const PairCase c :
+         {PairCase{Shape::Sphere, Shape::Box, false, false}, PairCase{Shape::Box, Shape::Sphere, false, false}}) {
         Fresh();
         journal.lines.clear();
         Build(c.ball, c.gate, false, false);

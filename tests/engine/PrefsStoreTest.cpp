@@ -28,8 +28,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device random;
-        path_ = fs::temp_directory_path() /
-                ("skimball-prefs-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        path_ =
+            fs::temp_directory_path() / ("skimball-prefs-" + std::to_string(getpid()) + "-" + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~TempDir() {
@@ -62,7 +62,8 @@ std::vector<fs::path> CorruptCopies(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".corrupt-";
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm")) found.push_back(entry.path());
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -140,12 +141,17 @@ const std::vector<RoundTripCase>& RoundTripCases() {
 TEST_P(PrefsStoreTest, EveryValueReadsBackExactlyAfterReopen) {
     auto store = Open();
     for (const auto& c : RoundTripCases()) {
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) store->SetInt(c.key, v);
-            else if constexpr (std::is_same_v<T, float>) store->SetFloat(c.key, v);
-            else store->SetString(c.key, v);
-        }, c.value);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>)
+                    store->SetInt(c.key, v);
+                else if constexpr (std::is_same_v<T, float>)
+                    store->SetFloat(c.key, v);
+                else
+                    store->SetString(c.key, v);
+            },
+            c.value);
     }
     Reopen(store);
     for (const auto& c : RoundTripCases()) {
@@ -274,7 +280,10 @@ TEST_P(PrefsStoreTest, TransactionLandsWholeOrNotAtAll) {
     {
         eng::PrefsTransaction tx(*store);
         store->SetInt("Coin", 0);
-        { eng::PrefsTransaction inner(*store); store->SetInt("skin4", 1); }  // given up
+        {
+            eng::PrefsTransaction inner(*store);
+            store->SetInt("skin4", 1);
+        }             // given up
         tx.Commit();  // the whole group goes with it
     }
     Reopen(store);
@@ -410,19 +419,22 @@ const BrokenFile kBrokenFiles[] = {
          MakeFullStore(file);
          fs::resize_file(file, 60);
      }},
-    {"other table layout",
-     [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (name TEXT, data BLOB)"); }},
+    {"other table layout", [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (name TEXT, data BLOB)"); }},
     // The right columns are not enough: without the key as primary key each write adds a row.
     {"no primary key",
      [](const fs::path& file) {
-         RawSql(file, "CREATE TABLE prefs (key TEXT NOT NULL, type TEXT NOT NULL, value);"
-                      "INSERT INTO prefs VALUES ('Coin', 'int', 20)");
+         RawSql(file,
+                "CREATE TABLE prefs (key TEXT NOT NULL, type TEXT NOT NULL, value);"
+                "INSERT INTO prefs VALUES ('Coin', 'int', 20)");
      }},
     {"another primary key",
      [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT, type TEXT PRIMARY KEY, value)"); }},
     {"key and type as primary key",
-     [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT, type TEXT, value, PRIMARY KEY (key, type))"); }},
-    {"typed value", [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value TEXT)"); }},
+     [](const fs::path& file) {
+         RawSql(file, "CREATE TABLE prefs (key TEXT, type TEXT, value, PRIMARY KEY (key, type))");
+     }},
+    {"typed value",
+     [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value TEXT)"); }},
     {"extra column",
      [](const fs::path& file) { RawSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value, note)"); }},
 };
@@ -690,8 +702,10 @@ public:
     }
     ~EnvGuard() {
         for (size_t i = 0; i < names_.size(); ++i) {
-            if (saved_[i]) setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
-            else unsetenv(names_[i].c_str());
+            if (saved_[i])
+                setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
+            else
+                unsetenv(names_[i].c_str());
         }
     }
 
@@ -717,10 +731,14 @@ TEST(DefaultPrefsPath, FollowsTheEnvironment) {
     };
     setenv("HOME", "/home/u", 1);
     for (const auto& c : cases) {
-        if (c.prefs) setenv("SKIMBALL_PREFS", c.prefs, 1);
-        else unsetenv("SKIMBALL_PREFS");
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (c.prefs)
+            setenv("SKIMBALL_PREFS", c.prefs, 1);
+        else
+            unsetenv("SKIMBALL_PREFS");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(eng::DefaultPrefsPath(), fs::path(c.expected));
     }
 }

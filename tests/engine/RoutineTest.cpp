@@ -192,7 +192,8 @@ TEST_F(MessageTest, DeliveredBetweenFramesBeforeUpdates) {
     eng::MessageQueue::Post("SDKReceiver", "recieveMessageFromAndroid", "b");
     EXPECT_EQ(journal.Count("message:a"), 0u) << "posting never calls the receiver directly";
     scene().Tick();
-    EXPECT_THAT(journal.lines, ElementsAre("message:a", "message:b", "receiver:Start", "receiver:Update", "receiver:LateUpdate"));
+    EXPECT_THAT(journal.lines,
+                ElementsAre("message:a", "message:b", "receiver:Start", "receiver:Update", "receiver:LateUpdate"));
     EXPECT_EQ(eng::MessageQueue::Pending(), 0u);
 }
 
@@ -221,8 +222,8 @@ TEST_F(MessageTest, UnknownTargetsAreLoggedAndDropped) {
         const char* method;
         const char* logged;
     };
-    for (const Case c : {Case{"Nobody", "recieveMessageFromAndroid", "Nobody"},
-                         Case{"SDKReceiver", "NoSuchMethod", "NoSuchMethod"}}) {
+    for (const Case c :
+         {Case{"Nobody", "recieveMessageFromAndroid", "Nobody"}, Case{"SDKReceiver", "NoSuchMethod", "NoSuchMethod"}}) {
         eng::ScopedLogCapture log;
         eng::MessageQueue::Post(c.object, c.method, "x");
         scene().Tick();

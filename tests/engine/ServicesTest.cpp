@@ -127,7 +127,7 @@ TEST_F(ResourcesTest, ReadsTextsDataAssetsAndPackageFiles) {
 TEST_F(ResourcesTest, RejectsClimbingForeignAndMissingPaths) {
     const std::string prefix = "jar:file://" + eng::Resources::DataPath() + "!/assets/";
     for (const std::string& url : {prefix + "../secret.txt", prefix + "a/../../secret.txt", prefix + "",
-                                  std::string("jar:file:///elsewhere.apk!/assets/BaokCK.txt"), prefix + "Missing.txt"})
+                                   std::string("jar:file:///elsewhere.apk!/assets/BaokCK.txt"), prefix + "Missing.txt"})
         EXPECT_THROW(eng::Resources::ReadPackageFile(url), eng::ResourceError) << url;
     for (const char* path : {"../secret", "datas/Missing", "", "/etc/passwd"})
         EXPECT_THROW(eng::Resources::LoadText(path), eng::ResourceError) << path;

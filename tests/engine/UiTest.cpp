@@ -92,7 +92,8 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotPositionAndSizeDelta) {
     auto& fill = parent.gameObject().AddChild("Fill").AddComponent<eng::RectTransform>();
     fill.Stretch();
     ExpectRect(fill.CanvasRect(), {10, 1860, 100, 50}, "stretched child");
-    ExpectRect(Rect(parent.gameObject(), "Dot", {0.5f, 0.5f}, {5, 0}, {20, 10}).CanvasRect(), {55, 1880, 20, 10}, "child");
+    ExpectRect(Rect(parent.gameObject(), "Dot", {0.5f, 0.5f}, {5, 0}, {20, 10}).CanvasRect(), {55, 1880, 20, 10},
+               "child");
 }
 
 TEST_F(UiTest, ScreenPointsMapToLocalCoordinatesOnAnyScreen) {
@@ -296,7 +297,8 @@ TEST_F(UiTest, GridLaysChildrenOutInRowsFromTheTopLeft) {
     grid.paddingLeft = 20;
     grid.paddingTop = 30;
     std::vector<eng::RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(&Rect(strip.gameObject(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {1, 1}));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(&Rect(strip.gameObject(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {1, 1}));
     cells[2]->gameObject().SetActive(false);
 
     auto positions = [&] {
@@ -306,18 +308,21 @@ TEST_F(UiTest, GridLaysChildrenOutInRowsFromTheTopLeft) {
         return out;
     };
     grid.Arrange();
-    EXPECT_THAT(positions(), ElementsAre(eng::Vec2{20, -30}, eng::Vec2{130, -30}, eng::Vec2{240, -30}, eng::Vec2{20, -85}));
+    EXPECT_THAT(positions(),
+                ElementsAre(eng::Vec2{20, -30}, eng::Vec2{130, -30}, eng::Vec2{240, -30}, eng::Vec2{20, -85}));
     ExpectRect(cells[0]->CanvasRect(), {20, 1840, 100, 50}, "first cell");
 
     grid.fixedColumns = 2;
     scene().Tick();  // lays out in LateUpdate
-    EXPECT_THAT(positions(), ElementsAre(eng::Vec2{20, -30}, eng::Vec2{130, -30}, eng::Vec2{20, -85}, eng::Vec2{130, -85}));
+    EXPECT_THAT(positions(),
+                ElementsAre(eng::Vec2{20, -30}, eng::Vec2{130, -30}, eng::Vec2{20, -85}, eng::Vec2{130, -85}));
 
     // Stretched over the canvas the strip is 1080 wide, room for all four in one row.
     grid.fixedColumns = 0;
     strip.Stretch();
     grid.Arrange();
-    EXPECT_THAT(positions(), ElementsAre(eng::Vec2{20, -30}, eng::Vec2{130, -30}, eng::Vec2{240, -30}, eng::Vec2{350, -30}));
+    EXPECT_THAT(positions(),
+                ElementsAre(eng::Vec2{20, -30}, eng::Vec2{130, -30}, eng::Vec2{240, -30}, eng::Vec2{350, -30}));
 }
 
 TEST_F(UiTest, JoystickDeflectsWithADragAndRestsWithoutOne) {

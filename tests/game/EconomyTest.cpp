@@ -16,10 +16,10 @@ TEST(GetValueStr, MatchesTheTable) {
         int v;
         const char* text;
     } cases[] = {
-        {0, "0"},           {-5, "-5"},          {1000, "1000"},        {1001, "1K"},        {1005, "1K"},
-        {1125, "1.12K"},    {1500, "1.5K"},      {1999, "2K"},          {12345, "12.35K"},   {999995, "999.99K"},
-        {999999, "1000K"},  {1000000, "1000K"},  {1000001, "1M"},       {1234567, "1.23M"},  {2500000, "2.5M"},
-        {INT_MAX, "2147.48M"},
+        {0, "0"},          {-5, "-5"},          {1000, "1000"},    {1001, "1K"},
+        {1005, "1K"},      {1125, "1.12K"},     {1500, "1.5K"},    {1999, "2K"},
+        {12345, "12.35K"}, {999995, "999.99K"}, {999999, "1000K"}, {1000000, "1000K"},
+        {1000001, "1M"},   {1234567, "1.23M"},  {2500000, "2.5M"}, {INT_MAX, "2147.48M"},
     };
     for (const auto& c : cases) EXPECT_EQ(GameManager::GetValueStr(c.v), c.text) << c.v;
 }
@@ -65,8 +65,8 @@ TEST_F(PrefsTest, FirstLaunchDefaults) {
 }
 
 TEST_F(PrefsTest, CostFormula) {
-    const int expected[] = {200, 800, 1800, 3200, 5000, 14400, 19600, 25600, 32400, 40000,
-                            72600, 86400, 101400, 117600, 135000};
+    const int expected[] = {200,   800,   1800,  3200,  5000,   14400,  19600, 25600,
+                            32400, 40000, 72600, 86400, 101400, 117600, 135000};
     for (int level = 1; level <= 15; ++level) EXPECT_EQ(gm->CalaculateCostCoin(level), expected[level - 1]) << level;
     // Odd stored levels neither overflow nor go negative.
     EXPECT_EQ(gm->CalaculateCostCoin(0), 0);

@@ -32,15 +32,21 @@ public:
     bool HasKey(std::string_view key) const override { return live_->HasKey(key); }
     std::vector<Entry> Dump() const override { return live_->Dump(); }
 
-    void SetInt(std::string_view key, int v) override { Write([k = std::string(key), v](PrefsStore& s) { s.SetInt(k, v); }); }
+    void SetInt(std::string_view key, int v) override {
+        Write([k = std::string(key), v](PrefsStore& s) { s.SetInt(k, v); });
+    }
     void SetFloat(std::string_view key, float v) override {
         Write([k = std::string(key), v](PrefsStore& s) { s.SetFloat(k, v); });
     }
     void SetString(std::string_view key, std::string_view v) override {
         Write([k = std::string(key), v = std::string(v)](PrefsStore& s) { s.SetString(k, v); });
     }
-    void DeleteKey(std::string_view key) override { Write([k = std::string(key)](PrefsStore& s) { s.DeleteKey(k); }); }
-    void DeleteAll() override { Write([](PrefsStore& s) { s.DeleteAll(); }); }
+    void DeleteKey(std::string_view key) override {
+        Write([k = std::string(key)](PrefsStore& s) { s.DeleteKey(k); });
+    }
+    void DeleteAll() override {
+        Write([](PrefsStore& s) { s.DeleteAll(); });
+    }
 
     void BeginTransaction() override { ++depth_; }
     void CommitTransaction() override {

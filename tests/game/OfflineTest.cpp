@@ -32,7 +32,8 @@ TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
     };
     for (const auto& c : cases) {
         SetUp();
-        for (const char* key : {"speed_up_level", "gold_level", "earning_level"}) eng::PlayerPrefs::SetInt(key, c.level);
+        for (const char* key : {"speed_up_level", "gold_level", "earning_level"})
+            eng::PlayerPrefs::SetInt(key, c.level);
         LeftAgo(c.away);
         Load();
         ASSERT_NE(Bar(), nullptr) << c.away;

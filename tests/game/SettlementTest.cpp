@@ -56,9 +56,9 @@ TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
         float skin;
         int expected;
     } cases[] = {
-        {2, 1, 1, 0, 300, 0, 0, 10, 200},          // 300 low at s = 2
-        {1, 1, 1, 900, 900, 200, 200, 10, 733},     // the typical level-1 run
-        {2, 1, 3, 100, 50, 40, 80, 10, 266},        // 10 * (100 + 100 + 120 + 480) / 30
+        {2, 1, 1, 0, 300, 0, 0, 10, 200},        // 300 low at s = 2
+        {1, 1, 1, 900, 900, 200, 200, 10, 733},  // the typical level-1 run
+        {2, 1, 3, 100, 50, 40, 80, 10, 266},     // 10 * (100 + 100 + 120 + 480) / 30
         {15, 15, 15, 900, 900, 200, 200, 60, 1872000},
         {INT_MIN, INT_MIN, INT_MIN, 900, 900, 200, 200, 10, 733},  // a broken store reads as level 1
     };

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<SkinSerial> SceneRecords(int n) {
     std::vector<SkinSerial> skins;
-    for (int i = 0; i < n; ++i) skins.push_back({"skin_icon" + std::to_string(i), -1, -1, -1, "skin" + std::to_string(i)});
+    for (int i = 0; i < n; ++i)
+        skins.push_back({"skin_icon" + std::to_string(i), -1, -1, -1, "skin" + std::to_string(i)});
     return skins;
 }
 
@@ -50,8 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MoreLinesThanRecords", "h\n0,1,18,1\n1,2,19,2\n2,3,20,3", 1, 1, {{1, 1, 1}}},
         Case{"FewerLinesThanRecords", "h\n0,1,18,1", 2, 1, {{1, 1, 1}, {-1, -1, -1}}},
         Case{"ExtraColumnsIgnored", "h\n0,1,18,1,stripes,more", 1, 1, {{1, 1, 1}}},
-        Case{"NotANumberStopsTheRead", "h\n0,1,18,1\n1,cheap,18,1\n2,3,20,3", 3, 1,
-             {{1, 1, 1}, {-1, -1, -1}, {-1, -1, -1}}, true},
+        Case{"NotANumberStopsTheRead",
+             "h\n0,1,18,1\n1,cheap,18,1\n2,3,20,3",
+             3,
+             1,
+             {{1, 1, 1}, {-1, -1, -1}, {-1, -1, -1}},
+             true},
         Case{"TooFewColumnsStopsTheRead", "h\n0,1,18", 1, 0, {{-1, -1, -1}}, true},
         Case{"OverflowStopsTheRead", "h\n0,99999999999,18,1", 1, 0, {{-1, -1, -1}}, true},
         // A negative price would pay the player: that skin keeps its values, the others are read.

@@ -48,8 +48,10 @@ Outcome FilterOnce(Filter& filter, const std::u16string& text, const std::u16str
 std::string Show(const std::u16string& text) {
     std::string out;
     for (const char16_t c : text) {
-        if (c >= 0x20 && c < 0x7F) out.push_back(static_cast<char>(c));
-        else out += "<" + std::to_string(c) + ">";
+        if (c >= 0x20 && c < 0x7F)
+            out.push_back(static_cast<char>(c));
+        else
+            out += "<" + std::to_string(c) + ">";
     }
     return out;
 }
@@ -87,7 +89,8 @@ TEST_F(FilterEquivalenceTest, RandomListsAndTextsMaskAsTheFirstFilterDid) {
         std::u16string list = OneIn(10) ? u"\uFEFF" : u"";
         for (std::size_t w = 0, n = 1 + Pick(30); w < n; ++w) {
             std::u16string word;
-            for (std::size_t k = 0, len = 1 + Pick(4); k < len; ++k) word.push_back(kListLetters[Pick(kListLetters.size())]);
+            for (std::size_t k = 0, len = 1 + Pick(4); k < len; ++k)
+                word.push_back(kListLetters[Pick(kListLetters.size())]);
             if (OneIn(200)) word.insert(word.begin(), 0xFFFF);
             if (OneIn(15) && !words.empty()) word = words[Pick(words.size())];  // a duplicate
             words.push_back(word);
@@ -103,7 +106,8 @@ TEST_F(FilterEquivalenceTest, RandomListsAndTextsMaskAsTheFirstFilterDid) {
             for (std::size_t p = 0, n = Pick(10); p < n; ++p) {
                 if (OneIn(2)) {
                     for (char16_t c : words[Pick(words.size())]) {
-                        if (c >= u'a' && c <= u'z' && OneIn(5)) c = static_cast<char16_t>(OneIn(2) ? c - 0x20 : c + 0xFEE0);
+                        if (c >= u'a' && c <= u'z' && OneIn(5))
+                            c = static_cast<char16_t>(OneIn(2) ? c - 0x20 : c + 0xFEE0);
                         text.push_back(c);
                         if (OneIn(4)) text.push_back(kSeparators[Pick(kSeparators.size())]);
                     }
@@ -136,10 +140,12 @@ TEST_F(FilterEquivalenceTest, RandomListsAndTextsMaskAsTheFirstFilterDid) {
                 want = Outcome{{}, {}, "out_of_range"};
             }
             FilterHelper cached(file.string());
-            ASSERT_EQ(FilterOnce(cached, text, twice ? &second : nullptr), want) << Show(text) << " / list " << Show(list);
+            ASSERT_EQ(FilterOnce(cached, text, twice ? &second : nullptr), want)
+                << Show(text) << " / list " << Show(list);
             if (t == 0) {
                 FilterHelper fresh(file.string(), FilterHelper::DictionaryLoad::EveryCall);
-                ASSERT_EQ(FilterOnce(fresh, text, twice ? &second : nullptr), want) << Show(text) << " / list " << Show(list);
+                ASSERT_EQ(FilterOnce(fresh, text, twice ? &second : nullptr), want)
+                    << Show(text) << " / list " << Show(list);
             }
             masked += want.masked != text;
             chained += want.illegal.size() > 1;

@@ -35,9 +35,8 @@ Masked MaskWith(const std::string& path, const std::string& text, Load load = Lo
 class FilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skimball_filter_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("skimball_filter_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The table cache looks at the file at most once a second of real time.
@@ -69,16 +68,16 @@ TEST_F(FilterTest, MasksTheSingleWordAbcAsTheGameDoes) {
         std::vector<std::string> illegal;
     } cases[] = {
         {"a-b-c", "*****", {"a-b-c"}},
-        {"xab", "x**", {"ab"}},           // runs past the end: still a match
-        {"ab!!", "***!", {"ab!"}},        // only separators left: the last one stays
-        {"ABC", "ABC", {}},               // later letters are compared as typed
-        {"Abc", "***", {"Abc"}},          // the first letter goes through ToDBC
-        {"ａbc", "***", {"ａbc"}},        // full-width first letter
+        {"xab", "x**", {"ab"}},     // runs past the end: still a match
+        {"ab!!", "***!", {"ab!"}},  // only separators left: the last one stays
+        {"ABC", "ABC", {}},         // later letters are compared as typed
+        {"Abc", "***", {"Abc"}},    // the first letter goes through ToDBC
+        {"ａbc", "***", {"ａbc"}},  // full-width first letter
         {"aBc", "aBc", {}},
         {"a b\u3000c", "*****", {"a b\u3000c"}},
-        {"a中bc", "a中bc", {}},           // Chinese and digits are not separators
+        {"a中bc", "a中bc", {}},  // Chinese and digits are not separators
         {"a1bc", "a1bc", {}},
-        {"a", "a", {}},                   // nothing after the first letter: no match
+        {"a", "a", {}},  // nothing after the first letter: no match
         {"a!", "a!", {}},
         {"xxabcxx", "xx***xx", {"abc"}},
         {"abcabc", "******", {"abc", "abc"}},
@@ -96,14 +95,22 @@ TEST_F(FilterTest, ListFormatAndBucketOrder) {
         std::vector<std::string> illegal;
     } cases[] = {
         {"x", "axa", "a*a", {"x"}},
-        {"ab\nx", "a-xb", "a-*b", {"x"}},          // a failed try leaves no length behind
-        {"ab\nac", "abc", "***", {"ab", "*c"}},     // second word chains from the last masked letter
-        {"ab\nbc", "abc", "**c", {"ab"}},           // the jump skips b as a starting letter
-        {"x\nx\nx", "x", "*", {"x"}},               // duplicates dropped
-        {"ＡＢＣ", "abc", "***", {"abc"}},          // list lines are normalised
-        {"\xEF\xBB\xBF" "ab\r\ncd\ref\n\ngh", "ab cd ef gh", "** ** ** **", {"ab", "cd", "ef", "gh"}},
-        {"ab \n", "abx", "abx", {}},                // lines are not trimmed
-        {"\xFF" "ab\nxy", "xy", "**", {"xy"}},      // broken UTF-8 spoils only its own line
+        {"ab\nx", "a-xb", "a-*b", {"x"}},        // a failed try leaves no length behind
+        {"ab\nac", "abc", "***", {"ab", "*c"}},  // second word chains from the last masked letter
+        {"ab\nbc", "abc", "**c", {"ab"}},        // the jump skips b as a starting letter
+        {"x\nx\nx", "x", "*", {"x"}},            // duplicates dropped
+        {"ＡＢＣ", "abc", "***", {"abc"}},       // list lines are normalised
+        {"\xEF\xBB\xBF"
+         "ab\r\ncd\ref\n\ngh",
+         "ab cd ef gh",
+         "** ** ** **",
+         {"ab", "cd", "ef", "gh"}},
+        {"ab \n", "abx", "abx", {}},  // lines are not trimmed
+        {"\xFF"
+         "ab\nxy",
+         "xy",
+         "**",
+         {"xy"}},  // broken UTF-8 spoils only its own line
         {"客服\n官方", "官方 客服！", "** **！", {"官方", "客服"}},
         {"中国人", "中 国-人", "*****", {"中 国-人"}},
     };
@@ -243,7 +250,7 @@ TEST_F(FilterTest, BadListsGetOneErrorLineAndASafeFallback) {
     const std::string tooBig = std::string(FilterHelper::kMaxListBytes, 'q') + "\nab";
     const struct {
         std::string name, list;
-        bool refused;       // Filter ends with a ResourceError; else it masks what is left
+        bool refused;        // Filter ends with a ResourceError; else it masks what is left
         std::string masked;  // of "ab xy"
         std::string error;
     } cases[] = {

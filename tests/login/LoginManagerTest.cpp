@@ -55,7 +55,9 @@ TEST_F(NameListTest, GarbageIsLeftOutWithOneErrorLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"甲\n\xFF\xFE\n乙", {"kept", "甲", "乙"}, "1 of 3 lines are not text and were left out (line 2: not UTF-8 at byte 0)"},
+        {"甲\n\xFF\xFE\n乙",
+         {"kept", "甲", "乙"},
+         "1 of 3 lines are not text and were left out (line 2: not UTF-8 at byte 0)"},
         {"甲\nbin\0ary\n乙"s, {"kept", "甲", "乙"}, "line 2: control character 0x00 at byte 3"},
         {"\xC0\xAF\n\xED\xA0\x80\n\xE4\xB8\n丙", {"kept", "丙"}, "3 of 4 lines"},  // overlong, surrogate, cut short
         {"\x89PNG\r\n\x1A\n\0\0\x01"s, {"kept"}, "no names are left"},
@@ -156,7 +158,9 @@ TEST_F(NameListTest, ShortListsStillNameEveryRunner) {
 // Whole-game runs of the login panel.
 class LoginTest : public NameListTest {
 protected:
-    static eng::InputField& Field() { return *World().FindIncludingInactive("NameField")->GetComponent<eng::InputField>(); }
+    static eng::InputField& Field() {
+        return *World().FindIncludingInactive("NameField")->GetComponent<eng::InputField>();
+    }
     static std::vector<std::string> ShippedNames() {
         std::vector<std::string> names;
         World().CreateObject("reader").AddComponent<LoginManager>().ImportData("datas/player_name", names);
@@ -282,8 +286,10 @@ TEST_F(LoginTest, UnusableWordListLeavesTheNameUnmaskedAndTheConfirmationSaysWhy
         ResetWorld();
         const auto dir = CopyAssets();
         const auto list = dir / "package" / "BaokCK.txt";
-        if (c.remove) std::filesystem::remove(list);
-        else std::ofstream(list, std::ios::binary | std::ios::trunc) << c.list;
+        if (c.remove)
+            std::filesystem::remove(list);
+        else
+            std::ofstream(list, std::ios::binary | std::ios::trunc) << c.list;
         eng::PlayerPrefs::SetString("player_name", "球");
         LoadGame();
         World().Tick();
@@ -321,8 +327,10 @@ TEST_F(LoginTest, ShortNameListsOfferWhatTheyHave) {
         World().Tick();
         EXPECT_EQ(Field().text(), c.offered) << c.list;
         EXPECT_EQ(LoginManager::Instance->nameList.size(), c.left) << c.list;
-        if (c.error) EXPECT_TRUE(log->Contains(c.error, eng::LogLevel::Error)) << c.list;
-        else EXPECT_FALSE(log->Contains("name list", eng::LogLevel::Error)) << c.list;
+        if (c.error)
+            EXPECT_TRUE(log->Contains(c.error, eng::LogLevel::Error)) << c.list;
+        else
+            EXPECT_FALSE(log->Contains("name list", eng::LogLevel::Error)) << c.list;
     }
 }
 

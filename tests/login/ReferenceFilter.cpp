@@ -16,8 +16,7 @@ namespace {
 char16_t LowerCase(char16_t c) {
     if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
     if (c < 0x00C0) return c;
-    if ((c <= 0x00DE && c != 0x00D7) || (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) ||
-        (c >= 0x0410 && c <= 0x042F))
+    if ((c <= 0x00DE && c != 0x00D7) || (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) || (c >= 0x0410 && c <= 0x042F))
         return static_cast<char16_t>(c + 0x20);
     if (c >= 0x0400 && c <= 0x040F) return static_cast<char16_t>(c + 0x50);
     return c;

@@ -16,19 +16,25 @@ TEST(Utf16, IllFormedUtf8BecomesReplacementCharacters) {
         std::u16string out;
     } cases[] = {
         {"\xFF", R},
-        {"a\xC3", u"a" + R},                      // cut off at the end
-        {"\xE4\xB8", R},                          // one mark for the whole truncated sequence
-        {"\xE4\xB8" "a", R + u"a"},               // the breaking byte is kept
-        {"\xC0\xAF", R + R},                      // overlong
-        {"\xED\xA0\x80", R + R + R},              // an encoded surrogate
-        {"\xF4\x90\x80\x80", R + R + R + R},      // past U+10FFFF
-        {"\x80\xBF" "b", R + R + u"b"},           // stray continuation bytes
+        {"a\xC3", u"a" + R},  // cut off at the end
+        {"\xE4\xB8", R},      // one mark for the whole truncated sequence
+        {"\xE4\xB8"
+         "a",
+         R + u"a"},                           // the breaking byte is kept
+        {"\xC0\xAF", R + R},                  // overlong
+        {"\xED\xA0\x80", R + R + R},          // an encoded surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},  // past U+10FFFF
+        {"\x80\xBF"
+         "b",
+         R + R + u"b"},  // stray continuation bytes
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << testing::PrintToString(c.in);
 }
 
 TEST(Utf16, LoneSurrogatesBecomeReplacementCharacters) {
     EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD800}), "\xEF\xBF\xBD");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xDC00, u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xDC00, u'b'}),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDBFF, 0xDBFF, 0xDFFF}), "\xEF\xBF\xBD\xF4\x8F\xBF\xBF");
 }

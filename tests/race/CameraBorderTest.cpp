@@ -39,9 +39,7 @@ protected:
 
 TEST_F(CameraTest, FollowClosesAFixedShareOfTheGapEachFrame) {
     EXPECT_EQ(CameraController::instance, follow);
-    const struct {
-        float damping, share;
-    } cases[] = {{15, 0.25f}, {5, 5.0f / 60}, {120, 1}};
+    const struct { float damping, share; } cases[] = {{15, 0.25f}, {5, 5.0f / 60}, {120, 1}};
     for (const auto& c : cases) {
         cameraObject->transform().SetPosition({0, 0, 0});
         ball->transform().SetPosition({0, 0, 100});

@@ -19,9 +19,7 @@
 
 // The JVM takes SIGSEGV for its own null checks and safepoints, and its heap looks like a leak
 // to LeakSanitizer: leave both to the JVM. Read by ASan at start-up, also when run by hand.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
 
 namespace {
 
@@ -168,7 +166,10 @@ std::vector<TextCase> TextCases() {
         {"chinese", "显示Banner:登录", u"显示Banner:登录"},
         {"outsideBmp", "\xF0\x9F\x98\x80", u"\U0001F600"},
         {"embeddedNul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        {"invalidBytes", "\xFF" "x\xC0\x80", u"\uFFFDx\uFFFD\uFFFD"},
+        {"invalidBytes",
+         "\xFF"
+         "x\xC0\x80",
+         u"\uFFFDx\uFFFD\uFFFD"},
         {"long", longText, longJava},
     };
 }
@@ -176,11 +177,21 @@ std::vector<TextCase> TextCases() {
 TEST_F(JniTest, EveryCodeAndTextArrivesAsSent) {
     Make("TestActivity");
     const std::vector<TextCase> texts = TextCases();
-    const int32_t codes[] = {SendAndroid::Login,          SendAndroid::ShowInterVideo, SendAndroid::BannerAD,
-                             SendAndroid::ShowRewardedVideo, SendAndroid::Exit,        SendAndroid::ShowSplash,
-                             SendAndroid::queryGameData,  SendAndroid::OpenMoment,     SendAndroid::HideBanner,
-                             SendAndroid::hideBigNative,  SendAndroid::checkBigNative, SendAndroid::OpenMoreGame,
-                             SendAndroid::showBigNative,  INT32_MIN,                   INT32_MAX};
+    const int32_t codes[] = {SendAndroid::Login,
+                             SendAndroid::ShowInterVideo,
+                             SendAndroid::BannerAD,
+                             SendAndroid::ShowRewardedVideo,
+                             SendAndroid::Exit,
+                             SendAndroid::ShowSplash,
+                             SendAndroid::queryGameData,
+                             SendAndroid::OpenMoment,
+                             SendAndroid::HideBanner,
+                             SendAndroid::hideBigNative,
+                             SendAndroid::checkBigNative,
+                             SendAndroid::OpenMoreGame,
+                             SendAndroid::showBigNative,
+                             INT32_MIN,
+                             INT32_MAX};
     for (const int32_t code : codes) activity->ReciveMessageFromHost(code, "");
     for (const TextCase& t : texts) activity->ReciveMessageFromHost(SendAndroid::BannerAD, t.utf8);
 
@@ -299,8 +310,7 @@ TEST_F(JniTest, JavaMessagesAreQueuedForTheMainThread) {
 
 TEST_F(JniTest, ANullMessageFromJavaIsDroppedWithALogLine) {
     Make("TestActivity");
-    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "sendFromThisThread", "(Ljava/lang/String;)V"),
-                              nullptr);
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "sendFromThisThread", "(Ljava/lang/String;)V"), nullptr);
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(eng::MessageQueue::Pending(), 0u);
     EXPECT_TRUE(log->Contains("null message", eng::LogLevel::Error));

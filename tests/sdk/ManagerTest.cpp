@@ -108,7 +108,8 @@ TEST_F(ManagerTest, AScriptedLoginReachesIsLoginThroughOrbReceive) {
 
     EXPECT_EQ(logins, 1);
     EXPECT_TRUE(NimboSDKCallback::InitCallback()->IsLogin);
-    EXPECT_TRUE(log->Contains("Host LoginSuccess=================================ORBSDK===============================调用成功"));
+    EXPECT_TRUE(log->Contains(
+        "Host LoginSuccess=================================ORBSDK===============================调用成功"));
     SDKManager::Instance()->Login();
     EXPECT_TRUE(log->Contains("玩家已经登录", eng::LogLevel::Debug));
 }
@@ -140,8 +141,10 @@ TEST_F(ManagerTest, ARewardedVideoAnswersOnTheMainThreadBetweenFrames) {
         EXPECT_FALSE(TimerTool::IsFirstShowInters);  // ReturnGame went out before the video
         ASSERT_TRUE(channel.State().videoPlaying);
 
-        if (c.watch) channel.Tick(SimulatedChannel::Pacing{}.videoLength);
-        else channel.SkipVideo();
+        if (c.watch)
+            channel.Tick(SimulatedChannel::Pacing{}.videoLength);
+        else
+            channel.SkipVideo();
         EXPECT_TRUE(codes.empty());  // queued until the next frame
         Frame();
         EXPECT_EQ(codes, std::vector<std::string>{c.code});
@@ -390,11 +393,14 @@ struct CodeCase {
 
 TEST_F(ReceiverTest, EachCodeFiresItsSlot) {
     const CodeCase cases[] = {
-        {R"({"type":0,"msg":""})", {"init"},
+        {R"({"type":0,"msg":""})",
+         {"init"},
          "Host InitSDKSuccessful ================================= ORBSDK =============================== 调用成功"},
-        {R"({"type":1,"msg":""})", {"initFail"},
+        {R"({"type":1,"msg":""})",
+         {"initFail"},
          "Host InitSDKFail ================================= ORBSDK =============================== 调用失败"},
-        {R"({"type":"3","msg":""})", {"loginFail"},
+        {R"({"type":"3","msg":""})",
+         {"loginFail"},
          "Host LoginFail====================================ORBSDK===============================调用失败"},
         {R"({"type":7,"msg":"1"})", {"reward:1"}, nullptr},
         {R"({"type":7,"msg":"0"})", {"reward:0"}, nullptr},
@@ -410,8 +416,10 @@ TEST_F(ReceiverTest, EachCodeFiresItsSlot) {
         log->Clear();
         Deliver(c.message);
         EXPECT_EQ(fired, c.fired);
-        if (c.logLine) EXPECT_TRUE(log->Contains(c.logLine, eng::LogLevel::Debug));
-        else EXPECT_TRUE(log->Lines().empty());
+        if (c.logLine)
+            EXPECT_TRUE(log->Contains(c.logLine, eng::LogLevel::Debug));
+        else
+            EXPECT_TRUE(log->Lines().empty());
         EXPECT_FALSE(receiver->IsLogin);
     }
 }
@@ -419,7 +427,8 @@ TEST_F(ReceiverTest, EachCodeFiresItsSlot) {
 TEST_F(ReceiverTest, LoginSuccessSetsIsLoginOnlyWhenACallbackRan) {
     NimboSDKInterface::Instance().OnLoginSuccess = nullptr;
     Deliver(R"({"type":"2","msg":""})");
-    EXPECT_TRUE(log->Contains("Host LoginSuccess=================================ORBSDK===============================调用成功"));
+    EXPECT_TRUE(log->Contains(
+        "Host LoginSuccess=================================ORBSDK===============================调用成功"));
     EXPECT_FALSE(receiver->IsLogin);
 
     bool sawFlagInCallback = true;

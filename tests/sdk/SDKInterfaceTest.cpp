@@ -62,15 +62,19 @@ const std::vector<Operation>& Operations() {
         {"HideBanner", [](NimboSDKInterface& s) { s.HideBanner(); }, "HideBanner", SendAndroid::HideBanner, ""},
         {"ShowSplash", [](NimboSDKInterface& s) { s.ShowSplash(); }, "显示闪屏", SendAndroid::ShowSplash, ""},
         {"ShowInters", [](NimboSDKInterface& s) { s.ShowInters(); }, "显示插屏视频", SendAndroid::ShowInterVideo, ""},
-        {"ShowReward", [](NimboSDKInterface& s) { s.ShowReward(); }, "显示激励视频", SendAndroid::ShowRewardedVideo, ""},
+        {"ShowReward", [](NimboSDKInterface& s) { s.ShowReward(); }, "显示激励视频", SendAndroid::ShowRewardedVideo,
+         ""},
         {"Exit", [](NimboSDKInterface& s) { s.Exit(); }, "退出", SendAndroid::Exit, ""},
         {"queryGameData", [](NimboSDKInterface& s) { s.queryGameData("https://example.com/q?a=1&b=中"); },
          "查询游戏数据：https://example.com/q?a=1&b=中", SendAndroid::queryGameData, "https://example.com/q?a=1&b=中"},
         {"Openforum", [](NimboSDKInterface& s) { s.Openforum(); }, "打开论坛", SendAndroid::OpenMoment, ""},
         {"OpenMoreGame", [](NimboSDKInterface& s) { s.OpenMoreGame(); }, "打开更多游戏", SendAndroid::OpenMoreGame, ""},
-        {"showBigNative", [](NimboSDKInterface& s) { s.showBigNative(); }, "showBigNative", SendAndroid::showBigNative, ""},
-        {"hideBigNative", [](NimboSDKInterface& s) { s.hideBigNative(); }, "hideBigNative", SendAndroid::hideBigNative, ""},
-        {"checkBigNative", [](NimboSDKInterface& s) { s.checkBigNative(); }, "checkBigNative", SendAndroid::checkBigNative, ""},
+        {"showBigNative", [](NimboSDKInterface& s) { s.showBigNative(); }, "showBigNative", SendAndroid::showBigNative,
+         ""},
+        {"hideBigNative", [](NimboSDKInterface& s) { s.hideBigNative(); }, "hideBigNative", SendAndroid::hideBigNative,
+         ""},
+        {"checkBigNative", [](NimboSDKInterface& s) { s.checkBigNative(); }, "checkBigNative",
+         SendAndroid::checkBigNative, ""},
     };
     return ops;
 }

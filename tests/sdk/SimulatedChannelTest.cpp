@@ -147,8 +147,8 @@ TEST_F(SimulatedChannelTest, OtherFlagsReadFalseAndUnknownOnesAreLogged) {
 
 TEST_F(SimulatedChannelTest, BadHostTimeDoesNotMoveTheChannel) {
     SimulatedChannel channel;
-    for (const float bad : {-5.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity()}) {
+    for (const float bad :
+         {-5.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         channel.Tick(bad);
     }
     EXPECT_TRUE(Answers().empty());
@@ -172,8 +172,7 @@ TEST_F(SimulatedChannelTest, FaultModes) {
               (std::vector<std::string>{kInit, kInit, kLogin, kLogin, kEarned, kEarned}));
 
     const auto& garbage = SimulatedChannel::GarbageTexts();
-    EXPECT_EQ(ScriptedSession(Mode::AnswersGarbage),
-              (std::vector<std::string>{garbage[0], garbage[1], garbage[2]}));
+    EXPECT_EQ(ScriptedSession(Mode::AnswersGarbage), (std::vector<std::string>{garbage[0], garbage[1], garbage[2]}));
 }
 
 TEST_F(SimulatedChannelTest, GarbageRotatesThroughTextsTheParserRejects) {

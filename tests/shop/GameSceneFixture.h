@@ -84,8 +84,9 @@ protected:
     // A copy of the assets whose text resources a test may change.
     std::filesystem::path CopyAssets() {
         namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() /
-                             ("skimball_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const fs::path dir =
+            fs::temp_directory_path() /
+            ("skimball_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy(fs::path(SKIMBALL_ASSETS_DIR) / "resources", dir / "resources", fs::copy_options::recursive);

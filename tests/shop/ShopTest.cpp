@@ -12,10 +12,12 @@ class SkinListener : public eng::Component {
 public:
     std::vector<SkinSerial> received;
     void Awake() override {
-        EventManager::Instance().AddEventListener(ShopManager::SKIN_CHANGE, EventHandlerDelegate::Bind(this, &SkinListener::OnSkin));
+        EventManager::Instance().AddEventListener(ShopManager::SKIN_CHANGE,
+                                                  EventHandlerDelegate::Bind(this, &SkinListener::OnSkin));
     }
     void OnDestroy() override {
-        EventManager::Instance().RemoveEventListener(ShopManager::SKIN_CHANGE, EventHandlerDelegate::Bind(this, &SkinListener::OnSkin));
+        EventManager::Instance().RemoveEventListener(ShopManager::SKIN_CHANGE,
+                                                     EventHandlerDelegate::Bind(this, &SkinListener::OnSkin));
     }
     void OnSkin(const std::any& param) { received.push_back(std::any_cast<SkinSerial>(param)); }
 };
@@ -146,7 +148,8 @@ TEST_F(ShopTest, StoredIndexOfNoSkinWearsNothing) {
 // The skins on sale are the lines of the skin file: one more line is one more cell.
 TEST_F(ShopTest, TheSkinFileDecidesHowManySkinsAreOnSale) {
     const auto dir = CopyAssets();
-    std::ofstream(dir / "resources/datas/skinData.txt", std::ios::app) << "8,90000,58,70,extra\n";  // the file ends in a line break
+    std::ofstream(dir / "resources/datas/skinData.txt", std::ios::app)
+        << "8,90000,58,70,extra\n";  // the file ends in a line break
     LoadGame();
     World().Tick();
     ASSERT_NE(ShopManager::Instance, nullptr);

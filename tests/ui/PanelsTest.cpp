@@ -160,7 +160,10 @@ TEST_F(PanelsTest, BadPublisherTextsAreRefusedLikeMissingOnes) {
         {"用户协议_Varlo.txt", "\xFF\xFEp\0o\0l\0"s, false, "not UTF-8 at byte 0"},  // UTF-16
         {"隐私政策_Varlo.txt", "", false, "holds no text"},
         {"隐私政策_Varlo.txt", " \r\n\t", false, "holds no text"},
-        {"隐私政策_Varlo.txt", "\x7F" "ELF\x02\x01\x01\0\0"s, false, "control character 0x7F"},
+        {"隐私政策_Varlo.txt",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0"s,
+         false, "control character 0x7F"},
         {"用户协议_Varlo.txt", "", true, "too large"},
     };
     for (const auto& c : cases) {

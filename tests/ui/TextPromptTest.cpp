@@ -87,9 +87,9 @@ TEST_F(TextPromptTest, ANewToastCutsTheOldOneShort) {
     toast->ShowText(right, "second");
     EXPECT_EQ(label->text, "second");
     EXPECT_EQ(at(), kRight);
-    EXPECT_EQ(eng::Tweens::ActiveCount(), 2);  // the first one's move and fade are gone
+    EXPECT_EQ(eng::Tweens::ActiveCount(), 2);    // the first one's move and fade are gone
     EXPECT_NEAR(label->color.a, reached, 1e-6);  // the fade-in goes on from where it was
-    Run(1.8f);  // past the moment the first toast would have ended
+    Run(1.8f);                                   // past the moment the first toast would have ended
     EXPECT_NEAR(at().y, kRight.y + 180, 0.5f);
     Run(0.25f);
     EXPECT_EQ(at(), (eng::Vec2{0, 0}));

@@ -24,8 +24,7 @@ void TakeFreeSlots() {
         };
     if (!sdk.OnSwitchAccount) sdk.OnSwitchAccount = [] { eng::Scene::Current().ReloadActiveScene(); };
     if (!sdk.OnLoginFail) sdk.OnLoginFail = [] { NimboSDKInterface::Instance().OnLoginFail = nullptr; };
-    if (!sdk.OnRewardVideo)
-        sdk.OnRewardVideo = [](const std::string& code) { eng::Log::Debug("reward " + code); };
+    if (!sdk.OnRewardVideo) sdk.OnRewardVideo = [](const std::string& code) { eng::Log::Debug("reward " + code); };
     if (!sdk.OnInitSDKSuccessful) sdk.OnInitSDKSuccessful = [] { NimboSDKInterface::Instance().Login(); };
     if (!sdk.OnInitSDKFail) sdk.OnInitSDKFail = [] {};
     if (!sdk.OnLoginSuccess) sdk.OnLoginSuccess = [] {};

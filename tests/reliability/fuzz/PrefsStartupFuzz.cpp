@@ -16,11 +16,35 @@
 
 namespace {
 
-const char* const kKeys[] = {"speed_up_level", "gold_level", "earning_level", "level_num", "Skin_Index",
-                             "skin0", "skin1", "skin2", "skin3", "skin4", "skin5", "skin6", "skin7",
-                             "Coin", "Music", "Shock", "fly_gaming", "switch_terrain", "player_name",
-                             "S", "MS", "E", "init_speed", "curr_speed", "run_gold_unpaid", "offline_gold",
-                             "offline_left_at", "channel_consent", "steer_hint_runs"};
+const char* const kKeys[] = {"speed_up_level",
+                             "gold_level",
+                             "earning_level",
+                             "level_num",
+                             "Skin_Index",
+                             "skin0",
+                             "skin1",
+                             "skin2",
+                             "skin3",
+                             "skin4",
+                             "skin5",
+                             "skin6",
+                             "skin7",
+                             "Coin",
+                             "Music",
+                             "Shock",
+                             "fly_gaming",
+                             "switch_terrain",
+                             "player_name",
+                             "S",
+                             "MS",
+                             "E",
+                             "init_speed",
+                             "curr_speed",
+                             "run_gold_unpaid",
+                             "offline_gold",
+                             "offline_left_at",
+                             "channel_consent",
+                             "steer_hint_runs"};
 
 // The finish 10 units ahead of the ball; and a ball that starts just above the ground.
 constexpr const char* kWinTrack = R"({"finish":{"z":-30},"bordersSpan":{"fromZ":-60,"toZ":0}})";

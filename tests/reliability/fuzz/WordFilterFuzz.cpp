@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (eng::Log::SetStderr(false), true);
     (void)quiet;
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("skimball-fuzz-words-" + std::to_string(getpid()) + ".txt")).string();
+        (std::filesystem::temp_directory_path() / ("skimball-fuzz-words-" + std::to_string(getpid()) + ".txt"))
+            .string();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t cut = input.find('\n');
     const std::string text = input.substr(0, cut);
@@ -59,12 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     filter.SourctText(Utf8ToUtf16(text));
     std::u16string masked;
     const std::string error = Outcome(filter, masked);
-    if (error.empty() && masked.size() != filter.SourctText().size()) __builtin_trap();  // masks never change the length
+    if (error.empty() && masked.size() != filter.SourctText().size())
+        __builtin_trap();  // masks never change the length
     if (TakenAsIs(list)) {
         reference::FilterHelper first(path);
         first.SourctText(filter.SourctText());
         std::u16string firstMasked;
-        if (Outcome(first, firstMasked) != error || firstMasked != masked || first.IllegalWords() != filter.IllegalWords())
+        if (Outcome(first, firstMasked) != error || firstMasked != masked ||
+            first.IllegalWords() != filter.IllegalWords())
             __builtin_trap();
     }
     return 0;

@@ -89,13 +89,20 @@ TEST(JournalCheck, AGroupIsInTheStoreWholeOrNotAtAll) {
         {"killed before the commit", unfinished, {{"Coin", 100}, {"skin3", {}}}, 0},
         {"killed before the commit, yet landed", unfinished, {{"Coin", 40}, {"skin3", 1}}, 1},
         // Once the game writes groups, a level bought outside one could split from its price.
-        {"a level outside a group", confirmed + "?gold_level\tint\t2\ngold_level\tint\t2\n",
-         {{"Coin", 40}, {"skin3", 1}, {"gold_level", 2}}, 1},
-        {"a tolerated key outside a group", confirmed + "?level_num\tint\t2\nlevel_num\tint\t2\n",
-         {{"Coin", 40}, {"skin3", 1}, {"level_num", 2}}, 0, " --tolerate level_num"},
+        {"a level outside a group",
+         confirmed + "?gold_level\tint\t2\ngold_level\tint\t2\n",
+         {{"Coin", 40}, {"skin3", 1}, {"gold_level", 2}},
+         1},
+        {"a tolerated key outside a group",
+         confirmed + "?level_num\tint\t2\nlevel_num\tint\t2\n",
+         {{"Coin", 40}, {"skin3", 1}, {"level_num", 2}},
+         0,
+         " --tolerate level_num"},
         // A later write of the price leaves only the skin to check: either value of it holds.
         {"price written again after the kill",
-         underWay + "?Coin\tint\t7\nCoin\tint\t7\n", {{"Coin", 7}, {"skin3", {}}}, 0},
+         underWay + "?Coin\tint\t7\nCoin\tint\t7\n",
+         {{"Coin", 7}, {"skin3", {}}},
+         0},
     };
     const auto dir = std::filesystem::temp_directory_path() / ("skimball-group-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -36,7 +36,9 @@ struct Line {
     bool pending = false;
     std::string key;
     Value value;  // for a group marker: type "begin", "commit" or "rollback", value its number
-    bool Marker() const { return key.empty() && (value.type == "begin" || value.type == "commit" || value.type == "rollback"); }
+    bool Marker() const {
+        return key.empty() && (value.type == "begin" || value.type == "commit" || value.type == "rollback");
+    }
 };
 
 using Held = std::optional<Value>;  // empty: absent
@@ -44,14 +46,13 @@ using Held = std::optional<Value>;  // empty: absent
 // A group whose commit was under way at a kill: it may have landed, but only whole.
 struct Uncertain {
     std::string name;
-    std::map<std::string, Value> wrote;              // the last value it wrote to each key
+    std::map<std::string, Value> wrote;               // the last value it wrote to each key
     std::map<std::string, std::vector<Held>> before;  // what each key could hold before it
 };
 
 bool PairKey(const std::string& key) {
     if (key == "speed_up_level" || key == "gold_level" || key == "earning_level" || key == "level_num") return true;
-    return key.size() > 4 && key.rfind("skin", 0) == 0 &&
-           key.find_first_not_of("0123456789", 4) == std::string::npos;
+    return key.size() > 4 && key.rfind("skin", 0) == 0 && key.find_first_not_of("0123456789", 4) == std::string::npos;
 }
 
 Held AsHeld(const Value& v) { return v.type == "deleted" ? Held() : Held(v); }
@@ -103,9 +104,9 @@ int main(int argc, char** argv) {
     // Writes begun and never confirmed: each was under way at some earlier kill, so the store may
     // hold any of them until the key is written again.
     std::map<std::string, std::vector<Value>> unconfirmed;
-    std::optional<Line> underWay;          // the last single write, while unconfirmed
+    std::optional<Line> underWay;            // the last single write, while unconfirmed
     std::optional<std::string> groupAtKill;  // the last group, while its commit is unconfirmed
-    std::optional<std::vector<Line>> open;  // the writes of the group begun last
+    std::optional<std::vector<Line>> open;   // the writes of the group begun last
     std::string openName;
     std::vector<Uncertain> uncertain;
     size_t lines = 0, start = 0, bad = 0, groups = 0, outside = 0, outsideTolerated = 0;
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
                 uncertain.push_back(std::move(u));
                 groupAtKill = openName;
                 open.reset();
-            } else if (what == "commit" && !line->pending && !uncertain.empty() && uncertain.back().name == line->value.value) {
+            } else if (what == "commit" && !line->pending && !uncertain.empty() &&
+                       uncertain.back().name == line->value.value) {
                 for (const auto& [key, v] : uncertain.back().wrote) {
                     expected[key] = v;
                     unconfirmed.erase(key);
@@ -167,7 +169,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (PairKey(line->key) && line->pending)
-            ++(std::find(tolerated.begin(), tolerated.end(), line->key) == tolerated.end() ? outside : outsideTolerated);
+            ++(std::find(tolerated.begin(), tolerated.end(), line->key) == tolerated.end() ? outside
+                                                                                           : outsideTolerated);
         groupAtKill.reset();
         if (line->pending) {
             underWay = line;
@@ -249,11 +252,14 @@ int main(int argc, char** argv) {
     if (ungrouped) std::printf("prefs-check: %zu writes of levels, skins or level_num outside a group\n", outside);
 
     std::string atKill = "none";
-    if (groupAtKill) atKill = "group " + *groupAtKill + (groupLanded ? " (landed)" : " (not landed)");
-    else if (underWay) atKill = underWay->key + (inFlightLanded ? " (landed)" : " (not landed)");
-    std::printf("prefs-check: %zu journal lines, %zu keys, %d lost, %d unjournalled, %zu groups, %d split, "
-                "%d pair writes outside a group (%zu tolerated), write under way at the kill: %s%s\n",
-                lines, keys.size(), lost, phantom, groups, split, ungrouped, groups ? outsideTolerated : 0, atKill.c_str(),
-                bad ? ", unreadable journal lines" : "");
+    if (groupAtKill)
+        atKill = "group " + *groupAtKill + (groupLanded ? " (landed)" : " (not landed)");
+    else if (underWay)
+        atKill = underWay->key + (inFlightLanded ? " (landed)" : " (not landed)");
+    std::printf(
+        "prefs-check: %zu journal lines, %zu keys, %d lost, %d unjournalled, %zu groups, %d split, "
+        "%d pair writes outside a group (%zu tolerated), write under way at the kill: %s%s\n",
+        lines, keys.size(), lost, phantom, groups, split, ungrouped, groups ? outsideTolerated : 0, atKill.c_str(),
+        bad ? ", unreadable journal lines" : "");
     return problems || lost || phantom || bad || split || ungrouped ? 1 : 0;
 }
