@@ -37,6 +37,7 @@
 namespace {
 
 // The page's query (?seed=3&dev=1&autopilot=1) as the desktop's options: "--seed 3 --dev".
+// clang-format off
 EM_JS(char*, skimball_query, (), {
     var s = window.location.search || "";
     var length = lengthBytesUTF8(s) + 1;
@@ -44,19 +45,21 @@ EM_JS(char*, skimball_query, (), {
     stringToUTF8(s, out, length);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_mark_first_menu, (), {
     Module.skimballFirstMenuMs = performance.now();
     if (Module.skimballReady) Module.skimballReady();
 });
+// clang-format on
 
 // Log lines go to the page's console: errors as errors, so a test of the page sees them.
+// clang-format off
 EM_JS(void, skimball_console, (int error, const char* text), {
-    if (error)
-        console.error(UTF8ToString(text));
-    else
-        console.log(UTF8ToString(text));
+    if (error) console.error(UTF8ToString(text)); else console.log(UTF8ToString(text));
 });
+// clang-format on
 
 class ConsoleSink : public eng::LogSink {
 public:

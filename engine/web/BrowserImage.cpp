@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(unsigned char*, skimball_preloaded_image, (const char* path, int* size), {
     var images = Module["preloadedImages"] || {};
     var canvas = images[UTF8ToString(path)];
@@ -22,6 +23,7 @@ EM_JS(unsigned char*, skimball_preloaded_image, (const char* path, int* size), {
     HEAP32[(size >> 2) + 1] = canvas.height;
     return out;
 });
+// clang-format on
 
 }  // namespace
 

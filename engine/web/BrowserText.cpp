@@ -7,13 +7,16 @@
 namespace {
 
 // One 2D context, set to the font of the call; the family list prefers the phones' Chinese faces.
+// clang-format off
 EM_JS(int, skimball_text_measure, (const char* utf8, int pixelSize, int bold), {
     var ctx = Module.skimballTextContext();
     if (!ctx) return -1;
     ctx.font = (bold ? "bold " : "") + pixelSize + "px " + Module.skimballFontFamily;
     return Math.ceil(ctx.measureText(UTF8ToString(utf8)).width);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, int bold, int* size), {
     var ctx = Module.skimballTextContext();
     if (!ctx) return 0;
@@ -41,19 +44,21 @@ EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, in
     HEAP32[(size >> 2) + 1] = height;
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_text_init, (), {
-    Module.skimballFontFamily =
-        Module.skimballFontFamily ||
+    Module.skimballFontFamily = Module.skimballFontFamily ||
         "'PingFang SC', 'Noto Sans CJK SC', 'Source Han Sans SC', 'Microsoft YaHei', 'WenQuanYi Micro Hei', sans-serif";
     Module.skimballTextContext = function() {
         if (!Module.skimballText) {
             var canvas = document.createElement("canvas");
-            Module.skimballText = canvas.getContext("2d", {willReadFrequently : true});
+            Module.skimballText = canvas.getContext("2d", {willReadFrequently: true});
         }
         return Module.skimballText;
     };
 });
+// clang-format on
 
 }  // namespace
 

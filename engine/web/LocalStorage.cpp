@@ -8,10 +8,11 @@
 
 namespace {
 
+// clang-format off
 EM_JS(char*, skimball_storage_read, (const char* key), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value == = null) return 0;
+        if (value === null) return 0;
         var length = lengthBytesUTF8(value) + 1;
         var out = _malloc(length);
         stringToUTF8(value, out, length);
@@ -21,7 +22,9 @@ EM_JS(char*, skimball_storage_read, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, skimball_storage_write, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -30,6 +33,7 @@ EM_JS(int, skimball_storage_write, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 class LocalStorage final : public eng::web::TextStorage {
 public:

@@ -10,8 +10,9 @@ namespace {
 
 // Module.skimballAudio: {ctx, gain, buffer, source, want, volume}. The context exists once a
 // gesture unlocked it; the file is decoded then, and whatever was wanted meanwhile starts.
+// clang-format off
 EM_JS(void, skimball_audio_init, (const char* file), {
-    var audio = Module.skimballAudio = {file : UTF8ToString(file), want : false, volume : 1};
+    var audio = Module.skimballAudio = {file: UTF8ToString(file), want: false, volume: 1};
     audio.apply = function() {
         if (!audio.ctx || !audio.buffer) return;
         audio.gain.gain.value = audio.volume;
@@ -50,16 +51,16 @@ EM_JS(void, skimball_audio_init, (const char* file), {
             return;
         }
         audio.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-            .then(function(buffer) {
-                audio.buffer = buffer;
-                audio.apply();
-            })
+            .then(function(buffer) { audio.buffer = buffer; audio.apply(); })
             .catch(function(e) { console.warn("skimball: the music does not decode: " + e); });
     };
-    [ "touchend", "mouseup", "keydown" ].forEach(
-        function(type) { window.addEventListener(type, unlock, {capture : true}); });
+    ["touchend", "mouseup", "keydown"].forEach(function(type) {
+        window.addEventListener(type, unlock, {capture: true});
+    });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_audio_set, (int want, float volume), {
     var audio = Module.skimballAudio;
     if (!audio) return;
@@ -67,17 +68,17 @@ EM_JS(void, skimball_audio_set, (int want, float volume), {
     audio.volume = volume;
     audio.apply();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_audio_suspend, (int suspended), {
     var audio = Module.skimballAudio;
     if (!audio) return;
     audio.hidden = !!suspended;
     if (!audio.ctx) return;
-    if (suspended)
-        audio.ctx.suspend();
-    else
-        audio.ctx.resume();
+    if (suspended) audio.ctx.suspend(); else audio.ctx.resume();
 });
+// clang-format on
 
 }  // namespace
 

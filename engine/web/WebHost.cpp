@@ -25,85 +25,97 @@ namespace {
 
 constexpr int kPilotTouch = 4242;  // the identifier of the pilot's dispatched touches
 
+// clang-format off
 EM_JS(void, skimball_report_no_webgl, (), {
     if (Module.skimballNoWebGL) Module.skimballNoWebGL();
 });
+// clang-format on
 
 // The canvas's rectangle in client coordinates: left, top, width, height.
+// clang-format off
 EM_JS(void, skimball_canvas_rect, (const char* selector, double* out), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    var r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
+    var r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 1, height: 1};
     HEAPF64[out >> 3] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
 });
+// clang-format on
 
 // The browser's back (a phone's back key) would leave the page: keep one entry of our own on
 // the history and turn each back into the game's Escape.
+// clang-format off
 EM_JS(void, skimball_install_back, (), {
     if (!window.history || !window.history.pushState) return;
-    window.history.pushState({skimball : 1}, "");
-    window.addEventListener(
-        "popstate", function() {
-            window.history.pushState({skimball : 1}, "");
-            Module.ccall("skimball_back", null, [], []);
-        });
+    window.history.pushState({skimball: 1}, "");
+    window.addEventListener("popstate", function() {
+        window.history.pushState({skimball: 1}, "");
+        Module.ccall("skimball_back", null, [], []);
+    });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_text_install, (const char* id), {
     var input = document.getElementById(UTF8ToString(id));
     if (!input) return;
-    input.addEventListener(
-        "input", function(e) {
-            if (e.isComposing) return;
-            Module.ccall("skimball_text_value", null, ["string"], [input.value]);
-        });
-    input.addEventListener(
-        "compositionupdate", function(e) { Module.ccall("skimball_text_compose", null, ["string"], [e.data || ""]); });
-    input.addEventListener(
-        "compositionend", function() {
-            Module.ccall("skimball_text_compose", null, ["string"], [""]);
-            Module.ccall("skimball_text_value", null, ["string"], [input.value]);
-        });
+    input.addEventListener("input", function(e) {
+        if (e.isComposing) return;
+        Module.ccall("skimball_text_value", null, ["string"], [input.value]);
+    });
+    input.addEventListener("compositionupdate", function(e) {
+        Module.ccall("skimball_text_compose", null, ["string"], [e.data || ""]);
+    });
+    input.addEventListener("compositionend", function() {
+        Module.ccall("skimball_text_compose", null, ["string"], [""]);
+        Module.ccall("skimball_text_value", null, ["string"], [input.value]);
+    });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_text_focus, (const char* id, const char* text), {
     var input = document.getElementById(UTF8ToString(id));
     if (!input) return;
     input.value = UTF8ToString(text);
-    if (document.activeElement != = input) input.focus({preventScroll : true});
+    if (document.activeElement !== input) input.focus({preventScroll: true});
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_text_set, (const char* id, const char* text), {
     var input = document.getElementById(UTF8ToString(id));
     if (input) input.value = UTF8ToString(text);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_text_blur, (const char* id), {
     var input = document.getElementById(UTF8ToString(id));
-    if (input&& document.activeElement == = input) input.blur();
+    if (input && document.activeElement === input) input.blur();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, skimball_text_has_focus, (const char* id), {
     var input = document.getElementById(UTF8ToString(id));
-    return input && document.activeElement == = input ? 1 : 0;
+    return input && document.activeElement === input ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, int id, double x, double y), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas || typeof Touch == "undefined") return;
-    var touch = new Touch({identifier : id, target : canvas, clientX : x, clientY : y, pageX : x, pageY : y});
+    var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
     var kind = UTF8ToString(type);
     var ended = kind == "touchend";
     canvas.dispatchEvent(new TouchEvent(kind, {
-        touches : ended ? [] : [touch],
-        targetTouches : ended ? [] : [touch],
-        changedTouches : [touch],
-        bubbles : true,
-        cancelable : true
-    }));
+        touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
+        bubbles: true, cancelable: true}));
 });
+// clang-format on
 
 size_t CodePointStart(const std::string& s, size_t i) {
     while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
