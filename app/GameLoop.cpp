@@ -19,10 +19,21 @@ double FrameStats::Median() const {
 
 double FrameStats::Worst() const { return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end()); }
 
+double FrameStats::Percentile(double p) const {
+    if (samples_.empty()) return 0;
+    std::vector<double> s = samples_;
+    const auto k = static_cast<ptrdiff_t>(std::clamp(p, 0.0, 1.0) * static_cast<double>(s.size() - 1));
+    std::nth_element(s.begin(), s.begin() + k, s.end());
+    return s[static_cast<size_t>(k)];
+}
+
 std::string FrameStats::Line(const std::string& what) const {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "frame-stats: %zu frames, median %.2f ms, worst %.2f ms (%s)", count(), Median(),
-                  Worst(), what.c_str());
+    char buf[320];
+    // Which frame was worst tells a one-off stall (a load, a first use) from steady cost.
+    const auto worst = std::max_element(samples_.begin(), samples_.end());
+    const long at = samples_.empty() ? -1 : static_cast<long>(worst - samples_.begin());
+    std::snprintf(buf, sizeof buf, "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld) (%s)",
+                  count(), Median(), Percentile(0.99), Worst(), at, what.c_str());
     return buf;
 }
 

@@ -23,6 +23,7 @@ public:
     size_t count() const { return samples_.size(); }
     double Median() const;
     double Worst() const;
+    double Percentile(double p) const;  // p in [0, 1]
     std::string Line(const std::string& what) const;
 
 private:
