@@ -64,6 +64,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
     auto last = Clock::now();
     double pending = 0;
     int result = 0;
+    long passes = 0, drawn = 0;
     while (true) {
         const auto start = Clock::now();
         const double real = std::chrono::duration<double>(start - last).count();
@@ -86,8 +87,11 @@ int RunWindowed(Session& s, bool& windowFailed) {
         host->UpdateAudio(s.scene);
         // Nobody looks at a screenshot run before its last frame, and drawing the race on a
         // software driver costs far more than playing it.
-        const bool draw = done || o.screenshot.empty();
-        if (draw) host->Draw(s.scene, OverlayFor(s.channel));
+        bool draw = done || o.screenshot.empty();
+        // Paced, a frame that would show what the screen already shows is not drawn at all.
+        if (draw) draw = host->Draw(s.scene, OverlayFor(s.channel), !lockstep);
+        ++passes;
+        drawn += draw;
         if (done && !o.screenshot.empty()) {
             // Drawn once more, the same: a window keeps showing a still screen this way (its
             // unchanged parts come from the cached layer), so the picture is what a player sees.
@@ -106,6 +110,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
         // Where vsync does not hold the swap back, wait out the rest of the display frame.
         if (!lockstep) std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
     }
+    eng::Log::Debug("window: drew " + std::to_string(drawn) + " of " + std::to_string(passes) + " display frames");
     if (o.frameStats)
         std::printf("%s\n",
                     s.stats

@@ -118,6 +118,13 @@ int Painter::LastCovering() const {
 
 bool Painter::CoversScreen() const { return LastCovering() >= 0; }
 
+bool Painter::SameAsLast() const {
+    return commands_ == previous_ && width_ == previousWidth_ && height_ == previousHeight_ &&
+           text_.drops() == previousDrops_;
+}
+
+void Painter::Discard() { commands_.clear(); }
+
 void Painter::Flush() {
     drawCalls_ = 0;
     const bool same = commands_ == previous_ && width_ == previousWidth_ && height_ == previousHeight_ &&

@@ -25,6 +25,10 @@ public:
 
     // Starts the list for a screen of this size.
     void Begin(int screenWidth, int screenHeight);
+    // The list so far is the one drawn last, at the same size.
+    bool SameAsLast() const;
+    // Drops the list without drawing it (the screen already shows it).
+    void Discard();
     // A rectangle, textured or plain; u, v: how much of the texture it shows from the left / top.
     void Rect(float x, float y, float w, float h, Color color, const Texture* texture = nullptr, float u = 1,
               float v = 1);

@@ -24,6 +24,9 @@ struct Renderer::Parts {
     std::unique_ptr<Painter> painter;
     std::unique_ptr<SceneRenderer> world;
     std::unique_ptr<UiRenderer> ui;
+    // What the last frame drawn showed of the world, to tell a still frame.
+    std::vector<float> lastWorld;
+    bool stillValid = false;
 
     ~Parts() {
         ui.reset();
@@ -74,7 +77,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
     return r;
 }
 
-void Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h) {
+void Renderer::Invalidate() { parts_->stillValid = false; }
+
+bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool skipStill) {
     Parts& p = *parts_;
     p.text->BeginFrame();
     // The flat passes are listed first: when they hide the whole screen the world is not drawn.
@@ -83,8 +88,22 @@ void Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h) {
     p.ui->DrawFloatingTexts(scene);
     p.ui->DrawCanvases(scene, false);
     p.ui->DrawOverlay(overlay, w, h);
+    if (skipStill) {
+        std::vector<float> world = p.world->Signature(scene, w, h);
+        const bool still =
+            p.stillValid && !SceneRenderer::FlashAge() && p.painter->SameAsLast() && world == p.lastWorld;
+        p.lastWorld = std::move(world);
+        p.stillValid = true;
+        if (still) {
+            p.painter->Discard();
+            return false;
+        }
+    } else {
+        p.stillValid = false;
+    }
     p.world->Draw(scene, w, h, p.painter->CoversScreen());
     p.painter->Flush();
+    return true;
 }
 
 void Renderer::Prepare(Scene& scene, int w, int h) {

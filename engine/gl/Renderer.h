@@ -21,7 +21,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight);
+    // False when `skipStill` and the frame would show exactly what the last one drawn showed:
+    // nothing is drawn then, and the host keeps showing that frame (an idle menu costs nothing).
+    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight, bool skipStill = false);
+    // The next Draw draws whatever it shows (the window was exposed, resized or restored).
+    void Invalidate();
     // Makes what later frames need (textures, text of every panel, shader states) ahead of
     // time; call once the scene is loaded and has run its first frame. Leaves the screen clear.
     void Prepare(Scene& scene, int screenWidth, int screenHeight);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/Rendering.h"
 #include "engine/Time.h"
@@ -98,6 +101,55 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
     shader.SetColor(item.material->color);
     if (texture.id) shader.SetTexture(texture.id);
     meshes_.Get(item.mesh, item.coarse).Draw();
+}
+
+namespace {
+
+void Put(std::vector<float>& out, Vec3 v) { out.insert(out.end(), {v.x, v.y, v.z}); }
+void Put(std::vector<float>& out, Quat q) { out.insert(out.end(), {q.x, q.y, q.z, q.w}); }
+void Put(std::vector<float>& out, const Color& c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
+// Identities as numbers: compared, never read back.
+void Put(std::vector<float>& out, const void* p) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(p);
+    out.insert(out.end(), {static_cast<float>(bits & 0xffffff), static_cast<float>((bits >> 24) & 0xffffff),
+                           static_cast<float>(bits >> 48)});
+}
+
+void Sign(GameObject& object, std::vector<float>& out) {
+    if (!object.activeSelf() || object.destroyed()) return;
+    auto* sprite = object.GetComponent<SpriteRenderer>();
+    auto* mesh = object.GetComponent<MeshRenderer>();
+    auto* filter = object.GetComponent<MeshFilter>();
+    const Material* m = sprite && sprite->enabled() && sprite->material       ? sprite->material.get()
+                        : mesh && mesh->enabled() && mesh->material && filter ? mesh->material.get()
+                                                                              : nullptr;
+    if (m) {
+        Put(out, &object);
+        Put(out, m);
+        Put(out, m->color);
+        out.push_back(static_cast<float>(std::hash<std::string>{}(m->mainTexture) & 0xffffff));
+        out.push_back(sprite && m == sprite->material.get() ? -1 : static_cast<float>(filter->kind));
+        const Transform& t = object.transform();
+        Put(out, t.position());
+        Put(out, t.rotation());
+        Put(out, t.lossyScale());
+    }
+    for (auto& child : object.children()) Sign(*child, out);
+}
+
+}  // namespace
+
+std::vector<float> SceneRenderer::Signature(Scene& scene, int screenWidth, int screenHeight) const {
+    std::vector<float> out{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    if (Camera* camera = Camera::main()) {
+        Put(out, camera);
+        Put(out, camera->transform().position());
+        Put(out, camera->transform().rotation());
+        Put(out, camera->background);
+        out.insert(out.end(), {camera->fieldOfView, camera->nearClip, camera->farClip});
+    }
+    for (auto& root : scene.roots()) Sign(*root, out);
+    return out;
 }
 
 void SceneRenderer::Prepare(Scene& scene) {

@@ -24,6 +24,9 @@ public:
     // Game seconds since the main camera's flash filter went on; empty while it is off. The
     // flash itself is drawn over the world.
     static std::optional<double> FlashAge();
+    // Everything that decides what Draw shows (camera, and each drawn object's mesh, material and
+    // placement), so that two frames with equal signatures look the same.
+    std::vector<float> Signature(Scene& scene, int screenWidth, int screenHeight) const;
     // Loads every texture the scene's materials name, active or not.
     void Prepare(Scene& scene);
 

@@ -86,6 +86,9 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 Application::SetPaused(PauseReason::Background, false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE)
+                redraw_ = true;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE && !closed_) {
                 scene.Quit();
                 closed_ = true;

@@ -4,6 +4,7 @@
 // field; minimising the window (or the host's background event) pauses the application, closing
 // the window quits it. While a modal overlay is up, presses and keys go to it, not to the game.
 #include <cstdint>
+#include <utility>
 
 #include "engine/Scene.h"
 #include "engine/gl/HostOverlay.h"
@@ -21,6 +22,8 @@ public:
 
     // Handles every waiting event; false once the window was closed (the scene was told to quit).
     bool Pump(Scene& scene, const HostOverlay& overlay);
+    // True once after the window was exposed, resized, shown or restored.
+    bool TakeRedraw() { return std::exchange(redraw_, false); }
     // Reads the drawable size into eng::Screen.
     void UpdateScreenSize();
 
@@ -35,6 +38,7 @@ private:
 
     SDL_Window* window_;
     bool closed_ = false;
+    bool redraw_ = false;
     bool overlayGrab_ = false;  // the press went to the overlay: so do its moves and release
     bool textInput_ = false;
     int64_t finger_ = -1;  // the touch that acts as the primary pointer

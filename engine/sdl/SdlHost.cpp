@@ -77,8 +77,10 @@ void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
 }
 
-void SdlHost::Draw(Scene& scene, const HostOverlay& overlay) {
-    parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height());
+bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, bool skipStill) {
+    // A window the system uncovered, resized or restored may have lost what it showed.
+    if (parts_->events->TakeRedraw()) parts_->renderer->Invalidate();
+    return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), skipStill);
 }
 
 void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene, Screen::width(), Screen::height()); }

@@ -37,7 +37,8 @@ public:
     // False once the window was closed; the scene has been told to quit.
     bool PumpEvents(Scene& scene, const HostOverlay& overlay);
     void UpdateAudio(Scene& scene);
-    void Draw(Scene& scene, const HostOverlay& overlay);
+    // False when skipStill and nothing changed since the frame on screen: then do not Present.
+    bool Draw(Scene& scene, const HostOverlay& overlay, bool skipStill = false);
     // Readies textures, text and shaders for the loaded scene; nothing is shown.
     void Prepare(Scene& scene);
     // The frame just drawn, rows top first.

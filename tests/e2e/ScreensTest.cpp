@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -170,6 +171,23 @@ std::optional<eng::gl::RgbaImage> ShootPolicy(e2e::Player& p, const std::string&
 
 // The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
 // dialog goes on towards the banner.
+// A paced window draws a frame only when it would differ from the one on screen: an idle menu
+// is drawn a few times, not sixty times a second.
+TEST(StillScreen, AnIdleMenuIsNotDrawnAgain) {
+    e2e::Player p;
+    const e2e::Launch l =
+        p.Run({"--sdk", "default", "--seed", "7", "--script", p.Script("shot_menu.txt").string(), "--frames", "240"},
+              "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    if (l.Logged("window: none could be made")) GTEST_SKIP() << "no GL context here: " << l.command;
+    ASSERT_EQ(l.status, 0) << l.command;
+    long drawn = -1, passes = -1;
+    for (const auto& line : l.log)
+        if (std::sscanf(line.c_str(), "[debug] window: drew %ld of %ld display frames", &drawn, &passes) == 2) break;
+    ASSERT_GT(passes, 100) << l.command;
+    EXPECT_GE(drawn, 1);
+    EXPECT_LT(drawn * 4, passes) << drawn << " of " << passes << " frames drawn on a still menu";
+}
+
 TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
     eng::Screen::SetSize(540, 960);
     e2e::Player p;
