@@ -60,7 +60,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
     // The first drawn frame shows the scene after its first game frame, never before it.
     s.Step();
     if (s.channel) s.channel->Tick(eng::Time::kFrame);
-    if (o.screenshot.empty()) host->Prepare(s.scene);
+    if (o.screenshot.empty()) host->Prepare(s.scene, OverlayFor(s.channel));
     auto last = Clock::now();
     double pending = 0;
     int result = 0;

@@ -106,7 +106,7 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     return true;
 }
 
-void Renderer::Prepare(Scene& scene, int w, int h) {
+void Renderer::Prepare(Scene& scene, int w, int h, const HostOverlay& overlay) {
     Parts& p = *parts_;
     p.world->Prepare(scene);
     // Frames with every panel shown, never presented: they rasterise the panels' text, load their
@@ -120,6 +120,9 @@ void Renderer::Prepare(Scene& scene, int w, int h) {
         p.world->Draw(scene, w, h, false);
         p.painter->Flush();
     }
+    // Then the first frame itself, twice: the second builds its layer, so the first frame shown
+    // costs no more than those after it.
+    for (int pass = 0; pass < 2; ++pass) Draw(scene, overlay, w, h);
     glFinish();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

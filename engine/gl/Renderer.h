@@ -28,7 +28,8 @@ public:
     void Invalidate();
     // Makes what later frames need (textures, text of every panel, shader states) ahead of
     // time; call once the scene is loaded and has run its first frame. Leaves the screen clear.
-    void Prepare(Scene& scene, int screenWidth, int screenHeight);
+    // With the overlay the first frame will show, that frame's layer is built here too.
+    void Prepare(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay = {});
     // Draw calls of the last frame's flat passes.
     size_t lastScreenDraws() const;
     // The frame just drawn, rows top first, opaque.

@@ -83,7 +83,9 @@ bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, bool skipStill) {
     return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), skipStill);
 }
 
-void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene, Screen::width(), Screen::height()); }
+void SdlHost::Prepare(Scene& scene, const HostOverlay& overlay) {
+    parts_->renderer->Prepare(scene, Screen::width(), Screen::height(), overlay);
+}
 
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }
 

@@ -40,7 +40,7 @@ public:
     // False when skipStill and nothing changed since the frame on screen: then do not Present.
     bool Draw(Scene& scene, const HostOverlay& overlay, bool skipStill = false);
     // Readies textures, text and shaders for the loaded scene; nothing is shown.
-    void Prepare(Scene& scene);
+    void Prepare(Scene& scene, const HostOverlay& overlay);
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
     void Present();
