@@ -110,7 +110,7 @@ void Put(std::vector<float>& out, Quat q) { out.insert(out.end(), {q.x, q.y, q.z
 void Put(std::vector<float>& out, const Color& c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
 // Identities as numbers: compared, never read back.
 void Put(std::vector<float>& out, const void* p) {
-    const auto bits = reinterpret_cast<std::uintptr_t>(p);
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
     out.insert(out.end(), {static_cast<float>(bits & 0xffffff), static_cast<float>((bits >> 24) & 0xffffff),
                            static_cast<float>(bits >> 48)});
 }
