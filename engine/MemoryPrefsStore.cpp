@@ -47,26 +47,17 @@ void MemoryPrefsStore::DeleteAll() {
 std::vector<PrefsStore::Entry> MemoryPrefsStore::Dump() const { return values_.Dump(); }
 
 void MemoryPrefsStore::BeginTransaction() {
-    if (depth_++ == 0) values_.BeginUndo();
+    if (nesting_.Begin()) values_.BeginUndo();
 }
 
 void MemoryPrefsStore::CommitTransaction() {
-    if (depth_ == 0 || --depth_ > 0) return;
-    if (doomed_) {
-        Log::Error("prefs: a group of writes was given up inside; none of it is kept");
-        values_.Undo();
-    } else {
-        values_.DropUndo();
-    }
-    doomed_ = false;
+    const PrefsNesting::End end = nesting_.Commit();
+    if (end == PrefsNesting::End::Commit) values_.DropUndo();
+    if (end == PrefsNesting::End::Rollback) values_.Undo();
 }
 
 void MemoryPrefsStore::RollbackTransaction() {
-    if (depth_ == 0) return;
-    doomed_ = true;
-    if (--depth_ > 0) return;
-    values_.Undo();
-    doomed_ = false;
+    if (nesting_.Rollback() == PrefsNesting::End::Rollback) values_.Undo();
 }
 
 std::unique_ptr<PrefsStore> MakeMemoryPrefsStore() { return std::make_unique<MemoryPrefsStore>(); }

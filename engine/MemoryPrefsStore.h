@@ -1,5 +1,6 @@
 #pragma once
 // Preferences kept in a sorted map; lost with the process. Tests install it in place of SQLite.
+#include "engine/PrefsNesting.h"
 #include "engine/PrefsStore.h"
 #include "engine/PrefsTable.h"
 
@@ -23,8 +24,7 @@ public:
 
 private:
     PrefsTable values_;
-    int depth_ = 0;
-    bool doomed_ = false;  // an inner scope rolled back: the outermost one rolls back too
+    PrefsNesting nesting_;
 };
 
 }  // namespace eng

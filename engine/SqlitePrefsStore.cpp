@@ -436,7 +436,7 @@ void SqlitePrefsStore::DeleteAll() {
 }
 
 void SqlitePrefsStore::BeginTransaction() {
-    if (depth_++ > 0) return;
+    if (!nesting_.Begin()) return;
     values_.BeginUndo();
     if (!saving_) return;
     std::string why;
@@ -447,13 +447,9 @@ void SqlitePrefsStore::BeginTransaction() {
 }
 
 void SqlitePrefsStore::CommitTransaction() {
-    if (depth_ == 0 || --depth_ > 0) return;
-    if (doomed_) {
-        Log::Error("prefs: a group of writes was given up inside; none of it is kept");
-        ++depth_;
-        RollbackTransaction();
-        return;
-    }
+    const PrefsNesting::End end = nesting_.Commit();
+    if (end == PrefsNesting::End::Inner) return;
+    if (end == PrefsNesting::End::Rollback) return EndRollback();
     std::string why;
     if (inSql_ && !Exec("COMMIT", why)) WriteFailed("commit", why);
     inSql_ = false;
@@ -461,10 +457,10 @@ void SqlitePrefsStore::CommitTransaction() {
 }
 
 void SqlitePrefsStore::RollbackTransaction() {
-    if (depth_ == 0) return;
-    doomed_ = true;
-    if (--depth_ > 0) return;
-    doomed_ = false;
+    if (nesting_.Rollback() == PrefsNesting::End::Rollback) EndRollback();
+}
+
+void SqlitePrefsStore::EndRollback() {
     std::string why;
     if (inSql_ && !Exec("ROLLBACK", why) && !sqlite3_get_autocommit(db_.get())) {
         // Still inside it: every later write would join it. Stop writing until a retry.
@@ -495,7 +491,7 @@ bool SqlitePrefsStore::Flush(std::string& why) {
 }
 
 void SqlitePrefsStore::RetrySaving() {
-    if (saving_ || depth_ > 0) return;
+    if (saving_ || nesting_.open()) return;
     if (!writable_) {
         Connection c = ConnectForWriting(file_, kRetryBusyTimeoutMs);
         if (!ConnectedForWriting(c)) return;

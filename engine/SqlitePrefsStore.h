@@ -7,6 +7,7 @@
 // When the file cannot be written (read-only, locked, disk full), what it holds is still shown
 // and writes are kept in memory (read back as written) until RetrySaving stores them, all in one
 // transaction, so groups that belong together still land together.
+#include "engine/PrefsNesting.h"
 #include "engine/PrefsStore.h"
 #include "engine/PrefsTable.h"
 
@@ -58,6 +59,7 @@ public:
     };
 
 private:
+    void EndRollback();  // the outermost group given up: its SQL and its values undone
     explicit SqlitePrefsStore(std::string file);
 
     void Write(std::string_view key, std::optional<PrefsValue> value);
@@ -78,9 +80,8 @@ private:
     bool writable_ = false;  // db_ is open for writing
     bool saving_ = false;    // writes go to the file; else they wait in values_, marked unsaved
     bool seen_ = false;      // values_ started from what the file holds (or it held nothing)
-    int depth_ = 0;
-    bool doomed_ = false;  // an inner scope rolled back
-    bool inSql_ = false;   // a SQLite transaction is open for the outermost scope
+    PrefsNesting nesting_;
+    bool inSql_ = false;  // a SQLite transaction is open for the outermost scope
 };
 
 }  // namespace eng

@@ -119,27 +119,23 @@ std::vector<PrefsStore::Entry> BrowserPrefsStore::Dump() const {
 }
 
 void BrowserPrefsStore::BeginTransaction() {
-    if (depth_++ == 0) before_ = values_;
+    if (nesting_.Begin()) before_ = values_;
 }
 
 void BrowserPrefsStore::CommitTransaction() {
-    if (depth_ == 0 || --depth_ > 0) return;
-    if (doomed_) {
-        Log::Error("prefs: a group of writes was given up inside; none of it is kept");
-        ++depth_;
-        RollbackTransaction();
-        return;
-    }
+    const PrefsNesting::End end = nesting_.Commit();
+    if (end == PrefsNesting::End::Rollback) return EndRollback();
+    if (end == PrefsNesting::End::Inner) return;
     before_.reset();
     Flush();
 }
 
 // A rollback of any scope gives up the whole outermost group; its writes go when that one ends.
 void BrowserPrefsStore::RollbackTransaction() {
-    if (depth_ == 0) return;
-    doomed_ = true;
-    if (--depth_ > 0) return;
-    doomed_ = false;
+    if (nesting_.Rollback() == PrefsNesting::End::Rollback) EndRollback();
+}
+
+void BrowserPrefsStore::EndRollback() {
     if (before_) values_ = std::move(*before_);
     before_.reset();
     dirty_ = false;
@@ -147,7 +143,7 @@ void BrowserPrefsStore::RollbackTransaction() {
 
 void BrowserPrefsStore::Changed() {
     dirty_ = true;
-    if (depth_ == 0) Flush();
+    if (!nesting_.open()) Flush();
 }
 
 void BrowserPrefsStore::Flush() {

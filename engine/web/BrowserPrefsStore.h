@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/PrefsNesting.h"
 #include "engine/PrefsStore.h"
 #include "engine/PrefsValue.h"
 
@@ -45,7 +46,7 @@ public:
     void RollbackTransaction() override;
     bool Saving() const override { return !writeFailed_; }
     void RetrySaving() override {
-        if (depth_ == 0) Flush();
+        if (!nesting_.open()) Flush();
     }
 
     // The stored form of these values.
@@ -54,6 +55,7 @@ public:
 
 private:
     void Load();
+    void EndRollback();  // the outermost group given up: back to the values before it
     void Changed();
     void Flush();
     template <typename T>
@@ -62,8 +64,7 @@ private:
     std::unique_ptr<TextStorage> storage_;
     Values values_;
     std::optional<Values> before_;  // the values when the outermost transaction began
-    int depth_ = 0;
-    bool doomed_ = false;  // an inner scope rolled back: the outermost one keeps nothing
+    PrefsNesting nesting_;
     bool dirty_ = false;
     bool writeFailed_ = false;  // logged once, until a write succeeds again
 };
