@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
+#include "sdk/AndroidActivity.h"
+#include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
 namespace app {
@@ -32,7 +35,8 @@ std::string FrameStats::Line(const std::string& what) const {
     // Which frame was worst tells a one-off stall (a load, a first use) from steady cost.
     const auto worst = std::max_element(samples_.begin(), samples_.end());
     const long at = samples_.empty() ? -1 : static_cast<long>(worst - samples_.begin());
-    std::snprintf(buf, sizeof buf, "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld) (%s)",
+    std::snprintf(buf, sizeof buf,
+                  "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld) (%s)",
                   count(), Median(), Percentile(0.99), Worst(), at, what.c_str());
     return buf;
 }
@@ -87,6 +91,23 @@ void RunHeadless(Session& s) {
         s.Pass(true);
         if (s.options.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+}
+
+SimulatedChannel* InstallSimulatedChannel(const AppOptions& o) {
+    const auto mode = o.simFault == SimFault::NeverAnswers     ? SimulatedChannel::Mode::NeverAnswers
+                      : o.simFault == SimFault::AnswersTwice   ? SimulatedChannel::Mode::AnswersTwice
+                      : o.simFault == SimFault::AnswersGarbage ? SimulatedChannel::Mode::AnswersGarbage
+                                                               : SimulatedChannel::Mode::Normal;
+    auto channel = std::make_unique<SimulatedChannel>(mode);
+    SimulatedChannel* raw = channel.get();
+    // The installed activity lives as long as the process, as the SDK that holds it does.
+    if (!AndroidActivity::Install(std::move(channel))) {
+        eng::Log::Error("sdk: an activity is already installed; using the default SDK");
+        NimboSDKInterface::UseDefault();
+        return nullptr;
+    }
+    NimboSDKInterface::UseAndroid(*raw);
+    return raw;
 }
 
 }  // namespace app

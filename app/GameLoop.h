@@ -66,6 +66,10 @@ private:
 };
 
 void RunHeadless(Session& session);
+
+// The simulated channel in the mode the options ask for, installed as the SDK's activity; null
+// (logged, the log-only SDK in use) when an activity is already installed.
+SimulatedChannel* InstallSimulatedChannel(const AppOptions& o);
 // False when no window could be made; the caller then runs headless.
 bool WindowAvailable(const AppOptions& options);
 // 0 on success; 1 when the screenshot could not be written.

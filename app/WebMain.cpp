@@ -30,7 +30,6 @@
 #include "engine/web/WebHost.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
-#include "sdk/AndroidActivity.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
@@ -176,18 +175,7 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
-    const auto mode = o.simFault == app::SimFault::NeverAnswers     ? SimulatedChannel::Mode::NeverAnswers
-                      : o.simFault == app::SimFault::AnswersTwice   ? SimulatedChannel::Mode::AnswersTwice
-                      : o.simFault == app::SimFault::AnswersGarbage ? SimulatedChannel::Mode::AnswersGarbage
-                                                                    : SimulatedChannel::Mode::Normal;
-    auto channel = std::make_unique<SimulatedChannel>(mode);
-    SimulatedChannel* raw = channel.get();
-    if (!AndroidActivity::Install(std::move(channel))) {
-        NimboSDKInterface::UseDefault();
-        return nullptr;
-    }
-    NimboSDKInterface::UseAndroid(*raw);
-    return raw;
+    return app::InstallSimulatedChannel(o);
 }
 
 }  // namespace

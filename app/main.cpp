@@ -20,7 +20,6 @@
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "scene/GameScene.h"
-#include "sdk/AndroidActivity.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
@@ -59,20 +58,7 @@ SimulatedChannel* SelectSdk(const app::AppOptions& o) {
         NimboSDKInterface::UseDefault();
         return nullptr;
     }
-    const auto mode = o.simFault == app::SimFault::NeverAnswers     ? SimulatedChannel::Mode::NeverAnswers
-                      : o.simFault == app::SimFault::AnswersTwice   ? SimulatedChannel::Mode::AnswersTwice
-                      : o.simFault == app::SimFault::AnswersGarbage ? SimulatedChannel::Mode::AnswersGarbage
-                                                                    : SimulatedChannel::Mode::Normal;
-    auto channel = std::make_unique<SimulatedChannel>(mode);
-    SimulatedChannel* raw = channel.get();
-    // The installed activity lives as long as the process, as the SDK that holds it does.
-    if (!AndroidActivity::Install(std::move(channel))) {
-        eng::Log::Error("sdk: an activity is already installed; using the default SDK");
-        NimboSDKInterface::UseDefault();
-        return nullptr;
-    }
-    NimboSDKInterface::UseAndroid(*raw);
-    return raw;
+    return app::InstallSimulatedChannel(o);
 }
 
 void PrintPrefs(const std::vector<eng::PrefsStore::Entry>& entries) {
