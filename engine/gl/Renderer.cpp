@@ -88,8 +88,11 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     p.ui->DrawFloatingTexts(scene);
     p.ui->DrawCanvases(scene, false);
     p.ui->DrawOverlay(overlay, w, h);
+    // A world hidden behind a full-screen panel is not looked at, nor compared.
+    const bool hidden = p.painter->CoversScreen();
+    if (!hidden) p.world->Gather(scene, w, h);
     if (skipStill) {
-        std::vector<float> world = p.world->Signature(scene, w, h);
+        std::vector<float> world = hidden ? std::vector<float>{} : p.world->Signature();
         const bool still =
             p.stillValid && !SceneRenderer::FlashAge() && p.painter->SameAsLast() && world == p.lastWorld;
         p.lastWorld = std::move(world);
@@ -101,7 +104,7 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     } else {
         p.stillValid = false;
     }
-    p.world->Draw(scene, w, h, p.painter->CoversScreen());
+    p.world->DrawGathered(w, h, hidden);
     p.painter->Flush();
     return true;
 }

@@ -20,21 +20,22 @@ std::optional<double> SceneRenderer::FlashAge() {
 }
 
 void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool hidden) {
-    glViewport(0, 0, screenWidth, screenHeight);
+    if (!hidden) Gather(scene, screenWidth, screenHeight);
+    DrawGathered(screenWidth, screenHeight, hidden);
+}
+
+void SceneRenderer::Gather(Scene& scene, int screenWidth, int screenHeight) {
+    opaque_.clear();
+    translucent_.clear();
     Camera* camera = Camera::main();
-    const Color bg = camera ? camera->background : Color{0.12f, 0.12f, 0.14f, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (hidden || !camera || screenWidth <= 0 || screenHeight <= 0) return;
+    background_ = camera ? camera->background : Color{0.12f, 0.12f, 0.14f, 1};
+    seen_ = camera && screenWidth > 0 && screenHeight > 0;
+    if (!seen_) return;
 
     const Transform& ct = camera->transform();
     const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    const Mat4 vp = Mat4::Perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip) *
-                    Mat4::View(ct.position(), ct.rotation());
-
-    opaque_.clear();
-    translucent_.clear();
+    viewProjection_ = Mat4::Perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip) *
+                      Mat4::View(ct.position(), ct.rotation());
     View view;
     view.position = ct.position();
     view.inverse = ct.rotation().Inverse();
@@ -48,18 +49,26 @@ void SceneRenderer::Draw(Scene& scene, int screenWidth, int screenHeight, bool h
         const bool fa = a.mesh == MeshKind::Plane, fb = b.mesh == MeshKind::Plane;
         return fa != fb ? fb : a.depth < b.depth;
     });
+}
+
+void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden) {
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(background_.r, background_.g, background_.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (hidden || !seen_) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The engine's camera space is left-handed, so the mirror flips winding: draw both faces.
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    for (const Item& item : opaque_) DrawItem(item, vp);
+    for (const Item& item : opaque_) DrawItem(item, viewProjection_);
     // Sprites and translucent materials after the solid world, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : translucent_) DrawItem(item, vp);
+    for (const Item& item : translucent_) DrawItem(item, viewProjection_);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
@@ -115,40 +124,25 @@ void Put(std::vector<float>& out, const void* p) {
                            static_cast<float>(bits >> 48)});
 }
 
-void Sign(GameObject& object, std::vector<float>& out) {
-    if (!object.activeSelf() || object.destroyed()) return;
-    auto* sprite = object.GetComponent<SpriteRenderer>();
-    auto* mesh = object.GetComponent<MeshRenderer>();
-    auto* filter = object.GetComponent<MeshFilter>();
-    const Material* m = sprite && sprite->enabled() && sprite->material       ? sprite->material.get()
-                        : mesh && mesh->enabled() && mesh->material && filter ? mesh->material.get()
-                                                                              : nullptr;
-    if (m) {
-        Put(out, &object);
-        Put(out, m);
-        Put(out, m->color);
-        out.push_back(static_cast<float>(std::hash<std::string>{}(m->mainTexture) & 0xffffff));
-        out.push_back(sprite && m == sprite->material.get() ? -1 : static_cast<float>(filter->kind));
-        const Transform& t = object.transform();
-        Put(out, t.position());
-        Put(out, t.rotation());
-        Put(out, t.lossyScale());
-    }
-    for (auto& child : object.children()) Sign(*child, out);
-}
-
 }  // namespace
 
-std::vector<float> SceneRenderer::Signature(Scene& scene, int screenWidth, int screenHeight) const {
-    std::vector<float> out{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-    if (Camera* camera = Camera::main()) {
-        Put(out, camera);
-        Put(out, camera->transform().position());
-        Put(out, camera->transform().rotation());
-        Put(out, camera->background);
-        out.insert(out.end(), {camera->fieldOfView, camera->nearClip, camera->farClip});
-    }
-    for (auto& root : scene.roots()) Sign(*root, out);
+std::vector<float> SceneRenderer::Signature() const {
+    std::vector<float> out{static_cast<float>(seen_)};
+    Put(out, background_);
+    out.insert(out.end(), viewProjection_.m.begin(), viewProjection_.m.end());
+    for (const auto* items : {&opaque_, &translucent_})
+        for (const Item& item : *items) {
+            Put(out, item.object);
+            Put(out, item.material);
+            Put(out, item.material->color);
+            out.push_back(static_cast<float>(std::hash<std::string>{}(item.material->mainTexture) & 0xffffff));
+            out.insert(out.end(),
+                       {static_cast<float>(item.mesh), static_cast<float>(item.lit), static_cast<float>(item.coarse)});
+            const Transform& t = item.object->transform();
+            Put(out, t.position());
+            Put(out, t.rotation());
+            Put(out, t.lossyScale());
+        }
     return out;
 }
 

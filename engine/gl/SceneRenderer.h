@@ -24,9 +24,12 @@ public:
     // Game seconds since the main camera's flash filter went on; empty while it is off. The
     // flash itself is drawn over the world.
     static std::optional<double> FlashAge();
-    // Everything that decides what Draw shows (camera, and each drawn object's mesh, material and
-    // placement), so that two frames with equal signatures look the same.
-    std::vector<float> Signature(Scene& scene, int screenWidth, int screenHeight) const;
+    // Draw in two steps: what the camera sees, then drawing it. Gather touches no GL.
+    void Gather(Scene& scene, int screenWidth, int screenHeight);
+    void DrawGathered(int screenWidth, int screenHeight, bool hidden);
+    // Everything that decides what the gathered world looks like (camera, and each object's mesh,
+    // material and placement), so that two frames with equal signatures look the same.
+    std::vector<float> Signature() const;
     // Loads every texture the scene's materials name, active or not.
     void Prepare(Scene& scene);
 
@@ -55,6 +58,9 @@ private:
     const MeshSet& meshes_;
     TextureCache& textures_;
     std::vector<Item> opaque_, translucent_;
+    Color background_{};
+    bool seen_ = false;  // a camera and a screen to draw on
+    Mat4 viewProjection_;
 };
 
 }  // namespace eng::gl
