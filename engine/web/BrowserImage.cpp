@@ -36,10 +36,14 @@ std::optional<gl::RgbaImage> ReadBrowserImage(const std::filesystem::path& file)
         Log::Error("texture: " + file.string() + " was not decoded by the page");
         return std::nullopt;
     }
+    return TakePagePixels(pixels, size[0], size[1]);
+}
+
+gl::RgbaImage TakePagePixels(unsigned char* pixels, int width, int height) {
     gl::RgbaImage image;
-    image.width = size[0];
-    image.height = size[1];
-    image.pixels.assign(pixels, pixels + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4);
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     std::free(pixels);
     return image;
 }

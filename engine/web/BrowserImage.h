@@ -9,5 +9,7 @@
 namespace eng::web {
 
 std::optional<gl::RgbaImage> ReadBrowserImage(const std::filesystem::path& file);
+// RGBA pixels the page handed over in a malloc'd buffer, taken into an image; frees the buffer.
+gl::RgbaImage TakePagePixels(unsigned char* pixels, int width, int height);
 
 }  // namespace eng::web

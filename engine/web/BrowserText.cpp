@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
+#include "engine/web/BrowserImage.h"
 
 namespace {
 
@@ -74,12 +74,7 @@ std::optional<gl::RgbaImage> BrowserText::Render(const std::string& lines, int p
     int size[2] = {0, 0};
     unsigned char* pixels = skimball_text_render(lines.c_str(), pixelSize, bold ? 1 : 0, size);
     if (!pixels) return std::nullopt;
-    gl::RgbaImage image;
-    image.width = size[0];
-    image.height = size[1];
-    image.pixels.assign(pixels, pixels + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4);
-    std::free(pixels);
-    return image;
+    return TakePagePixels(pixels, size[0], size[1]);
 }
 
 }  // namespace eng::web
