@@ -48,6 +48,13 @@ void Painter::Quad(float x, float y, float w, float h, Color color, const Textur
     Add({x, y, w, h, color, texture.id, color.a >= 1 && (!texture.id || texture.opaque), u0, v0, u1, v1});
 }
 
+void Painter::Backdrop(const Texture& texture, uint32_t version) {
+    if (!texture.id) return;
+    Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1, 1, 0};
+    c.version = version;
+    commands_.insert(commands_.begin(), c);
+}
+
 void Painter::Add(Command c) {
     if (!clips_.empty()) {
         const Box& b = clips_.back();
@@ -282,6 +289,9 @@ bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
     glClear(GL_COLOR_BUFFER_BIT);
     DrawList(shown, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Command& first = *shown.front();
+    layerOpaque_ = first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
+                                            static_cast<float>(height_));
     glViewport(0, 0, width_, height_);
 
     // The layer's tiles that anything touches; the rest stays clear and is never drawn.
@@ -325,8 +335,12 @@ void Painter::DrawLayer(const std::vector<const Command*>& shown) {
     const size_t quads = Upload(vertices_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (layerOpaque_) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     const Shader& shader = shaders_.Screen(true);
     shader.Use();
     shader.SetMvp(Mat4::ScreenOrtho(w, h));

@@ -4,6 +4,7 @@
 // opaque rectangles go without blending, flat ones without texture sampling, and neighbours
 // that share a texture and blending go in one draw. A list that does not change from one frame to
 // the next is drawn once into a layer, and then only the layer's touched tiles are drawn.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -35,6 +36,9 @@ public:
     // A textured rectangle showing the texture from (u0, v0) to (u1, v1); reversed ranges mirror.
     void Quad(float x, float y, float w, float h, Color color, const Texture& texture, float u0, float v0, float u1,
               float v1);
+    // A picture of the whole screen under everything recorded so far and after; rows bottom
+    // first. `version` tells one picture in the texture from the next.
+    void Backdrop(const Texture& texture, uint32_t version);
     // Text inside a box; returns false when no font can draw it (a box is drawn instead).
     bool Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
               TextAlign align, TextVAlign valign, bool wrap);
@@ -61,6 +65,7 @@ private:
         GLuint texture;
         bool opaque;  // fully covers its rectangle
         float u0, v0, u1, v1;
+        uint32_t version = 0;  // of what the texture holds, when it changes in place
         bool operator==(const Command&) const = default;
     };
     struct ScreenVertex {
@@ -91,6 +96,7 @@ private:
     GLuint layerFbo_ = 0, layerTexture_ = 0;
     int layerWidth_ = 0, layerHeight_ = 0;
     bool layerValid_ = false, layerBroken_ = false;
+    bool layerOpaque_ = false;  // drawn over a full-screen opaque backdrop: it needs no blending
     int tilesX_ = 0, tilesY_ = 0;
     uint64_t previousDrops_ = 0;
     int previousWidth_ = 0, previousHeight_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Painter.h"
 #include "engine/gl/SceneRenderer.h"
+#include "engine/gl/ScreenCopy.h"
 #include "engine/gl/Shader.h"
 #include "engine/gl/TextCache.h"
 #include "engine/ui/TextLayout.h"
@@ -27,6 +28,7 @@ struct Renderer::Parts {
     // What the last frame drawn showed of the world, to tell a still frame.
     std::vector<float> lastWorld;
     bool stillValid = false;
+    ScreenCopy worldCopy;
 
     ~Parts() {
         ui.reset();
@@ -91,11 +93,14 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     // A world hidden behind a full-screen panel is not looked at, nor compared.
     const bool hidden = p.painter->CoversScreen();
     if (!hidden) p.world->Gather(scene, w, h);
+    std::vector<float> world = hidden ? std::vector<float>{} : p.world->Signature();
+    const bool worldStill = !hidden && world == p.lastWorld;
+    // The same world as the frame before: its picture goes under the panels.
+    const bool fromCopy = worldStill && p.worldCopy.Holds(w, h);
+    if (fromCopy) p.painter->Backdrop(p.worldCopy.texture(), p.worldCopy.generation());
     if (skipStill) {
-        std::vector<float> world = hidden ? std::vector<float>{} : p.world->Signature();
         const bool still =
             p.stillValid && !SceneRenderer::FlashAge() && p.painter->SameAsLast() && world == p.lastWorld;
-        p.lastWorld = std::move(world);
         p.stillValid = true;
         if (still) {
             p.painter->Discard();
@@ -104,7 +109,13 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     } else {
         p.stillValid = false;
     }
-    p.world->DrawGathered(w, h, hidden);
+    p.lastWorld = std::move(world);
+    p.world->DrawGathered(w, h, hidden || fromCopy);
+    // Standing still a second frame: kept for the frames after, while it stays so.
+    if (worldStill && !fromCopy)
+        p.worldCopy.Capture(w, h);
+    else if (!worldStill)
+        p.worldCopy.Drop();
     p.painter->Flush();
     return true;
 }
@@ -123,9 +134,10 @@ void Renderer::Prepare(Scene& scene, int w, int h, const HostOverlay& overlay) {
         p.world->Draw(scene, w, h, false);
         p.painter->Flush();
     }
-    // Then the first frame itself, twice: the second builds its layer, so the first frame shown
-    // costs no more than those after it.
-    for (int pass = 0; pass < 2; ++pass) Draw(scene, overlay, w, h);
+    // Then the first frame itself, until it stands on the layers later frames use (the world's
+    // picture, then the panels' layer over it), so the first frame shown costs no more than those
+    // after it.
+    for (int pass = 0; pass < 4; ++pass) Draw(scene, overlay, w, h);
     glFinish();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

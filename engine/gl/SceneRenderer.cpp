@@ -44,10 +44,13 @@ void SceneRenderer::Gather(Scene& scene, int screenWidth, int screenHeight) {
     view.pixelsPerUnit = static_cast<float>(screenHeight) / 2 / view.tanY;
     view.farClip = camera->farClip;
     for (auto& root : scene.roots()) Collect(*root, view);
-    // Nearest first; floors after what stands on them, since most of a floor's far part is hidden.
+    // Nearest first; floors after what stands on them, since most of a floor's far part is hidden,
+    // and a marking laid on a floor before the floor.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         const bool fa = a.mesh == MeshKind::Plane, fb = b.mesh == MeshKind::Plane;
-        return fa != fb ? fb : a.depth < b.depth;
+        if (fa != fb) return fb;
+        if (fa && a.height != b.height) return a.height > b.height;
+        return a.depth < b.depth;
     });
 }
 
@@ -60,8 +63,11 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // The engine's camera space is left-handed, so the mirror flips winding: draw both faces.
+    // Flat meshes show both faces; closed ones only their outer faces, so the inner half of a
+    // ball or a ring is never rasterised.
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    culling_ = 0;
     glDisable(GL_BLEND);
     for (const Item& item : opaque_) DrawItem(item, viewProjection_);
     // Sprites and translucent materials after the solid world, without writing depth.
@@ -71,6 +77,22 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
     for (const Item& item : translucent_) DrawItem(item, viewProjection_);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::SetCulling(const Item& item) {
+    const int want = !item.closed ? 0 : item.mirrored ? 2 : 1;
+    if (want == culling_) return;
+    if (want == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        if (culling_ == 0) glEnable(GL_CULL_FACE);
+        // The view mirrors the engine's left-handed space, which turns the meshes' outer faces
+        // counter-clockwise on screen; a mirroring scale turns them back.
+        glFrontFace(want == 2 ? GL_CW : GL_CCW);
+    }
+    culling_ = want;
 }
 
 void SceneRenderer::Collect(GameObject& object, const View& view) {
@@ -87,14 +109,17 @@ void SceneRenderer::Collect(GameObject& object, const View& view) {
         // Bounding sphere of the unit mesh, scaled: out of view means nothing to draw.
         const Vec3 scale = object.transform().lossyScale();
         const float radius = 0.87f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        const Vec3 v = view.inverse * (object.transform().position() - view.position);
+        const Vec3 at = object.transform().position();
+        const Vec3 v = view.inverse * (at - view.position);
         const bool outside = v.z < -radius || v.z - radius > view.farClip ||
                              std::fabs(v.x) - radius * std::sqrt(1 + view.tanX * view.tanX) > v.z * view.tanX ||
                              std::fabs(v.y) - radius * std::sqrt(1 + view.tanY * view.tanY) > v.z * view.tanY;
         if (m.color.a > 0 && !outside) {
             const bool coarse = v.z > radius && 2 * radius * view.pixelsPerUnit / v.z < kCoarsePixels;
             const bool translucent = drawSprite || m.color.a < 0.999f;
-            (translucent ? translucent_ : opaque_).push_back({&object, &m, kind, drawMesh, v.z, coarse});
+            const bool closed = kind == MeshKind::Sphere || kind == MeshKind::Box || kind == MeshKind::Ring;
+            (translucent ? translucent_ : opaque_)
+                .push_back({&object, &m, kind, drawMesh, v.z, at.y, coarse, closed, scale.x * scale.y * scale.z < 0});
         }
     }
     for (auto& child : object.children()) Collect(*child, view);
@@ -102,12 +127,25 @@ void SceneRenderer::Collect(GameObject& object, const View& view) {
 
 void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
     const Transform& t = item.object->transform();
+    SetCulling(item);
     const Texture& texture = textures_.Get(item.material->mainTexture);
-    const Shader& shader = shaders_.Get(texture.id != 0, item.lit);
+    Color color = item.material->color;
+    bool lit = item.lit;
+    // A flat mesh is lit alike all over: its light goes into the colour, and the pixels are
+    // shaded without it (where no channel would clamp, the very same colours).
+    if (lit && (item.mesh == MeshKind::Plane || item.mesh == MeshKind::Quad)) {
+        const float light =
+            SunLight(t.rotation() * (item.mesh == MeshKind::Plane ? Vec3{0, 1, 0} : Vec3{0, 0, -1}));
+        if (std::max({color.r, color.g, color.b}) * light <= 1) {
+            color = {color.r * light, color.g * light, color.b * light, color.a};
+            lit = false;
+        }
+    }
+    const Shader& shader = shaders_.Get(texture.id != 0, lit);
     shader.Use();
     shader.SetMvp(vp * Mat4::TRS(t.position(), t.rotation(), t.lossyScale()));
-    if (item.lit) shader.SetModel(Mat4::TRS({}, t.rotation(), {1, 1, 1}));
-    shader.SetColor(item.material->color);
+    if (lit) shader.SetModel(Mat4::TRS({}, t.rotation(), {1, 1, 1}));
+    shader.SetColor(color);
     if (texture.id) shader.SetTexture(texture.id);
     meshes_.Get(item.mesh, item.coarse).Draw();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D pass: every active mesh and sprite renderer seen through the main camera, with depth
 // and one directional light. Opaque things go first, nearest first, so hidden surfaces are
-// rejected before shading; translucent ones follow in hierarchy order without writing depth.
+// rejected before shading (floors last, the highest first, so markings laid on a floor hide it);
+// translucent ones follow in hierarchy order without writing depth.
 #include <optional>
 #include <vector>
 
@@ -40,7 +41,10 @@ private:
         MeshKind mesh;
         bool lit;
         float depth;
+        float height;  // world y, to order floors
         bool coarse;
+        // Closed meshes show only their outer faces; a mirroring scale turns their winding.
+        bool closed, mirrored;
     };
     // What the camera sees, for culling and for choosing the coarse meshes.
     struct View {
@@ -52,6 +56,7 @@ private:
     };
     void Collect(GameObject& object, const View& view);
     void DrawItem(const Item& item, const Mat4& viewProjection);
+    void SetCulling(const Item& item);
 
     static constexpr float kCoarsePixels = 48;
     const Shaders& shaders_;
@@ -61,6 +66,7 @@ private:
     Color background_{};
     bool seen_ = false;  // a camera and a screen to draw on
     Mat4 viewProjection_;
+    int culling_ = -1;  // what the GL state holds: off, outer faces, mirrored outer faces
 };
 
 }  // namespace eng::gl

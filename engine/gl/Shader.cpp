@@ -1,5 +1,6 @@
 #include "engine/gl/Shader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -7,6 +8,10 @@
 namespace eng::gl {
 
 namespace {
+
+// Sun from above, a little behind the ball and to the left.
+const Vec3 kSun = Vec3{0.35f, -1.0f, 0.45f}.Normalized();
+constexpr float kAmbient = 0.45f, kDiffuse = 0.6f;
 
 const char* kVertex = R"(
 attribute vec3 aPosition;
@@ -34,7 +39,7 @@ void main() {
 #ifdef LIT
     vec3 n = normalize((uModel * vec4(aNormal, 0.0)).xyz + vec3(0.0, 0.0, 1e-6));
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vLight = 0.45 + 0.6 * diffuse;
+    vLight = AMBIENT + DIFFUSE * diffuse;
 #endif
 }
 )";
@@ -89,7 +94,8 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool vertexColor) {
     const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
-                                (vertexColor ? "#define VERTEX_COLOR\n" : "");
+                                (vertexColor ? "#define VERTEX_COLOR\n" : "") + "#define AMBIENT " +
+                                std::to_string(kAmbient) + "\n#define DIFFUSE " + std::to_string(kDiffuse) + "\n";
     const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertex);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragment);
     if (!vs || !fs) {
@@ -131,9 +137,7 @@ Shader::Shader(GLuint program)
       uLightDir_(glGetUniformLocation(program, "uLightDir")) {
     Use();
     if (uTex_ >= 0) glUniform1i(uTex_, 0);
-    // Sun from above, a little behind the ball and to the left.
-    const Vec3 light = Vec3{0.35f, -1.0f, 0.45f}.Normalized();
-    if (uLightDir_ >= 0) glUniform3f(uLightDir_, light.x, light.y, light.z);
+    if (uLightDir_ >= 0) glUniform3f(uLightDir_, kSun.x, kSun.y, kSun.z);
     SetUv(1, 1);
 }
 
@@ -155,6 +159,12 @@ void Shader::SetUv(float su, float sv, float ou, float ov) const {
 void Shader::SetTexture(GLuint texture) const {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+float SunLight(Vec3 normal) {
+    const Vec3 n = normal.Normalized();
+    const float facing = -(n.x * kSun.x + n.y * kSun.y + n.z * kSun.z);
+    return kAmbient + kDiffuse * std::max(facing, 0.0f);
 }
 
 std::unique_ptr<Shaders> Shaders::Create() {

@@ -41,6 +41,10 @@ private:
     GLint uMvp_, uModel_, uColor_, uTex_, uUvScale_, uUvOffset_, uLightDir_;
 };
 
+// The one light of the lit shaders: how bright it makes a face turned this way (world space), the
+// factor they multiply the colour by before clamping it to 1.
+float SunLight(Vec3 normal);
+
 class Shaders {
 public:
     // Null (logged) when any of them does not compile.
