@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -119,8 +120,12 @@ void BuildObstacle(eng::Scene& scene, eng::GameObject& piece, const json& node, 
     Mesh(o, eng::MeshKind::Box, ToColor(ReadVec3(node, "color", {0.55f, 0.45f, 0.38f})));
 }
 
-// A flat trigger tagged "Obstacle": flying low over it counts as affixed flight.
-void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
+// A flat trigger tagged "Obstacle": flying low over it counts as affixed flight. Its marking is
+// the zone colour laid at 80 % over the ground. Over its piece's ground it is drawn opaque in the
+// colour that blend gives (the ground is lit alike, below full light), so the ground under it is
+// neither drawn nor blended again; one reaching past the ground is blended as it is.
+void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int index, eng::Vec2 groundArea,
+               Vec3 groundColor) {
     constexpr float kZoneHeight = 10;  // reaches y 5: the affixed limit, plus the ball's radius
     auto& o = scene.CreateObject(ReadName(node, "Affix" + std::to_string(index)), &piece);
     o.SetTag("Obstacle");
@@ -132,7 +137,14 @@ void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
     auto& box = o.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = {1, kZoneHeight, 1};
-    Mesh(o, eng::MeshKind::Plane, {0.3f, 0.85f, 1, 0.8f});
+    constexpr Vec3 kMarking{0.3f, 0.85f, 1};
+    constexpr float kCover = 0.8f;
+    const bool onGround = std::fabs(at.x) + std::fabs(area.x) / 2 <= groundArea.x / 2 &&
+                          std::fabs(at.z) + std::fabs(area.y) / 2 <= groundArea.y / 2;
+    if (onGround)
+        Mesh(o, eng::MeshKind::Plane, ToColor(kMarking * kCover + groundColor * (1 - kCover)));
+    else
+        Mesh(o, eng::MeshKind::Plane, ToColor(kMarking, kCover));
 }
 
 void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
@@ -163,10 +175,11 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
         const eng::Vec2 area = ReadVec2(node, "size", {540, 620});  // width, length
         auto& ground = scene.CreateObject("Ground", &piece);
         ground.transform().localScale = {area.x, 1, area.y};
-        Mesh(ground, eng::MeshKind::Plane, ToColor(ReadVec3(node, "color", {0.42f, 0.74f, 0.36f})));
+        const Vec3 groundColor = ReadVec3(node, "color", {0.42f, 0.74f, 0.36f});
+        Mesh(ground, eng::MeshKind::Plane, ToColor(groundColor));
 
         int n = 0;
-        for (const json& z : List(node, "zones")) BuildZone(scene, piece, z, ++n);
+        for (const json& z : List(node, "zones")) BuildZone(scene, piece, z, ++n, area, groundColor);
         for (const json& r : List(node, "rings")) BuildRing(scene, piece, r, ++n);
         for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n);
         manager.terrains.push_back(piece.handle());
