@@ -45,9 +45,16 @@ int RunWindowed(Session& s, bool& windowFailed) {
         char* end = nullptr;
         const long v = std::strtol(band, &end, 10);
         if (*end == '\0' && v >= 16 && v <= 1 << 16)
-            ho.textBand = static_cast<int>(v);
+            ho.draw.textBand = static_cast<int>(v);
         else
             eng::Log::Error(std::string("window: SKIMBALL_TEXT_BAND=") + band + " is no band height, ignored");
+    }
+    // Draws every frame from scratch, to check that the drawing shortcuts change nothing.
+    if (const char* draw = std::getenv("SKIMBALL_DRAW"); draw && *draw) {
+        if (std::string(draw) == "plain")
+            ho.draw.shortcuts = false;
+        else
+            eng::Log::Error(std::string("window: SKIMBALL_DRAW=") + draw + " is not \"plain\", ignored");
     }
     ho.vsync = !lockstep;
     auto host = eng::sdl::SdlHost::Create(ho);
@@ -87,15 +94,15 @@ int RunWindowed(Session& s, bool& windowFailed) {
         host->UpdateAudio(s.scene);
         // Nobody looks at a screenshot run before its last frame, and drawing the race on a
         // software driver costs far more than playing it.
-        bool draw = done || o.screenshot.empty();
+        bool draw = done || o.screenshot.empty() || o.frameStats;
         // Paced, a frame that would show what the screen already shows is not drawn at all.
         if (draw) draw = host->Draw(s.scene, OverlayFor(s.channel), !lockstep);
         ++passes;
         drawn += draw;
         if (done && !o.screenshot.empty()) {
-            // Drawn once more, the same: a window keeps showing a still screen this way (its
-            // unchanged parts come from the cached layer), so the picture is what a player sees.
-            host->Draw(s.scene, OverlayFor(s.channel));
+            // Drawn again, the same, until it comes from what a window shows a still screen from
+            // (the world's copy and the panels' layer), so the picture is what a player sees.
+            for (int again = 0; again < 3; ++again) host->Draw(s.scene, OverlayFor(s.channel));
             if (eng::sdl::WritePng(o.screenshot, host->ReadPixels()))
                 eng::Log::Debug("screenshot: " + o.screenshot + " after " + std::to_string(s.frames) + " frames");
             else

@@ -17,7 +17,8 @@ bool Contains(float ox, float oy, float ow, float oh, float x, float y, float w,
 }
 }  // namespace
 
-Painter::Painter(const Shaders& shaders, TextCache& text) : shaders_(shaders), text_(text) {
+Painter::Painter(const Shaders& shaders, TextCache& text, bool layering)
+    : shaders_(shaders), text_(text), layering_(layering) {
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
 }
@@ -160,7 +161,7 @@ void Painter::Flush() {
 
     // A list that stays the same (an idle menu) is drawn once into a layer and the layer
     // reused; a list that changes every frame (a race's counters) is drawn directly.
-    if (same && !shown.empty()) {
+    if (layering_ && same && !shown.empty()) {
         if (!layerValid_ && BuildLayer(shown)) layerValid_ = true;
         if (layerValid_) {
             DrawLayer(shown);

@@ -19,7 +19,8 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 class Painter {
 public:
-    Painter(const Shaders& shaders, TextCache& text);
+    // Without layering every list is drawn as it is, every frame.
+    Painter(const Shaders& shaders, TextCache& text, bool layering = true);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -96,7 +97,8 @@ private:
     GLuint layerFbo_ = 0, layerTexture_ = 0;
     int layerWidth_ = 0, layerHeight_ = 0;
     bool layerValid_ = false, layerBroken_ = false;
-    bool layerOpaque_ = false;  // drawn over a full-screen opaque backdrop: it needs no blending
+    bool layerOpaque_ = false;
+    bool layering_;  // drawn over a full-screen opaque backdrop: it needs no blending
     int tilesX_ = 0, tilesY_ = 0;
     uint64_t previousDrops_ = 0;
     int previousWidth_ = 0, previousHeight_ = 0;

@@ -29,6 +29,7 @@ struct Renderer::Parts {
     std::vector<float> lastWorld;
     bool stillValid = false;
     ScreenCopy worldCopy;
+    bool shortcuts = true;
 
     ~Parts() {
         ui.reset();
@@ -49,7 +50,8 @@ namespace {
 constexpr int kMaxTextBand = 2048;
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images, int textBand) {
+std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text, ImageReader images,
+                                           const DrawOptions& options) {
     std::unique_ptr<Renderer> r(new Renderer());
     Parts& p = *r->parts_;
     p.shaders = Shaders::Create();
@@ -63,12 +65,13 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
                    "), text goes in textures of " + std::to_string(kMaxTextBand) + " pixels at most");
         maxTexture = kMaxTextBand;
     }
-    const int band = std::min({maxTexture, kMaxTextBand, textBand > 0 ? textBand : kMaxTextBand});
+    const int band = std::min({maxTexture, kMaxTextBand, options.textBand > 0 ? options.textBand : kMaxTextBand});
     p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band);
     Log::Debug("window: textures up to " + std::to_string(maxTexture) + " pixels, text in bands of " +
                std::to_string(band));
-    p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
-    p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures);
+    p.painter = std::make_unique<Painter>(*p.shaders, *p.text, options.shortcuts);
+    p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures, options.shortcuts);
+    p.shortcuts = options.shortcuts;
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
     // Labels are measured by the very texts that will be drawn (the cache keeps them).
     TextLayout::SetMeasurer([text = p.text.get()](const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
@@ -96,7 +99,7 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     std::vector<float> world = hidden ? std::vector<float>{} : p.world->Signature();
     const bool worldStill = !hidden && world == p.lastWorld;
     // The same world as the frame before: its picture goes under the panels.
-    const bool fromCopy = worldStill && p.worldCopy.Holds(w, h);
+    const bool fromCopy = p.shortcuts && worldStill && p.worldCopy.Holds(w, h);
     if (fromCopy) p.painter->Backdrop(p.worldCopy.texture(), p.worldCopy.generation());
     if (skipStill) {
         const bool still =
@@ -112,7 +115,7 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     p.lastWorld = std::move(world);
     p.world->DrawGathered(w, h, hidden || fromCopy);
     // Standing still a second frame: kept for the frames after, while it stays so.
-    if (worldStill && !fromCopy)
+    if (p.shortcuts && worldStill && !fromCopy)
         p.worldCopy.Capture(w, h);
     else if (!worldStill)
         p.worldCopy.Drop();

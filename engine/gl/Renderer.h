@@ -12,11 +12,20 @@
 
 namespace eng::gl {
 
+struct DrawOptions {
+    // Tall text goes in bands of at most this many pixels (0: as tall as any device allows;
+    // smaller only to try what small GPUs do).
+    int textBand = 0;
+    // Off: every frame drawn from scratch, every face of every mesh, lit per vertex; the same
+    // picture at a higher cost, to check that the shortcuts change nothing.
+    bool shortcuts = true;
+};
+
 class Renderer {
 public:
-    // Null (logged) when the driver refuses the shaders. Tall text goes in bands of at most
-    // textBand pixels (0: as tall as any device allows; smaller only to try what small GPUs do).
-    static std::unique_ptr<Renderer> Create(std::unique_ptr<TextRasteriser> text, ImageReader images, int textBand = 0);
+    // Null (logged) when the driver refuses the shaders.
+    static std::unique_ptr<Renderer> Create(std::unique_ptr<TextRasteriser> text, ImageReader images,
+                                            const DrawOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -82,7 +82,7 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
 }
 
 void SceneRenderer::SetCulling(const Item& item) {
-    const int want = !item.closed ? 0 : item.mirrored ? 2 : 1;
+    const int want = !item.closed || !shortcuts_ ? 0 : item.mirrored ? 2 : 1;
     if (want == culling_) return;
     if (want == 0) {
         glDisable(GL_CULL_FACE);
@@ -133,7 +133,7 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
     bool lit = item.lit;
     // A flat mesh is lit alike all over: its light goes into the colour, and the pixels are
     // shaded without it (where no channel would clamp, the very same colours).
-    if (lit && (item.mesh == MeshKind::Plane || item.mesh == MeshKind::Quad)) {
+    if (lit && shortcuts_ && (item.mesh == MeshKind::Plane || item.mesh == MeshKind::Quad)) {
         const float light =
             SunLight(t.rotation() * (item.mesh == MeshKind::Plane ? Vec3{0, 1, 0} : Vec3{0, 0, -1}));
         if (std::max({color.r, color.g, color.b}) * light <= 1) {

@@ -16,8 +16,9 @@ namespace eng::gl {
 
 class SceneRenderer {
 public:
-    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures)
-        : shaders_(shaders), meshes_(meshes), textures_(textures) {}
+    // Without shortcuts both faces of every mesh are drawn and every lit one is lit per vertex.
+    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures, bool shortcuts = true)
+        : shaders_(shaders), meshes_(meshes), textures_(textures), shortcuts_(shortcuts) {}
 
     // Clears to the camera's background (dark grey without a camera); draws the world unless
     // something in front hides all of it.
@@ -66,6 +67,7 @@ private:
     Color background_{};
     bool seen_ = false;  // a camera and a screen to draw on
     Mat4 viewProjection_;
+    bool shortcuts_;
     int culling_ = -1;  // what the GL state holds: off, outer faces, mirrored outer faces
 };
 

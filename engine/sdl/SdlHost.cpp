@@ -60,7 +60,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     host->renderer_ = gl ? gl : "";
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
-    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile), ReadPng, options.textBand);
+    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile), ReadPng, options.draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();

@@ -11,6 +11,7 @@
 
 #include "engine/Scene.h"
 #include "engine/gl/HostOverlay.h"
+#include "engine/gl/Renderer.h"
 #include "engine/sdl/Png.h"
 
 namespace eng::sdl {
@@ -23,7 +24,7 @@ struct HostOptions {
     std::string fontFile;  // empty: looked up through fontconfig
     bool vsync = true;
     bool audio = true;
-    int textBand = 0;  // tall text's band height; 0: what the device allows
+    gl::DrawOptions draw;
 };
 
 class SdlHost {

@@ -154,19 +154,65 @@ INSTANTIATE_TEST_SUITE_P(Game, Screens,
 
 namespace {
 
-// The policy panel opened and its text dragged up, shot at 540x960 with this before the command.
-std::optional<eng::gl::RgbaImage> ShootPolicy(e2e::Player& p, const std::string& name, const std::string& env) {
+// A first launch through this script, shot at 540x960 after so many frames with this before the
+// command; empty where no GL context can be made.
+std::optional<eng::gl::RgbaImage> Shoot(e2e::Player& p, const std::string& name, const std::string& script, int frames,
+                                        const std::string& env, bool everyFrame = false) {
     std::filesystem::remove(p.prefs());
     const std::filesystem::path png = p.dir() / (name + ".png");
-    const e2e::Launch l = p.Run({"--sdk", "default", "--seed", "7", "--size", "540x960", "--script",
-                                 p.Script("shot_policy.txt").string(), "--screenshot", png.string(), "--frames", "200"},
-                                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env);
+    std::vector<std::string> args{"--sdk",        "default",    "--seed",   "7", "--size", "540x960", "--script",
+                                  p.Script(script).string(), "--screenshot", png.string(), "--frames",
+                                  std::to_string(frames)};
+    // Measuring draws every frame on the way, not only the last.
+    if (everyFrame) args.push_back("--frame-stats");
+    const e2e::Launch l =
+        p.Run(args, "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env);
     if (l.Logged("window: none could be made")) return std::nullopt;
     EXPECT_EQ(l.status, 0) << l.command;
     EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
     auto image = eng::sdl::ReadPng(png);
     EXPECT_TRUE(image) << "no screenshot " << png;
     return image;
+}
+
+// The policy panel opened and its text dragged up.
+std::optional<eng::gl::RgbaImage> ShootPolicy(e2e::Player& p, const std::string& name, const std::string& env) {
+    return Shoot(p, name, "shot_policy.txt", 200, env);
+}
+
+// Pixels where some channel differs by more than this.
+int Differing(const eng::gl::RgbaImage& a, const eng::gl::RgbaImage& b, int by) {
+    int n = 0;
+    for (size_t at = 0; at + 3 < a.pixels.size() && at + 3 < b.pixels.size(); at += 4) {
+        bool differs = false;
+        for (size_t c = 0; c < 3; ++c) differs |= std::abs(a.pixels[at + c] - b.pixels[at + c]) > by;
+        n += differs;
+    }
+    return n;
+}
+
+// The drawing's shortcuts (the still world's copy, the panels' layer, culled far faces, the light
+// of flat meshes folded into their colour) must show what drawing everything afresh shows: on the
+// still menu (from the copy and the layer) and in a race drawn frame by frame from that menu on
+// (the copy given up as the camera moves).
+TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int frames;
+        bool everyFrame;
+    };
+    for (const Case& c : {Case{"menu", "shot_menu.txt", 120, false}, Case{"race", "shot_race.txt", 200, true}}) {
+        e2e::Player p;
+        const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame);
+        if (!fast) GTEST_SKIP() << "no GL context here";
+        const auto plain =
+            Shoot(p, std::string(c.name) + "_plain", c.script, c.frames, "SKIMBALL_DRAW=plain", c.everyFrame);
+        ASSERT_TRUE(fast && plain);
+        ASSERT_EQ(fast->pixels.size(), plain->pixels.size());
+        // A silhouette pixel or two may round the other way.
+        EXPECT_LE(Differing(*fast, *plain, 16), 540 * 960 / 2000) << c.name;
+    }
 }
 
 // The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
