@@ -37,6 +37,16 @@ AudioPlayer::~AudioPlayer() {
     }
 }
 
+void AudioPlayer::Prepare(Scene& scene) {
+    if (tried_) return;
+    for (auto& root : scene.roots())
+        for (auto* source : root->GetComponentsInChildren<AudioSource>(true))
+            if (source->clip == "music") {
+                Open();
+                return;
+            }
+}
+
 void AudioPlayer::Update(Scene& scene) {
     if (tried_ && !music_) return;
     float volume = -1;

@@ -1,8 +1,8 @@
 #pragma once
 // Background music through SDL_mixer: the music file loops while any audio source with the clip
 // "music" is playing. Without an audio device the game carries on silently. The device is opened
-// when music is first wanted, so a launch that never plays (the menu, a screenshot) neither waits
-// for it nor for its shutdown.
+// while loading when the scene has music, else when music is first wanted, so a launch without
+// music (a screenshot) neither waits for it nor for its shutdown.
 #include <filesystem>
 
 #include "engine/Scene.h"
@@ -20,6 +20,9 @@ public:
 
     // Starts or stops the music to match the scene's audio sources.
     void Update(Scene& scene);
+    // Opens the device now, while loading, if the scene holds the music at all (playing or not),
+    // so that starting it later costs a frame nothing.
+    void Prepare(Scene& scene);
     bool playing() const { return playing_; }
 
 private:

@@ -84,6 +84,7 @@ bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, bool skipStill) {
 }
 
 void SdlHost::Prepare(Scene& scene, const HostOverlay& overlay) {
+    if (parts_->audio) parts_->audio->Prepare(scene);
     parts_->renderer->Prepare(scene, Screen::width(), Screen::height(), overlay);
 }
 

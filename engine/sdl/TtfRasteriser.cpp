@@ -51,21 +51,20 @@ TtfRasteriser::TtfRasteriser(const std::string& fontFile) {
 }
 
 TtfRasteriser::~TtfRasteriser() {
-    for (auto& [size, font] : fonts_)
+    for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
 }
 
 TTF_Font* TtfRasteriser::Font(int pixelSize, bool bold) {
     if (!Available()) return nullptr;
-    TTF_Font* font = nullptr;
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
-        font = it->second;
-    } else {
-        font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-        if (!font) Log::Error("text: cannot open " + fontFile_ + ": " + TTF_GetError());
-        fonts_[pixelSize] = font;
-    }
-    if (font) TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    const std::pair<int, bool> key{pixelSize, bold};
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (!font)
+        Log::Error("text: cannot open " + fontFile_ + ": " + TTF_GetError());
+    else
+        TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    fonts_[key] = font;
     return font;
 }
 

@@ -2,6 +2,7 @@
 // The desktop's text: SDL_ttf with a Chinese font found through fontconfig (or given).
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/gl/TextRasteriser.h"
 
@@ -25,7 +26,8 @@ private:
     TTF_Font* Font(int pixelSize, bool bold);
 
     std::string fontFile_;
-    std::map<int, TTF_Font*> fonts_;
+    // One font per size and style: changing a font's style empties its glyph cache.
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 
 }  // namespace eng::sdl
