@@ -30,6 +30,9 @@ struct Renderer::Parts {
     bool stillValid = false;
     ScreenCopy worldCopy;
     bool shortcuts = true;
+    bool drawnOnce = false;  // something is on screen to go on showing
+    int waits = 0;           // frames in a row that kept the picture before them
+    int sceneLoads = -1;     // of the scene last looked at
 
     ~Parts() {
         ui.reset();
@@ -84,15 +87,45 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
 
 void Renderer::Invalidate() { parts_->stillValid = false; }
 
+namespace {
+// New text is made for at most this long in a frame (a panel of names and scores takes longer);
+// the rest waits for the next frames, which keep showing the last picture until the text is made,
+// at most kMaxWaits frames in a row.
+constexpr double kTextSecondsPerFrame = 0.003;
+constexpr int kMaxWaits = 4;
+}  // namespace
+
 bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool skipStill) {
     Parts& p = *parts_;
+    // A frame may wait only where a picture is on screen to go on showing.
+    const bool mayWait = p.drawnOnce && p.waits < kMaxWaits;
+    auto wait = [&p] {
+        p.painter->Discard();
+        p.text->SetBudget(0);
+        ++p.waits;
+        p.stillValid = false;
+        return false;
+    };
+    // A frame that built a new scene has done enough: it makes the new scene's textures and the
+    // texts it shows, and the next frame draws the new scene.
+    const bool loaded = p.sceneLoads != scene.loadCount();
+    p.sceneLoads = scene.loadCount();
     p.text->BeginFrame();
+    p.text->SetBudget(mayWait ? kTextSecondsPerFrame : 0);
+    if (loaded && mayWait) {
+        p.world->Prepare(scene);
+        p.painter->Begin(w, h);
+        p.ui->DrawCanvases(scene, false);
+        return wait();
+    }
     // The flat passes are listed first: when they hide the whole screen the world is not drawn.
     p.painter->Begin(w, h);
     if (const auto age = SceneRenderer::FlashAge()) p.ui->DrawFlash(w, h, static_cast<float>(*age));
     p.ui->DrawFloatingTexts(scene);
     p.ui->DrawCanvases(scene, false);
     p.ui->DrawOverlay(overlay, w, h);
+    if (p.text->putOff()) return wait();
+    p.text->SetBudget(0);
     // A world hidden behind a full-screen panel is not looked at, nor compared.
     const bool hidden = p.painter->CoversScreen();
     if (!hidden) p.world->Gather(scene, w, h);
@@ -107,6 +140,7 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
         p.stillValid = true;
         if (still) {
             p.painter->Discard();
+            p.waits = 0;
             return false;
         }
     } else {
@@ -120,6 +154,8 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     else if (!worldStill)
         p.worldCopy.Drop();
     p.painter->Flush();
+    p.drawnOnce = true;
+    p.waits = 0;
     return true;
 }
 

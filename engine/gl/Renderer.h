@@ -30,8 +30,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // False when `skipStill` and the frame would show exactly what the last one drawn showed:
-    // nothing is drawn then, and the host keeps showing that frame (an idle menu costs nothing).
+    // False when nothing is drawn and the host keeps showing the frame drawn last: with `skipStill`
+    // when the frame would show just what that one showed (an idle menu costs nothing), and in the
+    // one frame after a scene was built or in which much new text was made (the next draws it).
     bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight, bool skipStill = false);
     // The next Draw draws whatever it shows (the window was exposed, resized or restored).
     void Invalidate();

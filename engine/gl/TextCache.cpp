@@ -1,6 +1,7 @@
 #include "engine/gl/TextCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         it->second.lastUse = clock_;
         return it->second.text;
     }
+    if (budget_ > 0 && makingSeconds_ >= budget_) {
+        putOff_ = true;
+        return none_;
+    }
+    const auto start = std::chrono::steady_clock::now();
     Trim();
     Entry& entry = cache_[key];
     entry.lastUse = clock_;
@@ -77,6 +83,7 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         image && image->width > 0 && image->height > 0 &&
         image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
         entry.text = Upload(std::move(*image));
+    makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return entry.text;
 }
 

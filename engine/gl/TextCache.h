@@ -36,7 +36,15 @@ public:
 
     bool Available() const { return rasteriser_ && rasteriser_->Available(); }
     // Texts used since the last call are never dropped: a frame's drawing list may still use them.
-    void BeginFrame() { frameStart_ = clock_ + 1; }
+    void BeginFrame() {
+        frameStart_ = clock_ + 1;
+        makingSeconds_ = 0;
+        putOff_ = false;
+    }
+    // Once this many seconds since BeginFrame went into making new texts, further new texts are
+    // not made (Get gives none, and putOff() tells) until the budget is lifted (0).
+    void SetBudget(double seconds) { budget_ = seconds; }
+    bool putOff() const { return putOff_; }
 
     // The textures for this text, wrapped to maxWidth pixels (0: no wrapping); no bands when
     // nothing can be drawn.
@@ -61,6 +69,8 @@ private:
     uint64_t clock_ = 0;
     uint64_t frameStart_ = 0;
     uint64_t drops_ = 0;
+    double makingSeconds_ = 0, budget_ = 0;
+    bool putOff_ = false;
     TextTexture none_{};
 };
 

@@ -129,7 +129,7 @@ void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha,
     if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !includeHidden)
         alpha *= group->alpha;
     if (alpha <= 0.001f) return;
-    DrawNode(object, canvas, alpha);
+    DrawNode(object, canvas, alpha, includeHidden);
     // A scroll view shows its content only inside itself.
     const auto* scroll = object.GetComponent<ScrollRect>();
     const auto* rect = object.GetComponent<RectTransform>();
@@ -142,9 +142,10 @@ void UiRenderer::DrawTree(GameObject& object, const Canvas& canvas, float alpha,
     if (clip) painter_.PopClip();
 }
 
-void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha) {
+void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha, bool preparing) {
     auto* rect = object.GetComponent<RectTransform>();
     if (!rect) return;
+    const auto tint = [&](Color c) { return preparing ? Color{c.r, c.g, c.b, 1} : Faded(c, alpha); };
     const ScreenBox box = ToScreen(canvas, rect->CanvasRect());
     const float s = canvas.scaleFactor();
 
@@ -153,9 +154,9 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
         if (IsBackdrop(canvas, box) && image->sprite.empty() && fill >= 1) {
             // A plain layer over the whole canvas is a backdrop: it covers the letterbox too.
             painter_.Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
-                          Faded(image->color, alpha));
+                          tint(image->color));
         } else {
-            painter_.Rect(box.x, box.y, box.w * fill, box.h, Faded(image->color, alpha), &textures_.Get(image->sprite),
+            painter_.Rect(box.x, box.y, box.w * fill, box.h, tint(image->color), &textures_.Get(image->sprite),
                           fill);
         }
     }
@@ -176,7 +177,7 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha)
     }
     if (auto* label = object.GetComponent<Label>(); label && label->enabled()) {
         painter_.Text(label->text, box.x, box.y, box.w, box.h, static_cast<float>(label->fontSize) * s,
-                      Faded(label->color, alpha), label->bold, HAlign(label->alignment), VAlign(label->alignment),
+                      tint(label->color), label->bold, HAlign(label->alignment), VAlign(label->alignment),
                       true);
     }
     if (auto* stick = object.GetComponent<Joystick>(); stick && stick->enabled() && stick->dragging()) {

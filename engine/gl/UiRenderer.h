@@ -30,7 +30,8 @@ public:
 
 private:
     void DrawTree(GameObject& object, const Canvas& canvas, float alpha, bool includeHidden);
-    void DrawNode(GameObject& object, const Canvas& canvas, float alpha);
+    // Preparing, faded-out things are drawn opaque so that their text and images are made too.
+    void DrawNode(GameObject& object, const Canvas& canvas, float alpha, bool preparing);
 
     static constexpr int kRamp = 64;
     Painter& painter_;

@@ -234,6 +234,25 @@ TEST(StillScreen, AnIdleMenuIsNotDrawnAgain) {
     EXPECT_LT(drawn * 4, passes) << drawn << " of " << passes << " frames drawn on a still menu";
 }
 
+// A frame that builds a scene, or would make much new text, keeps the last picture and the next
+// draws: over a run won and collected (the scene built again) a few frames wait, never a stretch.
+TEST(StillScreen, AWholeRunWaitsAFewFramesAtMost) {
+    e2e::Player p;
+    const e2e::Launch l = p.Run({"--sdk", "default", "--seed", "7", "--frame-stats", "--script",
+                                 p.Script("win_collect.txt", {{"@COLLECT@", "WinCollectBtn"}}).string()},
+                                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    if (l.Logged("window: none could be made")) GTEST_SKIP() << "no GL context here: " << l.command;
+    ASSERT_EQ(l.status, 0) << l.command;
+    EXPECT_TRUE(l.ScriptErrors().empty()) << l.ScriptErrors().front();
+    EXPECT_EQ(l.Int("switch_terrain"), 1) << "the run was not collected";
+    long drawn = -1, passes = -1;
+    for (const auto& line : l.log)
+        if (std::sscanf(line.c_str(), "[debug] window: drew %ld of %ld display frames", &drawn, &passes) == 2) break;
+    ASSERT_GT(passes, 1000) << l.command;
+    EXPECT_GE(passes - drawn, 1) << "the frame that built the scene again was drawn too";
+    EXPECT_LE(passes - drawn, 12) << drawn << " of " << passes << " frames drawn";
+}
+
 TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
     eng::Screen::SetSize(540, 960);
     e2e::Player p;
