@@ -161,7 +161,7 @@ void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
     auto& box = o.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = ColliderSize({2 * r, 2 * r, 2}, scale);
-    Mesh(o, eng::MeshKind::Ring, {1, 0.85f, 0.2f, 1}, "ring");
+    Mesh(o, eng::MeshKind::Ring, {1, 0.85f, 0.2f, 1}, "ring_band");
 }
 
 TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {

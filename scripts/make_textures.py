@@ -281,6 +281,13 @@ def ring_tex(x, y):
     return col + (255 * a,)
 
 
+def ring_band(x, y):
+    # The ring icon's colours with every pixel opaque, wrapped round the solid ring mesh: a
+    # browser reading an image drops the colour of its transparent pixels, which would turn most
+    # of the mesh black there.
+    return ring_tex(x, y)[:3] + (255,)
+
+
 def shadow(x, y):
     d = math.hypot((x - 64) / 62, (y - 32) / 30)
     a = max(0.0, 1 - d) ** 1.5
@@ -310,6 +317,7 @@ def main():
     save("ui_joystick_base.png", shape(128, 128, joystick_base))
     save("ui_joystick_knob.png", shape(64, 64, joystick_knob))
     save("ring.png", shape(128, 128, ring_tex))
+    save("ring_band.png", shape(128, 128, ring_band))
     save("shadow.png", shape(128, 64, shadow))
 
 
