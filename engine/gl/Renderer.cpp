@@ -179,6 +179,8 @@ void Renderer::Prepare(Scene& scene, int w, int h, const HostOverlay& overlay) {
     for (int pass = 0; pass < 4; ++pass) Draw(scene, overlay, w, h);
     glFinish();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // None of it was shown: the first frame must draw.
+    p.drawnOnce = false;
 }
 
 size_t Renderer::lastScreenDraws() const { return parts_->painter->drawCalls(); }
