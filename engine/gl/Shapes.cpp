@@ -18,6 +18,22 @@ void AddFace(MeshData& d, Vec3 n, Vec3 u, Vec3 v) {
     }
     for (uint16_t i : {0, 1, 2, 0, 2, 3}) d.indices.push_back(static_cast<uint16_t>(base + i));
 }
+
+// Two triangles for each cell of a (rows + 1) x (cols + 1) grid of vertices, row by row, all wound
+// alike; `reversed` winds them the other way.
+void AddGrid(MeshData& d, int rows, int cols, bool reversed) {
+    const int row = cols + 1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const auto a = static_cast<uint16_t>(r * row + c), b = static_cast<uint16_t>(a + row);
+            const auto a1 = static_cast<uint16_t>(a + 1), b1 = static_cast<uint16_t>(b + 1);
+            if (reversed)
+                d.indices.insert(d.indices.end(), {a, a1, b, a1, b1, b});
+            else
+                d.indices.insert(d.indices.end(), {a, b, a1, a1, b, b1});
+        }
+}
+
 }  // namespace
 
 MeshData MakeBox() {
@@ -43,14 +59,7 @@ MeshData MakeSphere(int rings, int segments) {
                                   static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
-    const int row = segments + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + row);
-            for (uint16_t i :
-                 {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)})
-                d.indices.push_back(i);
-        }
+    AddGrid(d, rings, segments, false);
     return d;
 }
 
@@ -67,15 +76,8 @@ MeshData MakeTorus(float major, float minor, int rings, int sides) {
                                   static_cast<float>(s) / static_cast<float>(sides)});
         }
     }
-    // Wound like the sphere's outer faces, which this ring's parametrisation turns the other way.
-    const int row = sides + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < sides; ++s) {
-            const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + row);
-            for (uint16_t i :
-                 {a, static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1), b})
-                d.indices.push_back(i);
-        }
+    // This ring's parametrisation turns the other way from the sphere's.
+    AddGrid(d, rings, sides, true);
     return d;
 }
 
