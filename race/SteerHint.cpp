@@ -21,10 +21,9 @@ void SteerHint::Update() {
         Show(false);
         return;
     }
-    const int shown = eng::PlayerPrefs::GetInt(kShownRuns, 0);
     if (!counted_) {
         counted_ = true;
-        if (shown < kRuns) {
+        if (const int shown = eng::PlayerPrefs::GetInt(kShownRuns, 0); shown < kRuns) {
             eng::PlayerPrefs::SetInt(kShownRuns, shown + 1);
             time_ = 0;
             Show(true);

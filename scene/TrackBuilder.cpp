@@ -141,10 +141,8 @@ void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
     constexpr float kCover = 0.8f;
     const bool onGround = std::fabs(at.x) + std::fabs(area.x) / 2 <= groundArea.x / 2 &&
                           std::fabs(at.z) + std::fabs(area.y) / 2 <= groundArea.y / 2;
-    if (onGround)
-        Mesh(o, eng::MeshKind::Plane, ToColor(kMarking * kCover + groundColor * (1 - kCover)));
-    else
-        Mesh(o, eng::MeshKind::Plane, ToColor(kMarking, kCover));
+    Mesh(o, eng::MeshKind::Plane,
+         onGround ? ToColor(kMarking * kCover + groundColor * (1 - kCover)) : ToColor(kMarking, kCover));
 }
 
 void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {

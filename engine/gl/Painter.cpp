@@ -51,7 +51,8 @@ void Painter::Quad(float x, float y, float w, float h, Color color, const Textur
 
 void Painter::Backdrop(const Texture& texture, uint32_t version) {
     if (!texture.id) return;
-    Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1, 1, 0};
+    Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1,
+              1, 0};
     c.version = version;
     commands_.insert(commands_.begin(), c);
 }
@@ -135,8 +136,7 @@ void Painter::Discard() { commands_.clear(); }
 
 void Painter::Flush() {
     drawCalls_ = 0;
-    const bool same = commands_ == previous_ && width_ == previousWidth_ && height_ == previousHeight_ &&
-                      text_.drops() == previousDrops_;
+    const bool same = SameAsLast();
     previousDrops_ = text_.drops();
     previousWidth_ = width_;
     previousHeight_ = height_;
@@ -164,7 +164,7 @@ void Painter::Flush() {
     if (layering_ && same && !shown.empty()) {
         if (!layerValid_ && BuildLayer(shown)) layerValid_ = true;
         if (layerValid_) {
-            DrawLayer(shown);
+            DrawLayer();
             std::swap(previous_, commands_);
             commands_.clear();
             return;
@@ -310,8 +310,7 @@ bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
     return true;
 }
 
-void Painter::DrawLayer(const std::vector<const Command*>& shown) {
-    (void)shown;
+void Painter::DrawLayer() {
     vertices_.clear();
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     // One quad per run of touched tiles in a row; the layer's rows run bottom up.

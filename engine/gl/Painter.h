@@ -82,7 +82,7 @@ private:
     size_t Upload(const std::vector<ScreenVertex>& vertices);  // quads uploaded
     void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
     bool BuildLayer(const std::vector<const Command*>& shown);
-    void DrawLayer(const std::vector<const Command*>& shown);
+    void DrawLayer();
     void ReleaseLayer();
 
     const Shaders& shaders_;
@@ -97,8 +97,8 @@ private:
     GLuint layerFbo_ = 0, layerTexture_ = 0;
     int layerWidth_ = 0, layerHeight_ = 0;
     bool layerValid_ = false, layerBroken_ = false;
-    bool layerOpaque_ = false;
-    bool layering_;  // drawn over a full-screen opaque backdrop: it needs no blending
+    bool layerOpaque_ = false;  // drawn over a full-screen opaque backdrop: it needs no blending
+    bool layering_;
     int tilesX_ = 0, tilesY_ = 0;
     uint64_t previousDrops_ = 0;
     int previousWidth_ = 0, previousHeight_ = 0;

@@ -130,13 +130,13 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool
     const bool hidden = p.painter->CoversScreen();
     if (!hidden) p.world->Gather(scene, w, h);
     std::vector<float> world = hidden ? std::vector<float>{} : p.world->Signature();
-    const bool worldStill = !hidden && world == p.lastWorld;
+    const bool sameWorld = world == p.lastWorld;
+    const bool worldStill = !hidden && sameWorld;
     // The same world as the frame before: its picture goes under the panels.
     const bool fromCopy = p.shortcuts && worldStill && p.worldCopy.Holds(w, h);
     if (fromCopy) p.painter->Backdrop(p.worldCopy.texture(), p.worldCopy.generation());
     if (skipStill) {
-        const bool still =
-            p.stillValid && !SceneRenderer::FlashAge() && p.painter->SameAsLast() && world == p.lastWorld;
+        const bool still = p.stillValid && sameWorld && !SceneRenderer::FlashAge() && p.painter->SameAsLast();
         p.stillValid = true;
         if (still) {
             p.painter->Discard();

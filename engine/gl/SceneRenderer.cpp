@@ -134,8 +134,7 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
     // A flat mesh is lit alike all over: its light goes into the colour, and the pixels are
     // shaded without it (where no channel would clamp, the very same colours).
     if (lit && shortcuts_ && (item.mesh == MeshKind::Plane || item.mesh == MeshKind::Quad)) {
-        const float light =
-            SunLight(t.rotation() * (item.mesh == MeshKind::Plane ? Vec3{0, 1, 0} : Vec3{0, 0, -1}));
+        const float light = SunLight(t.rotation() * (item.mesh == MeshKind::Plane ? Vec3{0, 1, 0} : Vec3{0, 0, -1}));
         if (std::max({color.r, color.g, color.b}) * light <= 1) {
             color = {color.r * light, color.g * light, color.b * light, color.a};
             lit = false;

@@ -13,8 +13,7 @@ ScreenCopy::~ScreenCopy() {
 bool ScreenCopy::Capture(int width, int height) {
     valid_ = false;
     if (broken_ || width <= 0 || height <= 0) return false;
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     if (!texture_.id || texture_.width != width || texture_.height != height) {
         if (!texture_.id) glGenTextures(1, &texture_.id);
         glBindTexture(GL_TEXTURE_2D, texture_.id);

@@ -156,8 +156,7 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha,
             painter_.Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
                           tint(image->color));
         } else {
-            painter_.Rect(box.x, box.y, box.w * fill, box.h, tint(image->color), &textures_.Get(image->sprite),
-                          fill);
+            painter_.Rect(box.x, box.y, box.w * fill, box.h, tint(image->color), &textures_.Get(image->sprite), fill);
         }
     }
     if (auto* field = object.GetComponent<InputField>(); field && field->enabled()) {
@@ -177,8 +176,7 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha,
     }
     if (auto* label = object.GetComponent<Label>(); label && label->enabled()) {
         painter_.Text(label->text, box.x, box.y, box.w, box.h, static_cast<float>(label->fontSize) * s,
-                      tint(label->color), label->bold, HAlign(label->alignment), VAlign(label->alignment),
-                      true);
+                      tint(label->color), label->bold, HAlign(label->alignment), VAlign(label->alignment), true);
     }
     if (auto* stick = object.GetComponent<Joystick>(); stick && stick->enabled() && stick->dragging()) {
         const float base = stick->radius * 2.2f * s, knob = stick->radius * 0.9f * s;

@@ -160,9 +160,9 @@ std::optional<eng::gl::RgbaImage> Shoot(e2e::Player& p, const std::string& name,
                                         const std::string& env, bool everyFrame = false) {
     std::filesystem::remove(p.prefs());
     const std::filesystem::path png = p.dir() / (name + ".png");
-    std::vector<std::string> args{"--sdk",        "default",    "--seed",   "7", "--size", "540x960", "--script",
-                                  p.Script(script).string(), "--screenshot", png.string(), "--frames",
-                                  std::to_string(frames)};
+    std::vector<std::string> args{"--sdk",        "default",    "--seed",   "7",
+                                  "--size",       "540x960",    "--script", p.Script(script).string(),
+                                  "--screenshot", png.string(), "--frames", std::to_string(frames)};
     // Measuring draws every frame on the way, not only the last.
     if (everyFrame) args.push_back("--frame-stats");
     const e2e::Launch l =
