@@ -69,8 +69,19 @@ void Session::TickChannel(float seconds, bool unattended) {
     }
 }
 
+void Session::Idle() {
+    if (!eng::Application::pausedByPlayerOnly()) return;
+    if (script) script->BeforeFrame(scene);
+    scene.TickInterface();
+    // Counted, so a frame limit ends a run the player left paused.
+    ++frames;
+}
+
 void Session::Pass(bool unattended) {
-    if (!Paused()) Step();
+    if (!Paused())
+        Step();
+    else
+        Idle();
     // Game time, so a headless run repeats exactly; a covered game waits as many frames.
     TickChannel(eng::Time::kFrame, unattended);
 }

@@ -51,11 +51,15 @@ struct Session {
     // video is an activity on top of it), resumes it once uncovered; true while paused for any
     // reason. Loops run no Step while it is true.
     bool Paused();
+    // While the player alone holds the game paused: the script's input, then an interface frame,
+    // so the pause panel answers. Anything else holding the pause: nothing.
+    void Idle();
     // Advances the channel. With nobody at the screen (headless, a screenshot, the pilot or a
     // script playing), an interstitial closes itself after kUnattendedInterstitial seconds.
     void TickChannel(float seconds, bool unattended);
     static constexpr float kUnattendedInterstitial = 1.0f;
-    // One pass of a lockstep loop: a game frame unless paused, then the channel by one frame.
+    // One pass of a lockstep loop: a game frame (an interface frame when paused), then the
+    // channel by one frame.
     void Pass(bool unattended);
     // Quit asked, the channel closes the game (its terms were refused), frame limit reached, or
     // the pilot (or, when nothing else limits the run, the script) is through.

@@ -35,6 +35,7 @@ std::optional<eng::KeyCode> ScriptRunner::KeyByName(const std::string& name) {
         {"S", K::S},
         {"D", K::D},
         {"Space", K::Space},
+        {"P", K::P},
     };
     auto it = keys.find(name);
     if (it == keys.end()) return std::nullopt;

@@ -150,6 +150,7 @@ void Frame() {
     // does not replay as a burst, and time spent paused (hidden, or an advert over the game) is
     // not made up afterwards.
     a.pending = a.session.Paused() ? 0 : std::min(a.pending + real, 0.25);
+    if (a.session.Paused()) a.session.Idle();
     while (a.pending >= eng::Time::kFrame && !a.session.Done(true) && !a.session.Paused()) {
         GameManager* gm = GameManager::_gameManager;
         if (a.flight && (a.flying || (gm && gm->gameState == GameState::Playing))) a.flying = (*a.flight)(scene);

@@ -84,6 +84,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
             // A long stall (a dragged window, a breakpoint) does not replay as a burst of frames;
             // time spent paused is not made up afterwards.
             pending = s.Paused() ? 0 : std::min(pending + real, 0.25);
+            if (s.Paused()) s.Idle();
             while (pending >= eng::Time::kFrame && !s.Done(true) && !s.Paused()) {
                 s.Step();
                 pending -= eng::Time::kFrame;

@@ -53,16 +53,24 @@ std::string Application::persistentDataPath() {
 
 void Application::SetPersistentDataPath(const std::filesystem::path& folder) { Override() = folder; }
 
+namespace {
+// The player's pause is the game's own: nothing went away, so nobody is told.
+constexpr unsigned kAway = ~static_cast<unsigned>(PauseReason::Player);
+}  // namespace
+
 void Application::SetPaused(PauseReason reason, bool on) {
-    const bool was = isPaused();
+    const bool wasAway = (PauseReasons() & kAway) != 0;
     const auto bit = static_cast<unsigned>(reason);
     PauseReasons() = on ? (PauseReasons() | bit) : (PauseReasons() & ~bit);
-    if (isPaused() != was) Scene::Current().SetPaused(!was);
+    const bool away = (PauseReasons() & kAway) != 0;
+    if (away != wasAway) Scene::Current().SetPaused(away);
 }
 
 bool Application::isPaused() { return PauseReasons() != 0; }
 
 bool Application::isPaused(PauseReason reason) { return (PauseReasons() & static_cast<unsigned>(reason)) != 0; }
+
+bool Application::pausedByPlayerOnly() { return PauseReasons() == static_cast<unsigned>(PauseReason::Player); }
 
 void Application::ResetForTests() { PauseReasons() = 0; }
 

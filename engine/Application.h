@@ -9,6 +9,7 @@ namespace eng {
 enum class PauseReason : unsigned {
     Background = 1,  // the host put the app away (minimised, another app in front)
     Covered = 2,     // a platform activity covers the game (a full-screen advert)
+    Player = 4,      // the player paused the run; the app itself stays in front
 };
 
 class Application {
@@ -22,12 +23,16 @@ public:
     // ~/.local/state/skimball. Not made here.
     static std::filesystem::path stateFolder();
 
-    // Sets or clears one reason. When the app goes from running to paused or back, every
-    // component of the current scene hears OnApplicationPause. While paused the frame loops run
-    // no game frame: no game time passes and the game takes no input.
+    // Sets or clears one reason. While paused the frame loops run no game frame: no game time
+    // passes and the game takes no input. When the app goes away or comes back (the window or an
+    // advert, not the player's own pause), every component of the current scene hears
+    // OnApplicationPause. Paused by the player alone, the loops still run interface frames
+    // (Scene::TickInterface), so the pause panel can be pressed.
     static void SetPaused(PauseReason reason, bool on);
     static bool isPaused();
     static bool isPaused(PauseReason reason);
+    // Paused, and by nothing but the player.
+    static bool pausedByPlayerOnly();
     static void ResetForTests();
 };
 

@@ -15,6 +15,8 @@
 //    after that every Handle to it reads empty.
 //  - Contacts are reported once per physics step, before Update; pause/resume and quit reach
 //    every live component.
+//  - OnPausedFrame: instead of Update, while the player holds the game paused, once per
+//    interface frame (no game time passes) for started, active and enabled components.
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ public:
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    virtual void OnPausedFrame() {}
 
     // The physics step asks every component each frame; a virtual answer is far cheaper than a
     // dynamic_cast there.

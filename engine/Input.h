@@ -7,7 +7,7 @@
 
 namespace eng {
 
-enum class KeyCode { Escape, Home, Return, Backspace, Left, Right, Up, Down, W, A, S, D, Space };
+enum class KeyCode { Escape, Home, Return, Backspace, Left, Right, Up, Down, W, A, S, D, Space, P };
 
 class Input {
 public:

@@ -417,6 +417,17 @@ void Scene::Tick() {
     Input::EndFrame();
 }
 
+void Scene::TickInterface() {
+    inFrame_ = true;
+    EventSystem::Process(*this);
+    const auto order = ComponentsInOrder();
+    for (Component* c : order)
+        if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, "OnPausedFrame", [&] { c->OnPausedFrame(); });
+    FlushDestroyed();
+    inFrame_ = false;
+    Input::EndFrame();
+}
+
 void Scene::RunSeconds(float seconds) {
     const int frames = static_cast<int>(seconds / Time::kFrame + 0.5f);
     RunFrames(frames);

@@ -61,6 +61,10 @@ public:
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
 
     void Tick();
+    // A frame without game time while the player holds the game paused: queued messages wait,
+    // the interface takes the pointer, OnPausedFrame runs, destroyed objects are freed, and the
+    // frame's input is cleared. Nothing moves and no routine or tween steps.
+    void TickInterface();
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) Tick();
     }

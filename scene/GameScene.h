@@ -28,6 +28,8 @@ void BuildShop(SceneContext& ctx);
 void BuildLogin(SceneContext& ctx);
 // Settings, policy, agreement, contact and help panels with their buttons.
 void BuildPanels(SceneContext& ctx);
+// The in-race display's pause button and the pause panel over everything.
+void BuildPause(SceneContext& ctx);
 
 void BuildGameScene(eng::Scene& scene);
 // Registers "Game" with the scene; the executable and the tests load it.

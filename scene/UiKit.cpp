@@ -32,4 +32,21 @@ eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Col
     return label;
 }
 
+eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
+                        eng::Vec2 pos, eng::Vec2 size, eng::Color color, int fontSize) {
+    auto& o = Rect(parent, name, anchor, pos, size);
+    Picture(o, "ui_button", color);
+    Text(Rect(o, "Label", kCenter, {0, 0}, {size.x - 20, size.y - 20}), caption, fontSize);
+    return o.AddComponent<eng::Button>();
+}
+
+eng::GameObject& ModalDialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size) {
+    auto& panel = Full(canvas, name);
+    Picture(panel, "", {0.02f, 0.03f, 0.08f, 0.78f});
+    auto& dialog = Rect(panel, "Dialog", kCenter, {0, 0}, size);
+    Picture(dialog, "ui_panel", {0.12f, 0.16f, 0.34f, 0.97f});
+    Text(Rect(dialog, "Title", {0.5f, 1}, {0, -80}, {size.x - 120, 100}), title, 64, kGold);
+    return panel;
+}
+
 }  // namespace scene::kit

@@ -174,6 +174,8 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
                 stick(up_, KeyCode::W);
             else if (!typing && k == SDLK_s)
                 stick(down_, KeyCode::S);
+            else if (!typing && k == SDLK_p)
+                key(KeyCode::P);
             break;
         }
         default:

@@ -307,6 +307,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         return stick(p.up, KeyCode::W);
     else if (k == "s" || k == "S")
         return stick(p.down, KeyCode::S);
+    else if (k == "p" || k == "P")
+        key(KeyCode::P);
     else
         return EM_FALSE;
     return EM_TRUE;

@@ -1,7 +1,10 @@
-// The frame loop under the simulated channel's full-screen adverts: the race waits beneath them.
+// The frame loop under the simulated channel's full-screen adverts and the player's own pause:
+// the race waits beneath them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/GameLoop.h"
 #include "engine/Application.h"
@@ -117,6 +120,95 @@ TEST_F(GameLoopTest, CoveringAndTheBackgroundPauseOnceAndResumeWhenBothAreGone) 
     EXPECT_EQ(resumes, 0);
     eng::Application::SetPaused(eng::PauseReason::Background, false);
     EXPECT_EQ(resumes, 1);
+}
+
+class PlayersPauseTest : public GameLoopTest {
+protected:
+    // A finger on a button, pressed and lifted over two passes of the loop.
+    void TapOn(const char* name) {
+        const eng::GameObject* o = scene().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const auto at = eng::EventSystem::ScreenCenter(*o);
+        ASSERT_TRUE(at.has_value());
+        ASSERT_EQ(eng::EventSystem::HitTest(scene(), *at), o) << name << " is covered";
+        eng::Input::PointerDown(*at);
+        session->Pass(false);
+        eng::Input::PointerUp(*at);
+        session->Pass(false);
+    }
+    void Key(eng::KeyCode k) {
+        eng::Input::KeyDown(k);
+        session->Pass(false);
+        eng::Input::KeyUp(k);
+    }
+    static bool PanelShown() {
+        const eng::GameObject* p = scene().FindIncludingInactive("PausePanel");
+        return p && p->activeInHierarchy();
+    }
+};
+
+TEST_F(PlayersPauseTest, TenSecondsOfRealTimeAndATripToTheBackgroundMoveNothingAndPayNothing) {
+    struct Listener : eng::Component {
+        int heard = 0;
+        void OnApplicationPause(bool) override { ++heard; }
+    };
+    auto& listener = scene().CreateObject("Listener").AddComponent<Listener>();
+    Passes(0.5f);
+    TapOn("PauseBtn");
+    ASSERT_TRUE(eng::Application::isPaused(eng::PauseReason::Player));
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(listener.heard, 0) << "the player's pause is no trip away";
+    const float z = BallZ();
+    const double t = eng::Time::time();
+    const int coin = eng::PlayerPrefs::GetInt("Coin", 0);
+    const int runGold = game->CurrentCollectedCoin;
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool wentAway = false;
+    while (Clock::now() - start < std::chrono::seconds(10)) {
+        if (!wentAway && Clock::now() - start > std::chrono::seconds(5)) {
+            wentAway = true;
+            eng::Application::SetPaused(eng::PauseReason::Background, true);
+            session->Pass(false);
+            eng::Application::SetPaused(eng::PauseReason::Background, false);
+            if (channel.State().interstitialShowing) channel.CloseInterstitial();
+        }
+        session->Pass(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    EXPECT_TRUE(eng::Application::pausedByPlayerOnly()) << "back from the background, still paused";
+    EXPECT_TRUE(PanelShown());
+    EXPECT_FLOAT_EQ(BallZ(), z);
+    EXPECT_DOUBLE_EQ(eng::Time::time(), t);
+    EXPECT_EQ(game->CurrentCollectedCoin, runGold);
+    EXPECT_EQ(game->gameState, GameState::Playing);
+
+    TapOn("ResumeBtn");
+    EXPECT_FALSE(eng::Application::isPaused());
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(listener.heard, 2) << "only the trip to the background was heard";
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin", 0), coin);
+    EXPECT_FALSE(channel.State().interstitialShowing);
+    Passes(0.2f);
+    EXPECT_GT(BallZ(), z);
+}
+
+TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARun) {
+    Key(eng::KeyCode::P);
+    EXPECT_TRUE(eng::Application::pausedByPlayerOnly());
+    const double t = eng::Time::time();
+    Passes(0.5f);
+    EXPECT_DOUBLE_EQ(eng::Time::time(), t);
+    Key(eng::KeyCode::P);
+    EXPECT_FALSE(eng::Application::isPaused());
+    Passes(0.1f);
+    EXPECT_GT(eng::Time::time(), t);
+
+    // After the run the key does nothing.
+    game->gameState = GameState::none;
+    Key(eng::KeyCode::P);
+    EXPECT_FALSE(eng::Application::isPaused());
 }
 
 }  // namespace

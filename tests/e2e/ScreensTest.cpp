@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Game, Screens,
                                                   "欢迎来到贴地飞球", 1080, 2400, true},
                                            Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
                                            Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
+                                           Screen{"Pause", "shot_pause.txt", 200, "PausePanel/Dialog/Title",
+                                                  "已暂停", 720, 1280},
                                            Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

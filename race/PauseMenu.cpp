@@ -1,0 +1,40 @@
+#include "race/PauseMenu.h"
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "game/GameManager.h"
+
+void PauseMenu::Update() {
+    if (eng::Input::GetKeyDown(eng::KeyCode::P)) Pause();
+}
+
+void PauseMenu::OnPausedFrame() {
+    if (eng::Input::GetKeyDown(eng::KeyCode::P)) Resume();
+}
+
+void PauseMenu::Pause() {
+    const GameManager* game = GameManager::_gameManager;
+    if (paused_ || !game || game->gameState != GameState::Playing) return;
+    paused_ = true;
+    eng::Application::SetPaused(eng::PauseReason::Player, true);
+    if (panel) {
+        panel->SetActive(true);
+        panel->transform().SetAsLastSibling();
+    }
+    eng::Log::Debug("pause: the player paused the run");
+}
+
+void PauseMenu::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (panel) panel->SetActive(false);
+    eng::Application::SetPaused(eng::PauseReason::Player, false);
+    eng::Log::Debug("pause: the run goes on");
+}
+
+// A pause must not outlive the run it held.
+void PauseMenu::OnDestroy() {
+    if (paused_) eng::Application::SetPaused(eng::PauseReason::Player, false);
+    paused_ = false;
+}
