@@ -19,6 +19,7 @@
 #include "race/Pilot.h"
 #include "shop/ShopManager.h"
 #include "shop/SkinItem.h"
+#include "game/DailySignIn.h"
 #include "game/Economy.h"
 #include "game/OfflineEarningTimer.h"
 #include "game/UIInfoModule.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr int kReadFrames = 60;
 constexpr int kRunsAtTheTop =
     5;  // the economy report plays on this long once all is bought  // a second on the result panel before collecting
+
+constexpr int kRunsADay = 10;
+constexpr int64_t kFirstDayNoon = 1767614400;  // 2026-01-05 12:00 UTC
 
 constexpr long kMaxIdleFrames = 60 * 30;  // nothing to press for this long: give up
 constexpr long kMaxRunFrames = 60 * 600;  // a run longer than ten minutes is stuck
@@ -88,8 +92,16 @@ long ResidentKb() {
 
 }  // namespace
 
-AutoPilot::AutoPilot(int runs, Options options) : runs_(runs), options_(options) {}
-AutoPilot::~AutoPilot() = default;
+AutoPilot::AutoPilot(int runs, Options options) : runs_(runs), options_(options) {
+    // The report's player comes back every day and plays kRunsADay runs; the days start at noon
+    // of a fixed date, so every run of the report sees the same calendar.
+    if (options_.economy)
+        DailySignIn::SetClock([this] { return kFirstDayNoon + static_cast<int64_t>(done_ / kRunsADay) * 86400; });
+}
+
+AutoPilot::~AutoPilot() {
+    if (options_.economy) DailySignIn::SetClock({});
+}
 
 void AutoPilot::Tap(eng::GameObject& object) {
     const auto p = eng::EventSystem::ScreenCenter(object);
@@ -154,6 +166,14 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
             idleFrames_ = 0;
             return;
         }
+    // The day's sign-in, taken as it comes.
+    if (auto* signIn = scene.FindObjectOfType<DailySignIn>(); signIn && signIn->isOpen()) {
+        if (auto* b = scene.Find("SignInClaimBtn")) {
+            Tap(*b);
+            idleFrames_ = 0;
+            return;
+        }
+    }
     switch (gm->gameState) {
         case GameState::Menu:
             // A few runs with everything bought, for the gold of a run at the top.
@@ -369,11 +389,11 @@ void AutoPilot::Report(const Run& run, int total) {
         const size_t skins = ShopManager::Instance ? ShopManager::Instance->skinList.size() : 0;
         for (size_t i = 0; i < skins; ++i)
             owned += eng::PlayerPrefs::GetInt(economy::SkinKey(static_cast<int>(i)), -1) != -1 ? '1' : '0';
-        std::printf("  low-rings %d  high-rings %d  levels %d/%d/%d  skins %s  worn %d  earned %ld",
+        std::printf("  low-rings %d  high-rings %d  levels %d/%d/%d  skins %s  worn %d  earned %ld  signin %ld",
                     run.ringPointsLow / economy::kRingPoints, run.ringPointsHigh / economy::kRingPoints,
                     economy::Level(ModuleType::SpeedUp), economy::Level(ModuleType::GoldEarn),
                     economy::Level(ModuleType::OffEarn), owned.empty() ? "-" : owned.c_str(),
-                    eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1), goldEarned_);
+                    eng::PlayerPrefs::GetInt(economy::kSkinIndex, -1), goldEarned_, DailySignIn::paidTotal());
     }
     std::printf("\n");
     if (options_.rssEvery > 0 && done_ % options_.rssEvery == 0)

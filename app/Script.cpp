@@ -35,6 +35,7 @@ std::pair<std::string, std::string> Split(const std::string& s) {
 const std::map<std::string, ScriptVerb>& Verbs() {
     static const std::map<std::string, ScriptVerb> verbs{
         {"tap", ScriptVerb::Tap},
+        {"tap-if-shown", ScriptVerb::TapIfShown},
         {"tap-point", ScriptVerb::TapPoint},
         {"press", ScriptVerb::Press},
         {"drag", ScriptVerb::Drag},
@@ -60,6 +61,7 @@ std::string ParseAction(const std::string& body, ScriptAction& a) {
     a.verb = v->second;
     switch (a.verb) {
         case ScriptVerb::Tap:
+        case ScriptVerb::TapIfShown:
         case ScriptVerb::Type:
         case ScriptVerb::Message:
         case ScriptVerb::Key:

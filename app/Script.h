@@ -10,6 +10,7 @@ namespace app {
 
 enum class ScriptVerb {
     Tap,
+    TapIfShown,
     TapPoint,
     Press,
     Drag,

@@ -69,11 +69,15 @@ void ScriptRunner::BeforeFrame(eng::Scene& scene) {
 void ScriptRunner::Run(const ScriptAction& a, eng::Scene& scene) {
     const std::string where = "script line " + std::to_string(a.line) + ": ";
     switch (a.verb) {
-        case ScriptVerb::Tap: {
+        case ScriptVerb::Tap:
+        case ScriptVerb::TapIfShown: {
             eng::GameObject* o = scene.Find(a.text);
             const auto p = o ? eng::EventSystem::ScreenCenter(*o) : std::nullopt;
             if (!p) {
-                eng::Log::Error(where + "no active user-interface object \"" + a.text + "\" to tap");
+                if (a.verb == ScriptVerb::Tap)
+                    eng::Log::Error(where + "no active user-interface object \"" + a.text + "\" to tap");
+                else
+                    eng::Log::Debug(where + "\"" + a.text + "\" is not shown; nothing to tap");
                 break;
             }
             eng::Input::PointerDown(*p);

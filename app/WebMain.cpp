@@ -16,6 +16,7 @@
 #include "app/GameLoop.h"
 #include "app/RunFlight.h"
 #include "app/SdkOverlay.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
@@ -203,6 +204,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["logicMeanMs"] =
         g_app && g_app->logic.count() ? g_app->logicTotalMs / static_cast<double>(g_app->logic.count()) : 0.0;
     j["paused"] = g_app && g_app->host && g_app->host->paused();
+    j["playerPaused"] = eng::Application::isPaused(eng::PauseReason::Player);
     const eng::gl::HostOverlay overlay = app::OverlayFor(g_app ? g_app->channel : nullptr);
     j["modal"] = overlay.modal;
     j["overlayTitle"] = overlay.title;

@@ -160,6 +160,14 @@ int OfflineRatePerHour(int g, int s, int e, float skinBase) {
     return std::max(run / 2, 0);
 }
 
+int ReferenceRunAtLevels(const AwardValue* award) {
+    const std::vector<AwardLevel>& rings = Table(award, ModuleType::OffEarn);
+    return std::max(RunGold(Mutli(rings, Level(ModuleType::GoldEarn)), Mutli(rings, Level(ModuleType::SpeedUp)),
+                            Mutli(rings, Level(ModuleType::OffEarn)), 10, kReferenceHigh, kReferenceLow,
+                            kReferenceRingsHigh, kReferenceRingsLow, kGoldDivisor),
+                    0);
+}
+
 int OfflineGold(long secondsAway, int ratePerHour) {
     if (secondsAway <= 0 || ratePerHour <= 0) return 0;
     const long seconds = std::min(secondsAway, kOfflineCapSeconds);

@@ -113,6 +113,9 @@ const char* PlaceLabel(size_t place);
 // --- Offline gold: half a reference run's worth an hour at the player's levels, eight hours at most.
 inline constexpr long kOfflineCapSeconds = 8 * 3600;
 int OfflineRatePerHour(int g, int s, int e, float skinBase);
+// What a reference run (as the built-in pilot flies the track) pays at the player's module levels
+// with the default ball: the yardstick of the gold that comes without a run.
+int ReferenceRunAtLevels(const AwardValue* award);
 int OfflineGold(long secondsAway, int ratePerHour);
 
 }  // namespace economy

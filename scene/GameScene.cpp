@@ -9,6 +9,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildShop(ctx);
     BuildLogin(ctx);
     BuildPanels(ctx);
+    BuildSignIn(ctx);
     BuildPause(ctx);
     // The ball starts before the shop re-applies the worn skin, so the ball's own start speed does
     // not overwrite the skin's: the skin then holds in every run, not only the one after wearing it.

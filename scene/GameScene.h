@@ -30,6 +30,8 @@ void BuildLogin(SceneContext& ctx);
 void BuildPanels(SceneContext& ctx);
 // The in-race display's pause button and the pause panel over everything.
 void BuildPause(SceneContext& ctx);
+// The 7-day sign-in panel, offered from the menu.
+void BuildSignIn(SceneContext& ctx);
 
 void BuildGameScene(eng::Scene& scene);
 // Registers "Game" with the scene; the executable and the tests load it.

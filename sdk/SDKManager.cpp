@@ -55,7 +55,10 @@ void SDKManager::ShowInters() {
 }
 
 void SDKManager::ShowInters2() {
-    if (IsInterFlag()) Sdk().ShowInters();
+    if (intersHeld)
+        ShowInters();
+    else if (IsInterFlag())
+        Sdk().ShowInters();
 }
 
 void SDKManager::ShowReward() {
@@ -102,6 +105,10 @@ void SDKManager::Update() {
     lastRealTime = static_cast<float>(eng::Time::realtimeSinceStartup());
 
     if (!IsShow) return;
+    if (intersHeld) {
+        timer = 0;
+        return;
+    }
     timer += offsetRealTime;
     if (timer < kIntersDelay) return;
     if (Sdk().getIntersFlag()) Sdk().ShowInters();

@@ -25,6 +25,9 @@ public:
     bool IsShow = false;     // an interstitial is pending
     float offsetRealTime = 0;
     float lastRealTime = 0;
+    // While held (a panel the player is reading), a requested interstitial waits and comes one
+    // second after the hold ends; one asked for at once waits the same way.
+    bool intersHeld = false;
 
     void Login();  // only a log line once the login succeeded
     void Exit();

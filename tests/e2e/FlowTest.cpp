@@ -182,8 +182,10 @@ TEST(Economy, TheReportPilotBuysTheCheapestFirstAndWearsTheBestSkin) {
     for (const auto& line : e2e::Lines(l.out))
         if (line.rfind("run 2:", 0) == 0) second = line;
     ASSERT_FALSE(second.empty()) << l.out;
-    // The first run's ~700 gold buys skins 0 and 1 (60 and 480); the ring level at 530 is left.
-    EXPECT_NE(second.find("levels 1/1/1  skins 11000000  worn 1"), std::string::npos) << second;
+    // The first day's sign-in (710) and the first run's ~700 gold buy skins 0 and 1 (60 and 480),
+    // then the ring and speed-up levels; the flight-gold level is left.
+    EXPECT_NE(second.find("levels 2/1/2  skins 11000000  worn 1"), std::string::npos) << second;
+    EXPECT_NE(second.find("signin 710"), std::string::npos) << second;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A kill at any write of a purchase or a collect leaves the store as before it or as after it,
-// never half of it: no price without its level or skin, no skin without its price, no gold paid twice.
+// never half of it: no price without its level or skin, no skin without its price, no gold paid twice,
+// no sign-in gold without the day's claimed mark.
 #include <functional>
 
+#include "game/DailySignIn.h"
 #include "game/OfflineEarningTimer.h"
 #include "shop/SkinItem.h"
 #include "tests/game/GameSceneFixture.h"
@@ -53,6 +55,13 @@ TEST_F(KillTest, APurchaseOrACollectLandsWhole) {
              game()->CollectCoinAfterWin();
          },
          "switch_terrain", -1, 1, [] { return 1700; }},
+        {"sign-in",
+         [] {
+             DailySignIn::SetEnabled(true);
+             World().Tick();
+             World().FindObjectOfType<DailySignIn>()->Claim();
+         },
+         DailySignIn::kDayKey, -1, 1, [] { return 1000 + DailySignIn::Reward(1); }},
     };
     for (const Case& c : cases)
         for (int writes = 0; writes <= 3; ++writes) {

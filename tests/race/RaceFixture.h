@@ -16,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/AwardValue.h"
+#include "game/DailySignIn.h"
 #include "game/GameManager.h"
 #include "sdk/NimboSDKInterface.h"
 
@@ -28,6 +29,8 @@ protected:
         eng::Handheld::ResetForTests();
         eng::Random::InitState(7);
         EventManager::ResetForTests();
+        DailySignIn::ResetForTests();
+        DailySignIn::SetEnabled(false);
     }
     // Destroy everything with its OnDestroy, so nothing stays registered on the event bus.
     void TearDown() override {

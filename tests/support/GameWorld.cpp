@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Economy.h"
 #include "game/GameManager.h"
+#include "game/DailySignIn.h"
 #include "game/OfflineEarningTimer.h"
 #include "login/LoginManager.h"
 #include "scene/GameScene.h"
@@ -50,6 +51,8 @@ void ResetWorldState() {
     eng::Tweens::Reset();
     eng::Handheld::ResetForTests();
     OfflineEarningTimer::ResetForTests();
+    DailySignIn::ResetForTests();
+    DailySignIn::SetEnabled(false);  // the suites of the sign-in switch it on
     economy::ResetForTests();
     eng::Random::InitState(20240611);
     eng::Platform::Set(eng::PlatformKind::Desktop);

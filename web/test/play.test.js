@@ -182,6 +182,15 @@ async function checkWithoutWebGL(port) {
     await until(page, "the typed name in the field", (t) => t.field === "飞球手", 5);
     await tapButton(page, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
     await closeOverlay(page);
+    // A first day: the sign-in offer comes up over the menu; 关闭 leaves it for later.
+    const signInClose = () => page.evaluate(() => Module.ccall("skimball_where", "string", ["string"], ["Canvas/SignInPanel/Dialog/SignInCloseBtn"]));
+    for (let i = 0; i < 50 && !(await signInClose()); ++i) await sleep(100);
+    await checkScreen(page, "signin", "Canvas/SignInPanel/Dialog/Title");
+    for (let i = 0; i < 50 && (await signInClose()); ++i) {
+      await tap(page, JSON.parse(await signInClose()));
+      await sleep(200);
+    }
+    assert.ok(!(await signInClose()), "the sign-in offer does not close");
     // Another tab in front hides the page: the game pauses as a phone's app going to the
     // background, and goes on when the page is shown again.
     const other = await browser.newPage();
@@ -191,12 +200,30 @@ async function checkWithoutWebGL(port) {
     assert.strictEqual((await state(page)).frames, hidden.frames, "no game frame runs while the page is hidden");
     await page.bringToFront();
     await other.close();
+    await until(page, "the page to be shown", (t) => !t.paused, 5);
+    // Coming back may bring an interstitial (one the sign-in held back, or the return's own).
+    await closeOverlay(page);
     await until(page, "the game to resume", (t) => !t.paused && t.frames > hidden.frames, 5);
     await checkScreen(page, "menu", "Canvas/MenuUI/PlayBtn/Text");
 
     await tapButton(page, "开始", (t) => t.state === 1, "the run to start");
     await sleep(1500);
     await checkScreen(page, "race", "Canvas/GamingUI/CoinsRow/Coins");
+    // The player's pause holds through a trip to another tab, and P goes on.
+    await page.keyboard.press("p");
+    const held = await until(page, "the player's pause", (t) => t.playerPaused, 5);
+    const away = await browser.newPage();
+    await away.bringToFront();
+    await until(page, "the page to be hidden", (t) => t.paused, 5);
+    await page.bringToFront();
+    await away.close();
+    await until(page, "the page to be shown", (t) => !t.paused, 5);
+    await sleep(500);
+    const still = await state(page);
+    assert.ok(still.playerPaused, "back from another tab, the run is still paused");
+    assert.strictEqual(still.run, held.run, "no gold while paused");
+    await page.keyboard.press("p");
+    await until(page, "the run to go on", (t) => !t.playerPaused, 5);
     // The first touches unlocked Web Audio; the music loop plays while the game wants it.
     const audio = await page.evaluate(() => {
       const a = Module.skimballAudio;

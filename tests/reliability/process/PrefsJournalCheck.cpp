@@ -3,7 +3,7 @@
 // hold its last journalled value, or the value of a write that was under way at a kill and never
 // confirmed (it may have landed). A group (one transaction) must be in the store whole or not at
 // all: a group whose commit was under way at a kill may have landed, but never only in part. Once
-// the game writes groups, a level, a skin or level_num written outside one counts as a fault too:
+// the game writes groups, a level, a skin, level_num or a sign-in mark written outside one counts as a fault too:
 // it moves with the gold paid or won, and a kill between the two would split them (--tolerate KEY:
 // such writes of KEY are counted apart and do not fail the check). Prints one
 // summary line; exit 0 when nothing was lost and the store opened cleanly, 1 otherwise, 2 on bad
@@ -51,7 +51,9 @@ struct Uncertain {
 };
 
 bool PairKey(const std::string& key) {
-    if (key == "speed_up_level" || key == "gold_level" || key == "earning_level" || key == "level_num") return true;
+    if (key == "speed_up_level" || key == "gold_level" || key == "earning_level" || key == "level_num" ||
+        key == "signin_date" || key == "signin_day")
+        return true;
     return key.size() > 4 && key.rfind("skin", 0) == 0 && key.find_first_not_of("0123456789", 4) == std::string::npos;
 }
 
