@@ -36,7 +36,7 @@ protected:
         pc->Particle = particle->handle();
         pc->inputsmoothness = 40;
         scene().Tick();
-        gm->gameState = GameState::Playing;
+        gm->SetState(GameState::Playing);
     }
     eng::Collider& Other(const std::string& name, const std::string& tag = "Untagged") {
         auto& o = scene().CreateObject(name);
@@ -62,7 +62,7 @@ TEST_F(PlayerTest, StartSetsTheDefaultSpeedAndTheTextHost) {
 }
 
 TEST_F(PlayerTest, BoundsHoldTheBallInside) {
-    gm->gameState = GameState::none;  // nothing moves; only the bounds act
+    gm->SetState(GameState::none);  // nothing moves; only the bounds act
     const struct {
         Vec3 from, to;
     } cases[] = {
@@ -102,7 +102,7 @@ TEST_F(PlayerTest, AffixedOnlyBelowHeightFiveOverAZone) {
     pc->OnTriggerExit(plain);
     EXPECT_FALSE(pc->isAffixed);
     ball->transform().SetPosition({0, 1, 0});
-    gm->gameState = GameState::none;
+    gm->SetState(GameState::none);
     pc->OnTriggerStay(zone);
     EXPECT_FALSE(pc->isAffixed);  // only while playing
 }
@@ -190,7 +190,7 @@ TEST_F(PlayerTest, ReleasingMidTurnKeepsTheDriftAndTheBank) {
 }
 
 TEST_F(PlayerTest, ARingAfterTheRunCountsButPaysNothing) {
-    gm->gameState = GameState::none;
+    gm->SetState(GameState::none);
     const int coins = gm->CurrentCollectedCoin;
     pc->OnTriggerEnter(Other("Point1"));
     scene().Tick();
@@ -204,7 +204,7 @@ TEST_F(PlayerTest, AFallEndsTheRunOnceAndVibratesOnlyWithShockOn) {
     for (int shock : {0, 1}) {
         eng::Handheld::ResetForTests();
         if (shock) eng::PlayerPrefs::SetInt("Shock", 1);
-        gm->gameState = GameState::Playing;
+        gm->SetState(GameState::Playing);
         ball->transform().SetPosition({0, 0.01f, 0});
         scene().Tick();
         EXPECT_EQ(gm->gameState, GameState::gameOver);
