@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kMessageMethod = "ReciveMessageFromHost";
 constexpr const char* kMessageSignature = "(ILjava/lang/String;)V";
 constexpr const char* kFlagSignature = "()Z";
+constexpr const char* kVoidSignature = "()V";
 
 // Strings cross as UTF-16 (NewString, GetStringRegion): Java's "modified UTF-8" differs from
 // UTF-8 for NUL and for characters outside the BMP. Bytes that are not UTF-8 and unpaired
@@ -305,6 +306,32 @@ bool JniActivity::CallBoolMethod(const std::string& name) {
         return false;
     }
     return value != JNI_FALSE;
+}
+
+bool JniActivity::CallVoidMethod(const std::string& name) {
+    const ThreadEnv thread(vm_);
+    JNIEnv* env = thread.get();
+    if (!env) {
+        eng::Log::Error("JniActivity: this thread cannot reach the Java VM; " + name + " not called");
+        return false;
+    }
+    const LocalFrame frame(env);
+    if (!frame.ok()) {
+        eng::Log::Error("JniActivity: out of local references: " + TakeException(env));
+        return false;
+    }
+    const jclass cls = env->GetObjectClass(activity_);
+    const jmethodID method = env->GetMethodID(cls, name.c_str(), kVoidSignature);
+    if (!method) {
+        eng::Log::Error("JniActivity: no method " + name + kVoidSignature + ": " + TakeException(env));
+        return false;
+    }
+    env->CallVoidMethod(activity_, method);
+    if (env->ExceptionCheck()) {
+        eng::Log::Error("JniActivity: " + name + " threw " + TakeException(env));
+        return false;
+    }
+    return true;
 }
 
 bool JniActivity::RegisterNativeMethods(JNIEnv* env, jclass activityClass) {
