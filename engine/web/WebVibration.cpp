@@ -9,11 +9,10 @@ constexpr int kPulseMs = 60;
 // The browser may refuse (no tap yet on the page, vibration off in its settings): it says so
 // by returning false, which changes nothing for the game.
 EM_JS(void, skimball_vibrate, (int ms), {
-    if (typeof navigator.vibrate !== "function") return;
+    if (!navigator.vibrate) return;
     try {
         navigator.vibrate(ms);
-    } catch (e) {
-    }
+    } catch (e) {}
 });
 
 }  // namespace

@@ -445,8 +445,7 @@ protected:
     }
     std::vector<int> Haptics(jobject activity) {
         const auto array = static_cast<jintArray>(env->CallStaticObjectMethod(
-            harness, env->GetStaticMethodID(harness, "haptics", "(Lcom/skimball/game/SkimballActivity;)[I"),
-            activity));
+            harness, env->GetStaticMethodID(harness, "haptics", "(Lcom/skimball/game/SkimballActivity;)[I"), activity));
         Check("haptics");
         if (!array) return {};
         std::vector<int> out(static_cast<size_t>(env->GetArrayLength(array)));
