@@ -1,4 +1,8 @@
 #include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/EventManager.h"
 #include "engine/FloatingText.h"
@@ -200,10 +204,26 @@ TEST_F(PlayerTest, ARingAfterTheRunCountsButPaysNothing) {
     EXPECT_EQ(gm->CurrentCollectedCoin, coins);
 }
 
+// Stands for the phone, the controller or the browser.
+class CountingHost : public eng::VibrationHost {
+public:
+    explicit CountingHost(int& pulses) : pulses_(pulses) {}
+    void Pulse() override { ++pulses_; }
+
+private:
+    int& pulses_;
+};
+
 TEST_F(PlayerTest, AFallEndsTheRunOnceAndVibratesOnlyWithShockOn) {
-    for (int shock : {0, 1}) {
+    // The stored switch: never set, off, on, and a value the game never writes.
+    const std::pair<std::optional<int>, int> cases[] = {{std::nullopt, 0}, {0, 0}, {1, 1}, {2, 0}};
+    for (const auto& [stored, shock] : cases) {
+        SCOPED_TRACE(stored ? std::to_string(*stored) : "never set");
         eng::Handheld::ResetForTests();
-        if (shock) eng::PlayerPrefs::SetInt("Shock", 1);
+        int pulses = 0;
+        eng::Handheld::Install(std::make_unique<CountingHost>(pulses));
+        eng::PlayerPrefs::DeleteKey("Shock");
+        if (stored) eng::PlayerPrefs::SetInt("Shock", *stored);
         gm->SetState(GameState::Playing);
         ball->transform().SetPosition({0, 0.01f, 0});
         scene().Tick();
@@ -211,6 +231,8 @@ TEST_F(PlayerTest, AFallEndsTheRunOnceAndVibratesOnlyWithShockOn) {
         for (int i = 0; i < 5; ++i) scene().Tick();
         EXPECT_EQ(gm->gameState, GameState::none);
         EXPECT_EQ(eng::Handheld::vibrationCount(), shock);
+        EXPECT_EQ(pulses, shock) << "the host makes each vibration";
+        eng::Handheld::ResetForTests();
     }
 }
 

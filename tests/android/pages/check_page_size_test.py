@@ -31,6 +31,27 @@ def run(*files):
     return out.returncode, out.stdout + out.stderr
 
 
+# What readelf prints for a 32-bit ARM library whose code segment alone ("R E", a flag with a
+# space) is aligned for 4 KB pages.
+ARM32_HEADERS = """
+Program Headers:
+  Type           Offset   VirtAddr   PhysAddr   FileSiz MemSiz  Flg Align
+  PHDR           0x000034 0x00000034 0x00000034 0x00100 0x00100 R   0x4
+  LOAD           0x000000 0x00000000 0x00000000 0x01234 0x01234 R   0x4000
+  LOAD           0x004000 0x00005000 0x00005000 0x02000 0x02000 R E 0x1000
+  LOAD           0x008000 0x00009000 0x00009000 0x00100 0x00200 RW  0x4000
+"""
+
+
+def run_with_readelf(headers, tmp, *files):
+    fake = os.path.join(tmp, "fake-readelf")
+    with open(fake, "w") as f:
+        f.write(f"#!{sys.executable}\nprint({headers!r})\n")
+    os.chmod(fake, 0o755)
+    out = subprocess.run([sys.executable, checker, "--readelf", fake, *files], capture_output=True, text=True)
+    return out.returncode, out.stdout + out.stderr
+
+
 failures = []
 with tempfile.TemporaryDirectory() as tmp:
     def made(name, entries):
@@ -59,6 +80,10 @@ with tempfile.TemporaryDirectory() as tmp:
         got, output = run(*files)
         if got != status or text not in output:
             failures.append(f"{name}: exit {got} (wanted {status}), output:\n{output}")
+
+    got, output = run_with_readelf(ARM32_HEADERS, tmp, lib16)
+    if got != 1 or "aligned to 4096 bytes" not in output:
+        failures.append(f"32-bit ARM, code segment at 4 KB: exit {got} (wanted 1), output:\n{output}")
 
 for f in failures:
     print("FAIL", f)
