@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "game/AwardValue.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "game/UIInfoModule.h"
@@ -37,6 +38,7 @@ void SetSprite(const eng::Handle<eng::Image>& image, const std::vector<std::stri
 
 // "金币不足" at the buy button the player pressed.
 void NotEnoughGold(const char* anchorName) {
+    GameSounds::Play(GameSound::Refused);
     eng::GameObject* anchor = eng::Scene::Current().Find(anchorName);
     if (!anchor) {
         eng::Log::Error(std::string("no toast anchor ") + anchorName);
@@ -132,6 +134,7 @@ int GameManager::LevelUp(ModuleType type) {
     }
     SetPrefs(m.levelKey, level + 1);
     tx.Commit();
+    GameSounds::Play(GameSound::Purchase);
     return economy::Level(type);
 }
 

@@ -8,6 +8,7 @@
 #include "game/Achievement.h"
 #include "game/AwardValue.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "login/LoginManager.h"
@@ -63,6 +64,7 @@ void GameManager::goldAccount(float _skinBaseGold, int _t) {
 }
 
 void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
+    GameSounds::Play(GameSound::Win);
     Show(Particleobj, true);
     Show(HUdUI, false);
     Show(GameWinUI, true);
@@ -96,6 +98,7 @@ void GameManager::ShowWinCollect() {
 }
 
 void GameManager::ShowGameOver(float /*_skinBaseGold*/) {
+    GameSounds::Play(GameSound::Loss);
     Show(HUdUI, false);
     Show(GameOverUI, true);
     Show(OverCollectx2Btn, VideoReady());

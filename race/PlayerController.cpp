@@ -17,6 +17,7 @@
 #include "game/AwardValue.h"
 #include "game/Economy.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "game/GoldMath.h"
 #include "race/CameraController.h"
 #include "sdk/SDKManager.h"
@@ -99,6 +100,7 @@ void PlayerController::Update() {
 
     if (t.position().y < 0 && (gm->gameState == GameState::Menu || gm->gameState == GameState::Playing)) {
         StopListening();
+        GameSounds::Play(GameSound::Fall);
         gm->ShowGameOver(skinBaseGold);
         gm->SetState(GameState::gameOver);
         VibrateIfOn();
@@ -127,6 +129,12 @@ void PlayerController::PlayingStep(GameManager& gm) {
     t.SetPosition(t.position() +
                   eng::Vec3{tempX * h * inputsmoothness, tempY * h * inputsmoothness - kSinkPerFrame, s});
     _value += s;
+    // Dropping into a gold zone chimes; skimming along its edge does not chime on and on.
+    if (isAffixed && !wasAffixed_ && eng::Time::time() - goldZoneSoundAt_ >= kGoldZoneSoundGap) {
+        GameSounds::Play(GameSound::GoldZone);
+        goldZoneSoundAt_ = eng::Time::time();
+    }
+    wasAffixed_ = isAffixed;
 
     AwardValue* award = gm.awardVal.get();
     const int goldLevel = economy::Level(ModuleType::GoldEarn);
@@ -179,6 +187,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     GameManager* gm = Manager();
 
     if (Has(what, "Point")) {
+        GameSounds::Play(GameSound::Ring);
         speed += 10;
         VibrateIfOn();
         if (auto* cam = CameraController::instance) {
@@ -221,6 +230,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 void PlayerController::OnCollisionEnter(eng::Collider& other) {
     if (!Has(other.tag(), "Obstacle")) return;
     StopListening();
+    GameSounds::Play(GameSound::Crash);
     if (GameManager* gm = Manager()) {
         gm->ShowGameOver(skinBaseGold);
         gm->SetState(GameState::gameOver);

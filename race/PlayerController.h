@@ -40,6 +40,7 @@ public:
     static constexpr float kMinX = -248, kMaxX = 270, kMaxY = 200;
     static constexpr float kSinkPerFrame = 0.06f;
     static constexpr float kAwardStretch = 30;
+    static constexpr double kGoldZoneSoundGap = 0.5;  // seconds between two gold-zone chimes
 
     void Awake() override;
     void Start() override;
@@ -60,4 +61,7 @@ private:
     void PlayingStep(GameManager& gm);
     void StopListening();
     static void VibrateIfOn();
+
+    bool wasAffixed_ = false;
+    double goldZoneSoundAt_ = -1e9;
 };

@@ -1,8 +1,12 @@
 #include "scene/GameScene.h"
 
+#include "engine/ui/Widgets.h"
+#include "game/GameSounds.h"
+
 namespace scene {
 
 void BuildGameScene(eng::Scene& scene) {
+    eng::Button::onAnyClick = [] { GameSounds::Play(GameSound::Button); };
     SceneContext ctx{scene};
     BuildMenu(ctx);
     BuildTrack(ctx);

@@ -4,6 +4,7 @@
 #include "engine/PrefsStore.h"
 #include "game/Economy.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "shop/ShopManager.h"
 #include "ui/TextPrompt.h"
 
@@ -58,6 +59,7 @@ void SkinItem::buy() {
     }
     if (game->GetCoin() < skinSerial.price) {
         auto* light = transform().Find("light");
+        GameSounds::Play(GameSound::Refused);
         Toast(light ? &light->gameObject() : nullptr, "金币不足");
         return;
     }
@@ -67,6 +69,7 @@ void SkinItem::buy() {
     if (!economy::Spend(skinSerial.price)) return;
     eng::PlayerPrefs::SetInt(PrefsKeyOf(ID), 1);
     tx.Commit();
+    GameSounds::Play(GameSound::Purchase);
     Show(luck, false);
     Show(lights, false);
 }

@@ -9,8 +9,14 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
+#include "engine/SoundEffects.h"
 
 namespace eng::sdl {
+
+namespace {
+// Effects sit under the music: their files peak a little lower too.
+constexpr int kEffectVolume = MIX_MAX_VOLUME * 3 / 4;
+}  // namespace
 
 AudioPlayer::AudioPlayer(const std::filesystem::path& musicFile) : file_(musicFile) {}
 
@@ -24,9 +30,38 @@ void AudioPlayer::Open() {
     open_ = true;
     music_ = Mix_LoadMUS(file_.c_str());
     if (!music_) Log::Error("audio: cannot load " + file_.string() + ": " + Mix_GetError());
+    Mix_AllocateChannels(SoundEffects::kVoices);
+    for (const std::string& name : SoundEffects::Names()) {
+        const std::filesystem::path wav = file_.parent_path() / (name + ".wav");
+        Mix_Chunk* chunk = Mix_LoadWAV(wav.c_str());
+        if (!chunk) {
+            Log::Error("audio: cannot load " + wav.string() + ": " + Mix_GetError());
+            continue;
+        }
+        Mix_VolumeChunk(chunk, kEffectVolume);
+        effects_.emplace(name, chunk);
+    }
+}
+
+void AudioPlayer::PlayEffects() {
+    const std::vector<std::string> asked = SoundEffects::TakeRequests();
+    if (asked.empty()) return;
+    if (!tried_) Open();
+    for (const std::string& name : asked) {
+        const auto it = effects_.find(name);
+        if (it == effects_.end()) continue;
+        // All channels busy: the oldest effect gives way, so the newest event is heard.
+        if (Mix_PlayChannel(-1, it->second, 0) < 0) {
+            Mix_HaltChannel(Mix_GroupOldest(-1));
+            if (Mix_PlayChannel(-1, it->second, 0) < 0) continue;
+        }
+        ++effectsStarted_;
+    }
 }
 
 AudioPlayer::~AudioPlayer() {
+    if (open_) Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
     if (music_) {
         Mix_HaltMusic();
         Mix_FreeMusic(music_);
@@ -48,6 +83,7 @@ void AudioPlayer::Prepare(Scene& scene) {
 }
 
 void AudioPlayer::Update(Scene& scene) {
+    PlayEffects();
     if (tried_ && !music_) return;
     float volume = -1;
     for (auto& root : scene.roots())

@@ -73,10 +73,15 @@ public:
 
 class Button : public Component {
 public:
+    // Heard on every click of every button, before the button's own actions (the click sound).
+    inline static std::function<void()> onAnyClick;
+
     bool interactable = true;
     Actions<> onClick;
     void Click() {
-        if (interactable) onClick.Invoke();
+        if (!interactable) return;
+        if (onAnyClick) onAnyClick();
+        onClick.Invoke();
     }
 };
 

@@ -206,7 +206,7 @@ TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARun) {
     EXPECT_GT(eng::Time::time(), t);
 
     // After the run the key does nothing.
-    game->gameState = GameState::none;
+    game->SetState(GameState::none);
     Key(eng::KeyCode::P);
     EXPECT_FALSE(eng::Application::isPaused());
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Economy.h"
 #include "game/GameManager.h"
+#include "engine/SoundEffects.h"
 #include "game/DailySignIn.h"
 #include "game/OfflineEarningTimer.h"
 #include "login/LoginManager.h"
@@ -52,6 +53,7 @@ void ResetWorldState() {
     eng::Handheld::ResetForTests();
     OfflineEarningTimer::ResetForTests();
     DailySignIn::ResetForTests();
+    eng::SoundEffects::ResetForTests();
     DailySignIn::SetEnabled(false);  // the suites of the sign-in switch it on
     economy::ResetForTests();
     eng::Random::InitState(20240611);

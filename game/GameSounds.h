@@ -1,0 +1,11 @@
+#pragma once
+// The game's sound effects, each asked for where its event happens. They follow the music
+// switch: with "Music" at 0 (read as each effect plays) none sounds.
+enum class GameSound { Ring, GoldZone, Crash, Fall, Win, Loss, Purchase, Refused, Button };
+
+class GameSounds {
+public:
+    static void Play(GameSound sound);
+    // The effect's name as the engine and the sound files know it ("sfx_ring").
+    static const char* Name(GameSound sound);
+};
