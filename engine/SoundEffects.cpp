@@ -10,6 +10,7 @@ namespace eng {
 namespace {
 
 struct State {
+    std::vector<std::string> names;
     std::vector<std::string> pending;
     std::map<std::string, int, std::less<>> counts;
     int total = 0;
@@ -22,11 +23,9 @@ State& S() {
 
 }  // namespace
 
-const std::vector<std::string>& SoundEffects::Names() {
-    static const std::vector<std::string> names = {"sfx_ring", "sfx_gold",     "sfx_crash",   "sfx_fall",  "sfx_win",
-                                                   "sfx_loss", "sfx_purchase", "sfx_refused", "sfx_button"};
-    return names;
-}
+void SoundEffects::SetNames(std::vector<std::string> names) { S().names = std::move(names); }
+
+const std::vector<std::string>& SoundEffects::Names() { return S().names; }
 
 void SoundEffects::Play(std::string_view name) {
     const auto& names = Names();
@@ -50,6 +49,11 @@ int SoundEffects::playCount(std::string_view name) {
 
 int SoundEffects::totalCount() { return S().total; }
 
-void SoundEffects::ResetForTests() { S() = State{}; }
+void SoundEffects::ResetForTests() {
+    State& s = S();
+    s.pending.clear();
+    s.counts.clear();
+    s.total = 0;
+}
 
 }  // namespace eng

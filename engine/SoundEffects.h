@@ -12,7 +12,9 @@ namespace eng {
 class SoundEffects {
 public:
     static constexpr int kVoices = 4;  // effects sounding at once; more in one frame are dropped
-    // The effects the hosts load, decoded once.
+    // The effects there are, set by the game before the host opens its sound; the host loads
+    // them then, decoding each once. A name not set is refused with a log line.
+    static void SetNames(std::vector<std::string> names);
     static const std::vector<std::string>& Names();
 
     static void Play(std::string_view name);

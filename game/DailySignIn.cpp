@@ -81,10 +81,11 @@ void DailySignIn::ResetForTests() { P() = Process{}; }
 long DailySignIn::paidTotal() { return P().paid; }
 
 int64_t DailySignIn::Today() {
-    const int64_t now = P().clock ? P().clock()
-                                  : std::chrono::duration_cast<std::chrono::seconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count();
+    const int64_t now =
+        P().clock
+            ? P().clock()
+            : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     const std::time_t t = static_cast<std::time_t>(now);
     std::tm local{};
     if (!localtime_r(&t, &local)) return now / 86400;
@@ -187,9 +188,10 @@ void DailySignIn::Open(int day) {
         const DayCell& c = cells[i];
         if (c.amount) c.amount->text = economy::FormatGold(Reward(d));
         if (c.mark) c.mark->text = d < day ? "已领" : d == day ? "今天" : d == kDays ? "大奖" : "";
-        if (c.back) c.back->color = d < day    ? eng::Color{0.35f, 0.38f, 0.45f, 1}
-                                    : d == day ? eng::Color{1.0f, 0.62f, 0.12f, 1}
-                                               : eng::Color{0.22f, 0.30f, 0.58f, 1};
+        if (c.back)
+            c.back->color = d < day    ? eng::Color{0.35f, 0.38f, 0.45f, 1}
+                            : d == day ? eng::Color{1.0f, 0.62f, 0.12f, 1}
+                                       : eng::Color{0.22f, 0.30f, 0.58f, 1};
     }
     const int reward = Reward(day);
     if (claimText) claimText->text = "领取 " + economy::FormatGold(reward);

@@ -6,6 +6,8 @@ enum class GameSound { Ring, GoldZone, Crash, Fall, Win, Loss, Purchase, Refused
 class GameSounds {
 public:
     static void Play(GameSound sound);
+    // Tells the engine which effects there are; once, before the first is played.
+    static void Install();
     // The effect's name as the engine and the sound files know it ("sfx_ring").
     static const char* Name(GameSound sound);
 };

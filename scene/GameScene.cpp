@@ -6,6 +6,7 @@
 namespace scene {
 
 void BuildGameScene(eng::Scene& scene) {
+    GameSounds::Install();
     eng::Button::onAnyClick = [] { GameSounds::Play(GameSound::Button); };
     SceneContext ctx{scene};
     BuildMenu(ctx);

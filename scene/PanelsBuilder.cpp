@@ -22,6 +22,7 @@ namespace {
 using kit::Picture;
 using kit::Rect;
 using kit::Text;
+using kit::TextButton;
 
 const eng::Color kShade{0.02f, 0.03f, 0.08f, 0.78f};
 const eng::Color kPanel{0.12f, 0.16f, 0.34f, 0.97f};
@@ -32,15 +33,6 @@ const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
 // The publisher texts: as large as a phone reads comfortably. Their columns have fixed heights;
 // the view ends below the last line.
 constexpr int kPolicyFontSize = 56;
-
-// A bright button with a centred caption.
-eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
-                        eng::Vec2 pos, eng::Vec2 size, eng::Color color) {
-    auto& o = Rect(parent, name, anchor, pos, size);
-    Picture(o, "ui_button", color);
-    Text(Rect(o, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 20, size.y - 20}), caption, 48);
-    return o.AddComponent<eng::Button>();
-}
 
 // A full-screen shaded panel with a dialog in the middle, hidden by its component at load.
 eng::GameObject& Dialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size,

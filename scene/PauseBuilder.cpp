@@ -17,8 +17,8 @@ void BuildPause(SceneContext& ctx) {
 
     auto& panel = kit::ModalDialog(*ctx.canvas, "PausePanel", "已暂停", {760, 520});
     auto& dialog = *panel.transform().Find("Dialog");
-    kit::TextButton(dialog.gameObject(), "ResumeBtn", "继续", {0.5f, 0}, {0, 140}, {420, 150},
-                    {0.30f, 0.82f, 0.32f, 1}, 60)
+    kit::TextButton(dialog.gameObject(), "ResumeBtn", "继续", {0.5f, 0}, {0, 140}, {420, 150}, {0.30f, 0.82f, 0.32f, 1},
+                    60)
         .onClick.AddListener(menu, [&menu] { menu.Resume(); });
     panel.SetActive(false);
     menu.panel = panel.handle();

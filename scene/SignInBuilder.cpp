@@ -31,9 +31,9 @@ void BuildSignIn(SceneContext& ctx) {
     // Days 1 to 4 on top, 5 and 6 below with the prize of day 7 beside them, twice as wide.
     for (int d = 1; d <= DailySignIn::kDays; ++d) {
         const bool top = d <= 4;
-        const float x = top ? -345.0f + 230.0f * static_cast<float>(d - 1)
-                      : d < 7 ? -345.0f + 230.0f * static_cast<float>(d - 5)
-                              : 230.0f;
+        const float x = top     ? -345.0f + 230.0f * static_cast<float>(d - 1)
+                        : d < 7 ? -345.0f + 230.0f * static_cast<float>(d - 5)
+                                : 230.0f;
         const eng::Vec2 size{d == 7 ? 440.0f : 210.0f, 270};
         auto& cell = Rect(dialog, "Day" + std::to_string(d), {0.5f, 1}, {x, top ? -355.0f : -655.0f}, size);
         DailySignIn::DayCell c;
@@ -41,20 +41,23 @@ void BuildSignIn(SceneContext& ctx) {
         Text(Rect(cell, "Title", {0.5f, 1}, {0, -40}, {size.x - 10, 60}), "第" + std::to_string(d) + "天", 42);
         Picture(Rect(cell, "Coin", {0.5f, 0.5f}, {0, 5}, {d == 7 ? 110.0f : 80.0f, d == 7 ? 110.0f : 80.0f}), "ui_coin",
                 kit::kWhite, false);
-        c.amount = Text(Rect(cell, "Amount", {0.5f, 0}, {0, 75}, {size.x - 10, 56}), "", 42, kit::kGold)
-                       .handle<eng::Label>();
+        c.amount =
+            Text(Rect(cell, "Amount", {0.5f, 0}, {0, 75}, {size.x - 10, 56}), "", 42, kit::kGold).handle<eng::Label>();
         c.mark = Text(Rect(cell, "Mark", {0.5f, 0}, {0, 28}, {size.x - 10, 44}), "", 34).handle<eng::Label>();
         signIn.cells.push_back(c);
     }
 
-    auto& claim = kit::TextButton(dialog, "SignInClaimBtn", "领取", {0.5f, 0}, {-225, 130}, {410, 150}, kit::kOrange, 50);
+    auto& claim =
+        kit::TextButton(dialog, "SignInClaimBtn", "领取", {0.5f, 0}, {-225, 130}, {410, 150}, kit::kOrange, 50);
     claim.onClick.AddListener(signIn, [&signIn] { signIn.Claim(); });
-    signIn.claimText = claim.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
-    auto& twice =
-        kit::TextButton(dialog, "SignInClaimx2Btn", "双倍领取", {0.5f, 0}, {225, 130}, {410, 150}, {0.30f, 0.82f, 0.32f, 1}, 50);
+    signIn.claimText =
+        claim.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
+    auto& twice = kit::TextButton(dialog, "SignInClaimx2Btn", "双倍领取", {0.5f, 0}, {225, 130}, {410, 150},
+                                  {0.30f, 0.82f, 0.32f, 1}, 50);
     twice.onClick.AddListener(signIn, [&signIn] { signIn.Claimx2(); });
     signIn.claimx2Btn = twice.gameObject().handle();
-    signIn.claimx2Text = twice.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
+    signIn.claimx2Text =
+        twice.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
     kit::TextButton(dialog, "SignInCloseBtn", "关闭", {1, 1}, {-100, -75}, {160, 100}, {0.55f, 0.6f, 0.7f, 1}, 40)
         .onClick.AddListener(signIn, [&signIn] { signIn.Close(); });
 

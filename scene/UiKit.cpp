@@ -40,7 +40,8 @@ eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const 
     return o.AddComponent<eng::Button>();
 }
 
-eng::GameObject& ModalDialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size) {
+eng::GameObject& ModalDialog(eng::GameObject& canvas, const std::string& name, const std::string& title,
+                             eng::Vec2 size) {
     auto& panel = Full(canvas, name);
     Picture(panel, "", {0.02f, 0.03f, 0.08f, 0.78f});
     auto& dialog = Rect(panel, "Dialog", kCenter, {0, 0}, size);

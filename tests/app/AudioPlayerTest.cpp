@@ -17,6 +17,7 @@ TEST(AudioPlayerTest, EffectsAreDecodedOnceAndStartInTheFrameTheyAreAskedFor) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Scene::ResetForTests();
     eng::SoundEffects::ResetForTests();
+    eng::SoundEffects::SetNames({"sfx_ring", "sfx_button", "sfx_win"});
     {
         eng::sdl::AudioPlayer player(std::filesystem::path(SKIMBALL_ASSETS_DIR) / "sounds" / "music.wav");
         eng::Scene& scene = eng::Scene::Current();

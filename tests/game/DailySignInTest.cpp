@@ -54,14 +54,14 @@ TEST_F(DailySignInTest, TheStoredStreakDecidesTheDayOffered) {
         int offered;
         bool logged;
     } const cases[] = {
-        {"", 0, S::Offer, 1, false},             // never signed in
-        {"2026-03-09", 3, S::Offer, 4, false},   // yesterday
-        {"2026-03-02", 3, S::Offer, 4, false},   // a week missed: the streak holds
-        {"2026-03-09", 7, S::Offer, 1, false},   // after day 7 the cycle starts again
-        {"2026-03-10", 2, S::Claimed, 0, false}, // already today
+        {"", 0, S::Offer, 1, false},              // never signed in
+        {"2026-03-09", 3, S::Offer, 4, false},    // yesterday
+        {"2026-03-02", 3, S::Offer, 4, false},    // a week missed: the streak holds
+        {"2026-03-09", 7, S::Offer, 1, false},    // after day 7 the cycle starts again
+        {"2026-03-10", 2, S::Claimed, 0, false},  // already today
         {"2026-03-11", 2, S::ClockBack, 0, true},
         {"garbage", 4, S::Offer, 1, true},
-        {"2026-02-30", 4, S::Offer, 1, true},    // no such day
+        {"2026-02-30", 4, S::Offer, 1, true},  // no such day
         {"2026-03-09", 0, S::Offer, 1, true},
         {"2026-03-09", 12, S::Offer, 1, true},
     };

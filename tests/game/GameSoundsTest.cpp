@@ -43,13 +43,15 @@ TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheMusicOff) {
         {"a module refused", 0, [] { Click("BuyannuBtn (1)"); }, {{S::Button, 1}, {S::Refused, 1}}},
         {"a skin bought", 100000, [] { ShopManager::Instance->itemList[1]->buy(); }, {{S::Purchase, 1}}},
         {"a skin refused", 0, [] { ShopManager::Instance->itemList[1]->buy(); }, {{S::Refused, 1}}},
-        {"a ring", 0,
+        {"a ring",
+         0,
          [] {
              Run();
              Ball().OnTriggerEnter(Other("Point9"));
          },
          {{S::Ring, 1}}},
-        {"low over a gold zone for a while", 0,
+        {"low over a gold zone for a while",
+         0,
          [] {
              Run();
              auto& zone = Other("Zone", "Obstacle");
@@ -60,7 +62,8 @@ TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheMusicOff) {
              }
          },
          {{S::GoldZone, 1}}},
-        {"a crash", 0,
+        {"a crash",
+         0,
          [] {
              Run();
              auto& rock = World().CreateObject("Rock");
@@ -69,14 +72,16 @@ TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheMusicOff) {
              World().RunFrames(5);
          },
          {{S::Crash, 1}, {S::Loss, 1}}},
-        {"a fall", 0,
+        {"a fall",
+         0,
          [] {
              Run();
              Ball().transform().SetPosition({0, -1, 0});
              World().RunFrames(5);
          },
          {{S::Fall, 1}, {S::Loss, 1}}},
-        {"the finish", 0,
+        {"the finish",
+         0,
          [] {
              Run();
              Ball().OnTriggerEnter(Other("Finish9"));
@@ -92,8 +97,8 @@ TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheMusicOff) {
             Load();
             eng::SoundEffects::ResetForTests();
             c.act();
-            for (const S s : {S::Ring, S::GoldZone, S::Crash, S::Fall, S::Win, S::Loss, S::Purchase, S::Refused,
-                              S::Button}) {
+            for (const S s :
+                 {S::Ring, S::GoldZone, S::Crash, S::Fall, S::Win, S::Loss, S::Purchase, S::Refused, S::Button}) {
                 const auto it = c.heard.find(s);
                 const int want = music == 1 && it != c.heard.end() ? it->second : 0;
                 EXPECT_EQ(eng::SoundEffects::playCount(GameSounds::Name(s)), want)
