@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Rendering.h"
+#include "engine/SoundEffects.h"
 
 namespace {
 
@@ -80,13 +81,92 @@ EM_JS(void, skimball_audio_suspend, (int suspended), {
 });
 // clang-format on
 
+// Module.skimballEffects: the short effects, each an MP3 beside the page ("sounds/sfx_ring.mp3"),
+// fetched once the first frame is on screen and decoded once, on the music's context when a
+// gesture has made it. Each play is a new source through one gain a little below the music's; at
+// most `voices` sound at once, and an effect asked for before it is decoded is skipped.
+// clang-format off
+EM_JS(void, skimball_effects_init, (int voices), {
+    var fx = Module.skimballEffects = {voices: voices, sounding: 0, bytes: {}, buffers: {}, started: 0};
+    fx.ctx = function() { return Module.skimballAudio && Module.skimballAudio.ctx; };
+    fx.decode = function() {
+        var ctx = fx.ctx();
+        if (!ctx) return;
+        if (!fx.gain) {
+            fx.gain = ctx.createGain();
+            fx.gain.gain.value = 0.75;
+            fx.gain.connect(ctx.destination);
+        }
+        Object.keys(fx.bytes).forEach(function(name) {
+            var bytes = fx.bytes[name];
+            delete fx.bytes[name];
+            ctx.decodeAudioData(bytes, function(buffer) { fx.buffers[name] = buffer; },
+                                function(e) { console.warn("skimball: the effect " + name + " does not decode: " + e); });
+        });
+    };
+    fx.load = function(names) {
+        if (fx.loading) return;
+        fx.loading = true;
+        names.forEach(function(name) {
+            var url = "sounds/" + name + ".mp3";
+            url = Module.locateFile ? Module.locateFile(url) : url;
+            fetch(url).then(function(r) {
+                if (!r.ok) throw new Error(r.status + " " + r.statusText);
+                return r.arrayBuffer();
+            }).then(function(bytes) {
+                fx.bytes[name] = bytes;
+                fx.decode();
+            }).catch(function(e) { console.warn("skimball: no effect " + name + " (" + url + "): " + e); });
+        });
+    };
+    fx.play = function(name) {
+        var ctx = fx.ctx(), buffer = fx.buffers[name];
+        if (!ctx || !buffer || ctx.state != "running" || fx.sounding >= fx.voices) return;
+        var source = ctx.createBufferSource();
+        source.buffer = buffer;
+        source.connect(fx.gain);
+        fx.sounding++;
+        source.onended = function() { fx.sounding--; source.disconnect(); };
+        source.start();
+        fx.started++;
+    };
+    // The gesture that makes the context comes after the music's own listener has made it.
+    ["touchend", "mouseup", "keydown"].forEach(function(type) {
+        window.addEventListener(type, fx.decode, {capture: true});
+    });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, skimball_effects_load, (const char* names), {
+    if (Module.skimballEffects)
+        Module.skimballEffects.load(UTF8ToString(names).split(",").filter(function(n) { return n; }));
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, skimball_effect_play, (const char* name), {
+    if (Module.skimballEffects) Module.skimballEffects.play(UTF8ToString(name));
+});
+// clang-format on
+
 }  // namespace
 
 namespace eng::web {
 
-WebAudio::WebAudio(std::string musicFile) : file_(std::move(musicFile)) { skimball_audio_init(file_.c_str()); }
+WebAudio::WebAudio(std::string musicFile) : file_(std::move(musicFile)) {
+    skimball_audio_init(file_.c_str());
+    skimball_effects_init(SoundEffects::kVoices);
+}
+
+void WebAudio::Load() {
+    std::string names;
+    for (const std::string& name : SoundEffects::Names()) names += name + ",";
+    skimball_effects_load(names.c_str());
+}
 
 void WebAudio::Update(Scene& scene) {
+    for (const std::string& name : SoundEffects::TakeRequests()) skimball_effect_play(name.c_str());
     float volume = -1;
     for (auto& root : scene.roots())
         for (auto* source : root->GetComponentsInChildren<AudioSource>(false))

@@ -1,7 +1,10 @@
 #pragma once
-// Background music through Web Audio: the music file loops while any audio source with the clip
-// "music" is playing. Browsers start sound only after the player touches the page, so the audio
-// context is made (or resumed) on the first touch, click or key; until then the music waits.
+// Background music and the sound effects through Web Audio: the music file loops while any audio
+// source with the clip "music" is playing; each effect asked for (SoundEffects) starts in the
+// frame it was asked for. The effects are MP3 clips beside the page, fetched after the first
+// frame (Load). Browsers start sound only after the player touches the page, so the audio context
+// is made (or resumed) on the first touch, click or key; until then the music waits and effects
+// are not heard.
 #include <string>
 
 #include "engine/Scene.h"
@@ -11,7 +14,10 @@ namespace eng::web {
 class WebAudio {
 public:
     explicit WebAudio(std::string musicFile);
-    // Starts or stops the music to match the scene's audio sources.
+    // Fetches the effects the game has named (SoundEffects::SetNames); once, after the first frame.
+    void Load();
+    // Starts the effects asked for since the last frame; starts or stops the music to match the
+    // scene's audio sources.
     void Update(Scene& scene);
     // The page went to the background or came back.
     void SetSuspended(bool suspended);

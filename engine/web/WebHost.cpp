@@ -458,6 +458,8 @@ void WebHost::DispatchTouch(const char* type, Vec2 screen) {
     skimball_dispatch_touch(p.options.canvas.c_str(), type, kPilotTouch, x, y);
 }
 
+void WebHost::LoadSounds() { parts_->audio->Load(); }
+
 bool WebHost::paused() const { return parts_->paused; }
 
 }  // namespace eng::web

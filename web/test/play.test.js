@@ -231,7 +231,13 @@ async function checkWithoutWebGL(port) {
     });
     assert.ok(audio && audio.context !== "none" && audio.decoded, `no music after the first touch: ${JSON.stringify(audio)}`);
     assert.strictEqual(audio.playing, audio.want, `the music does not follow the game: ${JSON.stringify(audio)}`);
+    // The effects came after the first frame and are decoded once; the run's events start them.
+    const names = fs.readdirSync(path.join(dir, "sounds")).filter((n) => /^sfx_.*\.mp3$/.test(n));
+    await page.waitForFunction((n) => Module.skimballEffects && Object.keys(Module.skimballEffects.buffers).length === n,
+                               { timeout: 20000 }, names.length);
     const won = await until(page, "the run to end", (t) => t.state !== 1, 240);
+    const started = await page.evaluate(() => Module.skimballEffects.started);
+    assert.ok(started > 0, "the run's rings, the finish and the taps started no sound effect");
     assert.ok(won.won, `the pilot's touches did not win the run: ${JSON.stringify(won)}`);
     await sleep(1500);  // the collect buttons appear a second after the panel
     await checkScreen(page, "win", "Canvas/GameWinUI/WinTitle");
@@ -250,7 +256,10 @@ async function checkWithoutWebGL(port) {
     assert.deepStrictEqual(problems, [], "the page's console reported errors");
 
     const bytes = firstLoadBytes();
+    const effectBytes = names.reduce((sum, n) => sum + zlib.gzipSync(fs.readFileSync(path.join(dir, "sounds", n)), { level: 6 }).length, 0);
+    assert.ok(effectBytes <= 60e3, `the sound effects take ${effectBytes} bytes compressed, more than 60 kB`);
     console.log(`web figures: first load ${(bytes.gz / 1e6).toFixed(2)} MB gzip (${(bytes.raw / 1e6).toFixed(2)} MB raw); ` +
+                `${names.length} sound effects ${(effectBytes / 1e3).toFixed(1)} kB gzip after the first frame, ${started} started in the run; ` +
                 `first menu frame ${Math.round(firstMenuMs)} ms after the first navigation of a fresh browser, ` +
                 `${Math.round(reloadMenuMs)} ms after the reload; ` +
                 `game logic ${won.logicMeanMs.toFixed(3)} ms per frame (mean of the ${won.logicFrames} frames up to the end of the run)`);
