@@ -184,7 +184,8 @@ async function checkWithoutWebGL(port) {
     await closeOverlay(page);
     // A first day: the sign-in offer comes up over the menu; 关闭 leaves it for later.
     const signInClose = () => page.evaluate(() => Module.ccall("skimball_where", "string", ["string"], ["Canvas/SignInPanel/Dialog/SignInCloseBtn"]));
-    for (let i = 0; i < 50 && !(await signInClose()); ++i) await sleep(100);
+    await page.waitForFunction((p) => !!Module.ccall("skimball_where", "string", ["string"], [p]), { timeout: 10000 },
+                               "Canvas/SignInPanel/Dialog/SignInCloseBtn");
     await checkScreen(page, "signin", "Canvas/SignInPanel/Dialog/Title");
     for (let i = 0; i < 50 && (await signInClose()); ++i) {
       await tap(page, JSON.parse(await signInClose()));

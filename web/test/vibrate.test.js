@@ -74,6 +74,11 @@ async function tapUntil(page, where, effect, what, seconds = 30) {
     await until(page, "the consent step of a first launch", (t) => t.consent, 20);
     await tapUntil(page, "", (t) => !t.consent, "the consent to be given");
     await tapUntil(page, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
+    // A first day: the sign-in offer comes up over the menu; 关闭 leaves it for later.
+    const SIGN_IN = "Canvas/SignInPanel/Dialog/SignInCloseBtn";
+    const signInUp = async () => !!(await page.evaluate((p) => Module.ccall("skimball_where", "string", ["string"], [p]), SIGN_IN));
+    await page.waitForFunction((p) => !!Module.ccall("skimball_where", "string", ["string"], [p]), { timeout: 10000 }, SIGN_IN);
+    await tapUntil(page, SIGN_IN, async () => !(await signInUp()), "the sign-in offer to close");
     const shown = async () => !!(await page.evaluate((p) => Module.ccall("skimball_where", "string", ["string"], [p]), SHOCK));
     await tapUntil(page, "设置", shown, "the settings page");
     const before = await tapUntil(page, SHOCK, (t) => t.shock === 1, "震动 to be switched on");
