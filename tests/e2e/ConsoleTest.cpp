@@ -43,6 +43,29 @@ TEST(Console, DebugLinesGoToTheStateFolderAndOnlyErrorsToTheConsole) {
     EXPECT_EQ(ReadText(log).find("[debug] prefs:"), ReadText(log).rfind("[debug] prefs:"));
 }
 
+// A file size limit (ulimit -f) refuses writes past it. Below the store's size the game plays on,
+// says so, and keeps the earnings in memory; above it the store makes room and saves everything.
+TEST(Console, AFileSizeLimitRefusesWritesAndTheGamePlaysOn) {
+    for (const bool room : {false, true}) {
+        Player p;
+        ASSERT_EQ(p.Run({"--headless", "--sdk", "default", "--autoplay", "1"}).status, 0);
+        // Bytes; the store is 12 KiB and its shared index 32 KiB.
+        const std::string limit = room ? "--fsize=40960" : "--fsize=8192";
+        const e2e::Launch limited =
+            p.Run({"--headless", "--sdk", "default", "--autoplay", "3"}, "SDL_AUDIODRIVER=dummy prlimit " + limit);
+        ASSERT_EQ(limited.status, 0) << ReadText(p.dir() / "stderr.txt");
+        EXPECT_NE(limited.out.find("autoplay: 3 of 3 runs"), std::string::npos) << limited.out;
+        const size_t total = limited.out.rfind("gold total ");
+        ASSERT_NE(total, std::string::npos);
+        const int earned = std::stoi(limited.out.substr(total + 11));
+        EXPECT_EQ(limited.Int("Coin"), earned) << limited.out;
+        EXPECT_EQ(limited.Logged("progress is kept in memory"), !room) << limited.command;
+        if (room) {
+            EXPECT_EQ(p.Run({}).Int("Coin"), earned) << "not in the file";
+        }
+    }
+}
+
 TEST(Console, DumpPrefsAloneReadsTheStoreAtOnceAndChangesNothing) {
     Player p;
     const e2e::Launch played = p.Play(p.Script("login_confirm.txt"));
