@@ -29,6 +29,7 @@ struct Connection {
     bool readOnly = false;
     SqlitePrefsStore::Db db;
     SqlitePrefsStore::Statements statements;
+    std::string setAside;  // where a broken file was moved
 };
 
 enum class Access { Write, Read, Immutable };
@@ -195,8 +196,8 @@ std::string Timestamp() {
 }
 
 // Renames the broken file (and any journal beside it, which would otherwise be replayed into the
-// fresh one) to <file>.corrupt-<timestamp>; never deletes the player's data.
-bool MoveAside(const fs::path& file, const std::string& why) {
+// fresh one) to <file>.corrupt-<timestamp>; never deletes the player's data. Empty when it could not.
+std::string MoveAside(const fs::path& file, const std::string& why) {
     const std::string base = file.string() + ".corrupt-" + Timestamp();
     fs::path target = base;
     std::error_code ec;
@@ -205,7 +206,7 @@ bool MoveAside(const fs::path& file, const std::string& why) {
     if (ec) {
         Log::Error("prefs: " + file.string() + " is not a usable database (" + why + ") and cannot be moved to " +
                    target.string() + ": " + ec.message());
-        return false;
+        return {};
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path side = file.string() + suffix;
@@ -215,7 +216,7 @@ bool MoveAside(const fs::path& file, const std::string& why) {
     }
     Log::Error("prefs: " + file.string() + " is not a usable database (" + why + "); moved it to " + target.string() +
                " and started a fresh store");
-    return true;
+    return target.string();
 }
 
 struct ResetOnExit {
@@ -261,11 +262,14 @@ Connection ConnectForWriting(const fs::path& file, int busyTimeoutMs) {
     const std::string why = c.why;
     c.statements = {};  // finalize first so the close below really lets go of the file
     c.db.reset();
-    if (!MoveAside(file, why)) {
+    std::string aside = MoveAside(file, why);
+    if (aside.empty()) {
         Fail(c, OpenStatus::Failed, why + "; cannot move it aside");
         return c;
     }
-    return Connect(file, Access::Write, busyTimeoutMs);
+    c = Connect(file, Access::Write, busyTimeoutMs);
+    c.setAside = std::move(aside);
+    return c;
 }
 
 bool ConnectedForWriting(const Connection& c) { return c.status == OpenStatus::Ok && !c.readOnly; }
@@ -321,6 +325,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
 
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file.string()));
     Connection c = ConnectForWriting(file, kBusyTimeoutMs);
+    store->setAside_ = c.setAside;
     if (ConnectedForWriting(c)) {
         store->Adopt(std::move(c.db), std::move(c.statements), true);
         // Values not read cannot be shown; writing over them from defaults would lose them.
@@ -535,6 +540,7 @@ void SqlitePrefsStore::RetrySaving() {
     if (saving_ || nesting_.open()) return;
     if (!writable_) {
         Connection c = ConnectForWriting(file_, kRetryBusyTimeoutMs);
+        if (!c.setAside.empty()) setAside_ = c.setAside;
         if (!ConnectedForWriting(c)) return;
         Adopt(std::move(c.db), std::move(c.statements), true);
     }

@@ -40,6 +40,7 @@ public:
     void RollbackTransaction() override;
     bool Saving() const override { return saving_; }
     void RetrySaving() override;
+    std::string SetAside() const override { return setAside_; }
 
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -80,6 +81,7 @@ private:
     Db db_;  // declared first so it closes after the statements are finalized
     Statements statements_;
     std::string file_;
+    std::string setAside_;  // where a broken file went
     PrefsTable values_;
     bool writable_ = false;  // db_ is open for writing
     bool saving_ = false;    // writes go to the file; else they wait in values_, marked unsaved

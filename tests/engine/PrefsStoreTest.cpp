@@ -452,6 +452,7 @@ TEST_F(SqlitePrefsTest, BrokenFileIsMovedAsideAndReplaced) {
         const auto copies = CorruptCopies(file);
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_TRUE(ReadFile(copies[0]) == original) << "the copy set aside differs from the broken file";
+        EXPECT_EQ(store->SetAside(), copies[0].string());
         const auto lines = log->Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
