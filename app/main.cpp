@@ -79,7 +79,7 @@ int DumpStoredPrefs(const app::AppOptions& o) {
 void SetUpLog(const app::AppOptions& o) {
     if (!o.verbose) eng::Log::SetStderrMinimum(eng::LogLevel::Error);
     if (!o.log.empty()) {
-        if (!eng::Log::AddFileSink(o.log)) eng::Log::Error("log: cannot write " + o.log);
+        if (!eng::Log::AddFreshFileSink(o.log)) eng::Log::Error("log: cannot write " + o.log);
         return;
     }
     const std::filesystem::path folder = eng::Application::stateFolder();
