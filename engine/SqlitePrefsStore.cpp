@@ -472,8 +472,12 @@ void SqlitePrefsStore::DeleteAll() {
     bool stored = false;
     if (saving_) {
         const ResetOnExit reset{statements_.removeAll.get()};
-        stored = sqlite3_step(statements_.removeAll.get()) == SQLITE_DONE;
-        if (!stored) why = sqlite3_errmsg(db_.get());
+        const int rc = sqlite3_step(statements_.removeAll.get());
+        stored = rc == SQLITE_DONE;
+        if (!stored) {
+            failedCode_ = rc & 0xff;
+            why = sqlite3_errmsg(db_.get());
+        }
     }
     for (const auto& key : values_.Keys()) values_.Put(key, std::nullopt, !stored);
     if (saving_ && !stored) WriteFailed("delete every key", why);

@@ -87,8 +87,8 @@ private:
     bool saving_ = false;    // writes go to the file; else they wait in values_, marked unsaved
     bool seen_ = false;      // values_ started from what the file holds (or it held nothing)
     PrefsNesting nesting_;
-    bool inSql_ = false;  // a SQLite transaction is open for the outermost scope
-    int failedCode_ = 0;  // primary SQLite result of the last refused statement
+    bool inSql_ = false;         // a SQLite transaction is open for the outermost scope
+    int failedCode_ = 0;         // primary SQLite result of the last refused statement
     std::string failedInGroup_;  // the error line of a refusal for room inside a group, not yet given
 };
 

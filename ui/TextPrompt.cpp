@@ -50,9 +50,9 @@ void TextPrompt::Start() {
 
 void TextPrompt::Update() {
     noticeLeft_ = std::max(0.0f, noticeLeft_ - eng::Time::deltaTime());
-    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()               ? kCannotRead
+    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()                     ? kCannotRead
                          : noticeLeft_ <= 0 && eng::PlayerPrefs::TakeSavingNotice() ? kCannotSave
-                                                                              : nullptr;
+                                                                                    : nullptr;
     if (!notice) return;
     transform().SetAsLastSibling();  // over the login panel or whatever else is open
     ShowText(eng::Scene::Current().Find("Canvas"), notice);

@@ -50,9 +50,8 @@ TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
 
 // Times at the ends of the range would overflow the time away: they are no times of ours.
 TEST_F(OfflineTest, AClockSetBackOrAGarbledTimePaysNothingAndSaysSo) {
-    for (const std::string& stored :
-         {std::to_string(kNow + 3600), std::string("yesterday"), std::to_string(INT64_MIN + 1),
-          std::to_string(INT64_MAX), std::string("-1")}) {
+    for (const std::string& stored : {std::to_string(kNow + 3600), std::string("yesterday"),
+                                      std::to_string(INT64_MIN + 1), std::to_string(INT64_MAX), std::string("-1")}) {
         SetUp();
         eng::PlayerPrefs::SetString("offline_left_at", stored);
         eng::ScopedLogCapture log;
