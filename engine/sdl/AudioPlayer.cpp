@@ -93,8 +93,10 @@ void AudioPlayer::Update(Scene& scene) {
     const bool want = volume >= 0;
     if (want && !tried_) Open();
     if (!music_) return;
-    // The music waits while the app is paused (under an advert, minimised), as on a phone.
-    if (const bool hold = Application::isPaused(); hold != (Mix_PausedMusic() != 0)) {
+    // The music waits while the app is away (under an advert, minimised), as on a phone; the
+    // player's own pause keeps it going, as the browser does.
+    if (const bool hold = Application::isPaused() && !Application::pausedByPlayerOnly();
+        hold != (Mix_PausedMusic() != 0)) {
         if (hold)
             Mix_PauseMusic();
         else
