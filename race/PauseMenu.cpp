@@ -9,8 +9,9 @@ void PauseMenu::Update() {
     if (eng::Input::GetKeyDown(eng::KeyCode::P)) Pause();
 }
 
+// The back key closes the pause panel, as it would any panel, rather than leave the game.
 void PauseMenu::OnPausedFrame() {
-    if (eng::Input::GetKeyDown(eng::KeyCode::P)) Resume();
+    if (eng::Input::GetKeyDown(eng::KeyCode::P) || eng::Input::GetKeyDown(eng::KeyCode::Escape)) Resume();
 }
 
 void PauseMenu::Pause() {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's pause of a run: the in-race display's pause button or the P key stops the game
-// through the application's own pause reason and shows "已暂停" with 继续; 继续 or P again goes
-// on. The pause takes nothing and gives nothing: no game time passes, and neither the offline
+// through the application's own pause reason and shows "已暂停" with 继续; 继续, P again or the
+// back key goes on. The pause takes nothing and gives nothing: no game time passes, and neither the offline
 // gold nor the adverts hear of it, as they would of a trip to the background.
 #include "engine/Component.h"
 #include "engine/GameObject.h"

@@ -194,7 +194,7 @@ TEST_F(PlayersPauseTest, TenSecondsOfRealTimeAndATripToTheBackgroundMoveNothingA
     EXPECT_GT(BallZ(), z);
 }
 
-TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARun) {
+TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARunAndBackGoesOn) {
     Key(eng::KeyCode::P);
     EXPECT_TRUE(eng::Application::pausedByPlayerOnly());
     const double t = eng::Time::time();
@@ -204,6 +204,11 @@ TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARun) {
     EXPECT_FALSE(eng::Application::isPaused());
     Passes(0.1f);
     EXPECT_GT(eng::Time::time(), t);
+    // The back key closes the panel and goes on; it does not leave the game.
+    Key(eng::KeyCode::P);
+    Key(eng::KeyCode::Escape);
+    EXPECT_FALSE(eng::Application::isPaused());
+    EXPECT_FALSE(scene().quitRequested());
 
     // After the run the key does nothing.
     game->SetState(GameState::none);
