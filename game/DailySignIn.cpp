@@ -28,7 +28,6 @@ constexpr int kLastDayRuns = 5;
 
 struct Process {
     std::function<int64_t()> clock;
-    int64_t closedOn = -1;  // the player closed the panel on this day in this launch
     bool toldClockBack = false, toldGarbled = false;
     long paid = 0;
     bool enabled = true;
@@ -67,7 +66,7 @@ void PayDay(int64_t today, int day, int amount) {
 }
 
 void Show(const eng::Handle<eng::GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
+    if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
 }  // namespace
@@ -173,13 +172,25 @@ bool DailySignIn::AnotherPanelUp() const {
 
 void DailySignIn::Update() {
     const GameManager* game = GameManager::_gameManager;
-    if (!P().enabled || isOpen() || !game || game->gameState != GameState::Menu || eng::Application::isPaused()) return;
+    if (isOpen() || !game || game->gameState != GameState::Menu || eng::Application::isPaused()) return;
     const int64_t today = Today();
-    if (P().closedOn == today || checked_ == today) return;
-    if (AnotherPanelUp()) return;
-    checked_ = today;
-    const Standing s = Read(today);
-    if (s.status == Status::Offer) Open(s.day);
+    if (checked_ != today) {
+        checked_ = today;
+        const Standing s = Read(today);
+        status_ = s.status;
+        day_ = s.day;
+        shownToday_ = eng::PlayerPrefs::GetString(kShownKey, "") == DateText(today);
+    }
+    Show(menuBtn, status_ == Status::Offer);
+    if (!P().enabled || status_ != Status::Offer || shownToday_ || AnotherPanelUp()) return;
+    eng::PlayerPrefs::SetString(kShownKey, DateText(today));
+    shownToday_ = true;
+    Open(day_);
+}
+
+void DailySignIn::OpenFromMenu() {
+    const Standing s = Read(Today());
+    if (s.status == Status::Offer && !isOpen()) Open(s.day);
 }
 
 void DailySignIn::Open(int day) {
@@ -207,6 +218,7 @@ void DailySignIn::Open(int day) {
 
 void DailySignIn::Hide() {
     Show(panel, false);
+    checked_ = -1;  // what the store says now decides the menu's button
     if (SDKManager* sdk = holding_.get()) sdk->intersHeld = false;
     holding_ = {};
 }
@@ -239,7 +251,4 @@ void DailySignIn::Claimx2() {
     SDKManager::Instance()->ShowReward();
 }
 
-void DailySignIn::Close() {
-    P().closedOn = Today();
-    Hide();
-}
+void DailySignIn::Close() { Hide(); }

@@ -6,8 +6,10 @@
 // set back before the last claim pays nothing; a stored date that cannot be read starts a new
 // streak. Each payout writes the gold and the day's claimed mark in one transaction.
 //
-// The panel never opens over another one (the offline gold, the login, a settings or policy
-// panel, the rating prompt): it waits until they are gone. While it is up, interstitials wait.
+// The panel opens by itself once a day and never over another one (the offline gold, the login, a
+// settings or policy panel, the rating prompt): it waits until they are gone. Closed without a
+// claim, it waits behind the menu's 签到 button, shown while the day's reward is there. While the
+// panel is up, interstitials wait.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,8 +27,9 @@ class SDKManager;
 class DailySignIn : public eng::Component {
 public:
     static constexpr int kDays = 7;
-    static constexpr const char* kDateKey = "signin_date";  // local date of the last claim, "YYYY-MM-DD"
-    static constexpr const char* kDayKey = "signin_day";    // streak day of the last claim, 1..7
+    static constexpr const char* kDateKey = "signin_date";    // local date of the last claim, "YYYY-MM-DD"
+    static constexpr const char* kDayKey = "signin_day";      // streak day of the last claim, 1..7
+    static constexpr const char* kShownKey = "signin_shown";  // local date the panel last opened by itself
 
     // One day of the strip on the panel.
     struct DayCell {
@@ -36,6 +39,7 @@ public:
     eng::Handle<eng::GameObject> panel;
     eng::Handle<eng::GameObject> canvas;  // where the other panels are
     eng::Handle<eng::GameObject> claimx2Btn;
+    eng::Handle<eng::GameObject> menuBtn;  // the menu's 签到 button
     eng::Handle<eng::Label> claimText, claimx2Text;
     std::vector<DayCell> cells;  // day 1 first
 
@@ -51,16 +55,17 @@ public:
 
     void Update() override;
     void OnDestroy() override;
-    // Bound to 领取, 双倍领取 (through a rewarded video) and 关闭 (again at the next launch).
+    // Bound to 领取, 双倍领取 (through a rewarded video), 关闭 and the menu's 签到 button.
     void Claim();
     void Claimx2();
     void Close();
+    void OpenFromMenu();
     bool isOpen() const { return panel && panel->activeSelf(); }
 
     // Seconds since 1970 on the wall clock; tests and the economy report replace it (empty: the
     // real one).
     static void SetClock(std::function<int64_t()> clock);
-    // Off, the panel never opens (the default is on).
+    // Off, the panel never opens by itself (the default is on).
     static void SetEnabled(bool on);
     static int64_t Today();
     static std::string DateText(int64_t day);
@@ -76,4 +81,7 @@ private:
 
     eng::Handle<SDKManager> holding_;  // the manager whose interstitials wait for the panel
     int64_t checked_ = -1;             // the day last read from the store while in this menu
+    Status status_ = Status::Claimed;  // what that read said
+    int day_ = 0;
+    bool shownToday_ = false;
 };

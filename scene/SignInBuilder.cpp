@@ -63,6 +63,12 @@ void BuildSignIn(SceneContext& ctx) {
 
     panel.SetActive(false);
     signIn.panel = panel.handle();
+
+    // Left of the settings button at the top of the menu.
+    auto& reopen = kit::TextButton(*ctx.menu, "SignInBtn", "签到", {1, 1}, {-260, -90}, {150, 120}, kit::kOrange, 44);
+    reopen.onClick.AddListener(signIn, [&signIn] { signIn.OpenFromMenu(); });
+    reopen.gameObject().SetActive(false);
+    signIn.menuBtn = reopen.gameObject().handle();
 }
 
 }  // namespace scene

@@ -119,15 +119,24 @@ TEST_F(DailySignInTest, OnceADayAfterTheOfflinePanelAndInterstitialsWaitForIt) {
     World().RunFrames(3);
     EXPECT_FALSE(Open()) << "claimed today";
 
-    // Two days on, the streak goes on at day 2, and a close keeps it for the next launch.
+    EXPECT_FALSE(Shown("SignInBtn")) << "nothing to take today";
+
+    // Two days on, the streak goes on at day 2. Closed, the offer waits behind the menu's button
+    // and does not come up by itself again that day.
     now += 2 * 86400;
     World().RunFrames(2);
     ASSERT_TRUE(Open());
     Click("SignInCloseBtn");
     Reload();
     World().RunFrames(3);
-    EXPECT_FALSE(Open()) << "closed for this launch";
+    EXPECT_FALSE(Open()) << "offered once a day";
     EXPECT_EQ(Claimed(), "2026-03-10");
+    Click("SignInBtn");
+    ASSERT_TRUE(Open());
+    Click("SignInClaimBtn");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(DailySignIn::kDayKey, 0), 2);
+    World().Tick();
+    EXPECT_FALSE(Shown("SignInBtn"));
 }
 
 TEST_F(DailySignInTest, TheDoublePaysTwiceOnlyForAVideoWatchedToTheEnd) {
