@@ -95,8 +95,14 @@ constexpr double kTextSecondsPerFrame = 0.003;
 constexpr int kMaxWaits = 4;
 }  // namespace
 
-bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool skipStill) {
+bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, FrameMode mode) {
     Parts& p = *parts_;
+    if (mode == FrameMode::Settled) {
+        // Drawn again, the same, until it comes from what a window shows a still screen from
+        // (the world's copy and the panels' layer), so the picture is what a player sees.
+        for (int again = 0; again < 3; ++again) Draw(scene, overlay, w, h);
+    }
+    const bool skipStill = mode == FrameMode::Paced;
     // A frame may wait only where a picture is on screen to go on showing.
     const bool mayWait = p.drawnOnce && p.waits < kMaxWaits;
     auto wait = [&p] {

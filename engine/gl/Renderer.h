@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Scene.h"
+#include "engine/gl/FrameReuse.h"
 #include "engine/gl/HostOverlay.h"
 #include "engine/gl/Image.h"
 #include "engine/gl/TextRasteriser.h"
@@ -30,10 +31,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // False when nothing is drawn and the host keeps showing the frame drawn last: with `skipStill`
-    // when the frame would show just what that one showed (an idle menu costs nothing), and in the
-    // one frame after a scene was built or in which much new text was made (the next draws it).
-    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight, bool skipStill = false);
+    // False when nothing is drawn and the host keeps showing the frame drawn last: paced, when the
+    // frame would show just what that one showed (an idle menu costs nothing), and in the one frame
+    // after a scene was built or in which much new text was made (the next draws it).
+    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight,
+              FrameMode mode = FrameMode::EveryFrame);
     // The next Draw draws whatever it shows (the window was exposed, resized or restored).
     void Invalidate();
     // Makes what later frames need (textures, text of every panel, shader states) ahead of

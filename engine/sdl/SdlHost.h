@@ -38,8 +38,9 @@ public:
     // False once the window was closed; the scene has been told to quit.
     bool PumpEvents(Scene& scene, const HostOverlay& overlay);
     void UpdateAudio(Scene& scene);
-    // False when skipStill and nothing changed since the frame on screen: then do not Present.
-    bool Draw(Scene& scene, const HostOverlay& overlay, bool skipStill = false);
+    // False when nothing was drawn (paced, nothing changed since the frame on screen): then do not
+    // Present.
+    bool Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode);
     // Readies textures, text and shaders for the loaded scene; nothing is shown.
     void Prepare(Scene& scene, const HostOverlay& overlay);
     // The frame just drawn, rows top first.
