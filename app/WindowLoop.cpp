@@ -5,6 +5,7 @@
 
 #include "app/FrameLoop.h"
 #include "app/GameLoop.h"
+#include "app/HostSetup.h"
 #include "app/SdkOverlay.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -21,9 +22,7 @@ constexpr long kDisplayFrameMicros = 1'000'000 / 60;
 
 bool WindowAvailable(const AppOptions& o) {
     if (o.headless) return false;
-#ifdef __ANDROID__
-    return true;  // SDL's activity has made the surface
-#endif
+    if (HostHasScreen()) return true;
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;

@@ -17,7 +17,8 @@ bool FrameReuse::MayWait(FrameMode mode) const {
 
 bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const {
     return backdrop == shown_.backdrop && f.width == shown_.width && f.height == shown_.height &&
-           f.textDrops == shown_.textDrops && std::ranges::equal(f.panels, shown_.panels);
+           f.textDrops == shown_.textDrops &&
+           std::equal(f.panels.begin(), f.panels.end(), shown_.panels.begin(), shown_.panels.end());
 }
 
 FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
