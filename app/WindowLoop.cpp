@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -54,6 +55,15 @@ public:
         // Without the finish a swap that never blocks (offscreen, some X servers) lets the
         // driver queue frames without bound.
         host_.Finish();
+        // For start-up measurements (bench/startup.py), on the clock other programs read too.
+        if (!shown_) {
+            shown_ = true;
+            const auto at = std::chrono::steady_clock::now().time_since_epoch();
+            char line[96];
+            std::snprintf(line, sizeof line, "window: first frame shown at %.3f ms",
+                          std::chrono::duration<double, std::milli>(at).count());
+            eng::Log::Debug(line);
+        }
     }
     int result = 0;
 
@@ -61,6 +71,7 @@ private:
     bool Shooting() const { return !s_.options.screenshot.empty() && s_.Done(true); }
     Session& s_;
     eng::sdl::SdlHost& host_;
+    bool shown_ = false;
 };
 
 }  // namespace
@@ -95,17 +106,23 @@ int RunWindowed(Session& s, bool& windowFailed) {
             eng::Log::Error(std::string("window: SKIMBALL_DRAW=") + draw + " is not \"plain\", ignored");
     }
     ho.vsync = mode == FrameMode::Paced;
+    const auto opening = Clock::now();
     auto host = eng::sdl::SdlHost::Create(ho);
     if (!host) {
         windowFailed = true;
         return 0;
     }
     windowFailed = false;
+    const auto opened = Clock::now();
     if (s.load) s.load();
     WindowFrames frames(s, *host);
     FrameLoop loop(s, frames, mode, unattended);
     loop.Begin();
+    const auto begun = Clock::now();
     if (o.screenshot.empty()) host->Prepare(s.scene, OverlayFor(s.channel));
+    auto ms = [](auto from, auto to) { return std::to_string(std::lround(std::chrono::duration<double, std::milli>(to - from).count())); };
+    eng::Log::Debug("window: start-up: window and drawing " + ms(opening, opened) + " ms, scene and its first frame " +
+                    ms(opened, begun) + " ms, made ready " + ms(begun, Clock::now()) + " ms");
     auto last = Clock::now();
     while (true) {
         const auto start = Clock::now();
