@@ -36,6 +36,13 @@ void FrameLoop::Advance(double seconds) {
     session_.TickChannel(static_cast<float>(std::max(seconds, 0.0)), unattended_);
 }
 
+void FrameLoop::Show() {
+    if (host_.Draw(mode_)) {
+        host_.Present();
+        ++drawnFrames_;
+    }
+}
+
 bool FrameLoop::Frame(double seconds) {
     ++displayFrames_;
     if (!host_.PumpEvents()) return false;
@@ -43,10 +50,7 @@ bool FrameLoop::Frame(double seconds) {
     const bool done = session_.Done(true);
     // Nobody looks at a settling run before its last frame, and drawing the race on a software
     // driver costs far more than playing it.
-    if ((mode_ != FrameMode::Settled || done) && host_.Draw(mode_)) {
-        host_.Present();
-        ++drawnFrames_;
-    }
+    if (mode_ != FrameMode::Settled || done) Show();
     return !done;
 }
 

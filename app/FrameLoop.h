@@ -33,6 +33,8 @@ public:
 
     // The scene's first game frame, so the first picture never shows a scene before it.
     void Begin();
+    // Draws and shows the picture as it stands, without a game frame (the first one, at start).
+    void Show();
     // One display frame, `seconds` of real time after the one before; false once the game is over
     // (that frame still drawn).
     bool Frame(double seconds);

@@ -119,10 +119,20 @@ int RunWindowed(Session& s, bool& windowFailed) {
     FrameLoop loop(s, frames, mode, unattended);
     loop.Begin();
     const auto begun = Clock::now();
-    if (o.screenshot.empty()) host->Prepare(s.scene, OverlayFor(s.channel));
-    auto ms = [](auto from, auto to) { return std::to_string(std::lround(std::chrono::duration<double, std::milli>(to - from).count())); };
+    // The first frame is shown as soon as it can be; what later frames need is made while the
+    // player reads it. A screenshot run shows nothing before its last frame.
+    if (o.screenshot.empty()) {
+        host->Prepare(s.scene);
+        loop.Show();
+    }
+    const auto shown = Clock::now();
+    if (o.screenshot.empty()) host->WarmUp(s.scene, OverlayFor(s.channel));
+    auto ms = [](auto from, auto to) {
+        return std::to_string(std::lround(std::chrono::duration<double, std::milli>(to - from).count()));
+    };
     eng::Log::Debug("window: start-up: window and drawing " + ms(opening, opened) + " ms, scene and its first frame " +
-                    ms(opened, begun) + " ms, made ready " + ms(begun, Clock::now()) + " ms");
+                    ms(opened, begun) + " ms, first picture " + ms(begun, shown) + " ms, then made ready " +
+                    ms(shown, Clock::now()) + " ms");
     auto last = Clock::now();
     while (true) {
         const auto start = Clock::now();

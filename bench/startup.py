@@ -6,9 +6,10 @@
       [--game other=path/to/skimball] [--runs 9] [--size 540x960]
 
 Each program prints (or logs) the moment its first frame was shown on the steady clock; the time
-from just before it was started to that moment is its start-up. Shaders are compiled afresh each
-run (Mesa's shader cache off), as on a first launch. Prints each program's median and its ratio to
-the empty program's median.
+from just before it was started to that moment is its start-up. With --no-shader-cache Mesa's
+shader cache is off, so shaders are compiled afresh each run as on a first launch after an
+install; otherwise the cache is as the machine keeps it. Prints each program's median and its
+ratio to the empty program's median.
 """
 import argparse
 import os
@@ -40,9 +41,11 @@ def main():
     ap.add_argument("--game", action="append", required=True, help="[name=]path of a game executable")
     ap.add_argument("--runs", type=int, default=9)
     ap.add_argument("--size", default="540x960")
+    ap.add_argument("--no-shader-cache", action="store_true")
     a = ap.parse_args()
-    env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"),
-               SDL_AUDIODRIVER="dummy", MESA_SHADER_CACHE_DISABLE="true")
+    env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"), SDL_AUDIODRIVER="dummy")
+    if a.no_shader_cache:
+        env["MESA_SHADER_CACHE_DISABLE"] = "true"
     games = [g.split("=", 1) if "=" in g else (g, g) for g in a.game]
     times = {"empty": []} | {name: [] for name, _ in games}
     with tempfile.TemporaryDirectory() as tmp:

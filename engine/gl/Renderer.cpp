@@ -150,28 +150,22 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, Fram
     return plan.show == FramePlan::Show::Draw;
 }
 
-void Renderer::Prepare(Scene& scene, int w, int h, const HostOverlay& overlay) {
+void Renderer::Prepare(Scene& scene) { parts_->world->Prepare(scene); }
+
+void Renderer::WarmUp(Scene& scene, int w, int h, const HostOverlay& overlay) {
     Parts& p = *parts_;
-    p.world->Prepare(scene);
-    // Frames with every panel shown, never presented: they rasterise the panels' text, load their
-    // textures and run every shader and blending state once (the second one through the layer),
-    // so none of it waits for a panel's first showing.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Every panel shown, drawn directly and then through the layer.
+    for (const auto panels : {FramePlan::Panels::Direct, FramePlan::Panels::IntoLayer}) {
         p.text->BeginFrame();
         p.painter->Begin(w, h);
         p.ui->DrawFlash(w, h, 0);
         p.ui->DrawCanvases(scene, true);
         p.world->Draw(scene, w, h, false);
-        p.painter->Flush(pass == 0 ? FramePlan::Panels::Direct : FramePlan::Panels::IntoLayer);
+        p.painter->Flush(panels);
     }
-    // Then the first frame itself, until it stands on the layers later frames use (the world's
-    // picture, then the panels' layer over it), so the first frame shown costs no more than those
-    // after it.
+    // The frame on screen again, until it stands on the copy and the layer later frames use.
     Draw(scene, overlay, w, h, FrameMode::Settled);
     glFinish();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // None of it was shown: the first frame must draw.
-    p.reuse.Invalidate();
 }
 
 size_t Renderer::lastScreenDraws() const { return parts_->painter->drawCalls(); }

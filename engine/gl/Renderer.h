@@ -38,10 +38,14 @@ public:
               FrameMode mode = FrameMode::EveryFrame);
     // The next Draw draws whatever it shows (the window was exposed, resized or restored).
     void Invalidate();
-    // Makes what later frames need (textures, text of every panel, shader states) ahead of
-    // time; call once the scene is loaded and has run its first frame. Leaves the screen clear.
-    // With the overlay the first frame will show, that frame's layer is built here too.
-    void Prepare(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay = {});
+    // Loads every texture the scene names, shown or not; call once the scene is loaded and has run
+    // its first frame, before the first Draw.
+    void Prepare(Scene& scene);
+    // Once the first frame is shown, while the player reads it: makes what later frames need (the
+    // text of every panel, every shader and blending state, the world's copy and the panels' layer
+    // under the picture on screen), so none of it waits for a panel's first showing or the next
+    // frame. Nothing of it is shown; the screen keeps the picture it shows.
+    void WarmUp(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay);
     // Draw calls of the last frame's flat passes.
     size_t lastScreenDraws() const;
     // The frame just drawn, rows top first, opaque.
