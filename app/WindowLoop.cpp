@@ -81,7 +81,7 @@ int RunWindowed(Session& s, bool& windowFailed) {
     const AppOptions& o = s.options;
     // Measurements draw every frame; screenshots step one game frame per display frame, as fast
     // as it goes, and draw the last.
-    const FrameMode mode = o.frameStats ? FrameMode::EveryFrame
+    const FrameMode mode = o.frameStats            ? FrameMode::EveryFrame
                            : !o.screenshot.empty() ? FrameMode::Settled
                                                    : FrameMode::Paced;
     const bool unattended = !o.screenshot.empty() || s.pilot || s.script;
@@ -142,7 +142,8 @@ int RunWindowed(Session& s, bool& windowFailed) {
         if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (!more) break;
         // Where vsync does not hold the swap back, wait out the rest of the display frame.
-        if (mode == FrameMode::Paced) std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
+        if (mode == FrameMode::Paced)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
     }
     eng::Log::Debug("window: drew " + std::to_string(loop.drawnFrames()) + " of " +
                     std::to_string(loop.displayFrames()) + " display frames");

@@ -49,8 +49,7 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     else
         plan.world = W::Draw;
     const bool backdrop = plan.world == W::FromCopy;
-    if (SamePanels(f, backdrop))
-        plan.panels = layerHoldsShown_ ? P::FromLayer : P::IntoLayer;
+    if (SamePanels(f, backdrop)) plan.panels = layerHoldsShown_ ? P::FromLayer : P::IntoLayer;
     next_.panels.assign(f.panels.begin(), f.panels.end());
     next_.backdrop = backdrop;
     next_.textDrops = f.textDrops;

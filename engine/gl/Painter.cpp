@@ -49,8 +49,8 @@ void Painter::Quad(float x, float y, float w, float h, Color color, const Textur
 
 void Painter::Backdrop(const Texture& texture) {
     if (!texture.id) return;
-    const Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true,
-                    0, 1, 1, 0};
+    const Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1,
+                    1, 0};
     commands_.insert(commands_.begin(), c);
 }
 
