@@ -25,7 +25,7 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     using S = FramePlan::Show;
     using W = FramePlan::World;
     using P = FramePlan::Panels;
-    next_ = {};
+    next_.world.reset();
     if ((f.sceneLoaded || f.textPutOff) && MayWait(mode)) return plan_ = {S::Wait, W::Skip, P::Direct};
     const bool gather = !f.panelsCoverScreen || !shortcuts_;
     if (gather && f.world) next_.world = f.world();
@@ -70,7 +70,8 @@ void FrameReuse::Remember(const FrameOutcome& outcome) {
     onScreen_ = true;
     copyHoldsShown_ = (plan_.world == W::FromCopy || (plan_.world == W::DrawAndKeep && outcome.copyKept));
     layerHoldsShown_ = plan_.panels != P::Direct && outcome.layerKept;
-    shown_ = std::move(next_);
+    // The two swap, so neither list is made anew each frame.
+    std::swap(shown_, next_);
 }
 
 }  // namespace eng::gl
