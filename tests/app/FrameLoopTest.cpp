@@ -79,6 +79,33 @@ TEST_F(FrameLoopTest, NoGameFrameRunsWhilePausedAndNoneIsMadeUpAfterwards) {
     EXPECT_EQ(steps, 7) << "the 4 ms left before the pause are gone, not carried over it";
 }
 
+TEST_F(FrameLoopTest, PausedByThePlayerEachDisplayFrameIsAnInterfaceFrameAndNoGameFrame) {
+    struct Panel : eng::Component {
+        int frames = 0;
+        void OnPausedFrame() override { ++frames; }
+    };
+    for (const app::FrameMode mode : {app::FrameMode::Paced, app::FrameMode::EveryFrame}) {
+        SetUp();
+        auto& panel = eng::Scene::Current().CreateObject("PausePanel").AddComponent<Panel>();
+        eng::Scene::Current().Tick();  // started
+        steps = 0;
+        app::FrameLoop loop = Loop(mode);
+        eng::Application::SetPaused(eng::PauseReason::Player, true);
+        for (int i = 0; i < 3; ++i) loop.Frame(0.5);
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(panel.frames, 3) << "the pause panel answers";
+        // Hidden as well: nothing at all runs.
+        eng::Application::SetPaused(eng::PauseReason::Background, true);
+        loop.Frame(0.5);
+        EXPECT_EQ(panel.frames, 3);
+        eng::Application::SetPaused(eng::PauseReason::Background, false);
+        eng::Application::SetPaused(eng::PauseReason::Player, false);
+        loop.Frame(1.0 / 60 + 1e-9);
+        EXPECT_EQ(steps, 1);
+        TearDown();
+    }
+}
+
 TEST_F(FrameLoopTest, EachModeStepsAndDrawsAsItSays) {
     session->frameLimit = 3;
     {
