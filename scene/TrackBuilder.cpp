@@ -16,6 +16,7 @@
 #include "race/BezierPath.h"
 #include "race/Border.h"
 #include "race/CameraController.h"
+#include "race/CameraOcclusion.h"
 #include "race/FinishBorder.h"
 #include "race/PlayerController.h"
 #include "race/Shadow.h"
@@ -336,6 +337,9 @@ void BuildTrack(SceneContext& ctx) {
     follow.offset = offset;
     follow.flashWhiteEffect = flash.handle<eng::FlashFilter>();
     cameraObject.AddComponent<BaseCamera>();
+    auto& sight = cameraObject.AddComponent<CameraOcclusion>();
+    sight.target = player.handle();
+    sight.targetRadius = radius;
 
     BuildTerrain(scene, track);
     BuildFinish(scene, track, player);
