@@ -10,7 +10,7 @@ OverlayScale OverlayScaleFor(int screenWidth, int screenHeight) {
     return {s, (w - kOverlayReference.x * s) / 2, (h - kOverlayReference.y * s) / 2};
 }
 
-OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons) {
+OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons, size_t links) {
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const OverlayScale o = OverlayScaleFor(screenWidth, screenHeight);
     // Sizes in reference units, so the banner keeps its proportion to the game's layout in any
@@ -18,19 +18,30 @@ OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons) 
     const float bannerHeight = std::max(40.0f, 153.6f * o.scale);
     const float bw = 453.6f * o.scale, bh = std::max(40.0f, 134.4f * o.scale);
     const float top = o.top + 1305.6f * o.scale;
-    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, top, bw, bh}, {}};
+    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, top, bw, bh}, {}, {}};
     if (twoButtons) {
         // Side by side, the first on the left, a gap between them.
         const float gap = 64.8f * o.scale;
         l.button = {w / 2 - gap / 2 - bw, top, bw, bh};
         l.secondButton = {w / 2 + gap / 2, top, bw, bh};
     }
+    // Links side by side under the buttons, as wide as a button each.
+    const size_t n = std::min<size_t>(links, 2);
+    const float lh = std::max(36.0f, 110.0f * o.scale), gap = 64.8f * o.scale;
+    const float row = static_cast<float>(n) * bw + static_cast<float>(n > 0 ? n - 1 : 0) * gap;
+    for (size_t i = 0; i < n; ++i)
+        l.links.push_back({(w - row) / 2 + static_cast<float>(i) * (bw + gap), top + bh + 70.0f * o.scale, bw, lh});
     return l;
 }
 
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int screenHeight) {
-    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight, !overlay.secondButtonText.empty());
+    const OverlayLayout l = LayoutOverlay(overlay, screenWidth, screenHeight);
     if (overlay.modal) {
+        for (size_t i = 0; i < l.links.size(); ++i)
+            if (l.links[i].Contains(p)) {
+                if (overlay.links[i].onPress) overlay.links[i].onPress();
+                return true;
+            }
         if (l.button.Contains(p) && overlay.onButton)
             overlay.onButton();
         else if (!overlay.secondButtonText.empty() && l.secondButton.Contains(p) && overlay.onSecondButton)

@@ -192,7 +192,7 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha,
 
 void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int screenHeight) {
     const bool two = !overlay.secondButtonText.empty();
-    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight, two);
+    const OverlayLayout l = LayoutOverlay(overlay, screenWidth, screenHeight);
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     if (overlay.banner && !overlay.modal) {
         painter_.Rect(l.banner.x, l.banner.y, l.banner.width, l.banner.height, {0.1f, 0.1f, 0.12f, 0.92f});
@@ -208,6 +208,13 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
                   TextAlign::Center, TextVAlign::Middle, false);
     painter_.Text(overlay.detail, o.left + areaW * 0.1f, o.top + 806.4f * o.scale, areaW * 0.8f, title * 3,
                   title * 0.7f, {1, 1, 1, 1}, false, TextAlign::Center, TextVAlign::Middle, true);
+    for (size_t i = 0; i < l.links.size(); ++i) {
+        const Rect& k = l.links[i];
+        const Color link{0.45f, 0.75f, 1, 1};
+        painter_.Text(overlay.links[i].text, k.x, k.y, k.width, k.height, k.height * 0.42f, link, false,
+                      TextAlign::Center, TextVAlign::Middle, false);
+        painter_.Rect(k.x + k.width * 0.12f, k.y + k.height * 0.82f, k.width * 0.76f, 2, link);
+    }
     const Rect& b = l.button;
     painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, &textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
