@@ -1,6 +1,8 @@
 #include "engine/gl/HostOverlay.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace eng::gl {
 
@@ -49,6 +51,57 @@ bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int 
         return true;
     }
     return overlay.banner && l.banner.Contains(p);
+}
+
+namespace {
+
+struct Focus {
+    std::string title;
+    int index = -1;
+};
+Focus& KeyFocus() {
+    static Focus focus;
+    return focus;
+}
+
+// The order a Tab walks: the answers first, then the links.
+std::vector<int> Focusable(const HostOverlay& o) {
+    std::vector<int> out;
+    if (o.onButton) out.push_back(0);
+    if (!o.secondButtonText.empty() && o.onSecondButton) out.push_back(1);
+    for (size_t i = 0; i < std::min<size_t>(o.links.size(), 2); ++i) out.push_back(2 + static_cast<int>(i));
+    return out;
+}
+
+}  // namespace
+
+int OverlayFocus(const HostOverlay& overlay) {
+    const Focus& f = KeyFocus();
+    return overlay.modal && f.title == overlay.title ? f.index : -1;
+}
+
+bool OverlayTakesKey(const HostOverlay& overlay, OverlayKey key) {
+    if (!overlay.modal) return false;
+    Focus& f = KeyFocus();
+    if (f.title != overlay.title) f = {overlay.title, -1};
+    const std::vector<int> order = Focusable(overlay);
+    if (order.empty()) return true;
+    const auto at = std::find(order.begin(), order.end(), f.index);
+    const auto n = static_cast<long>(order.size());
+    if (key == OverlayKey::Press) {
+        if (at == order.end()) return true;
+        if (f.index == 0)
+            overlay.onButton();
+        else if (f.index == 1)
+            overlay.onSecondButton();
+        else if (auto& link = overlay.links[static_cast<size_t>(f.index - 2)]; link.onPress)
+            link.onPress();
+        return true;
+    }
+    const long step = key == OverlayKey::Next ? 1 : -1;
+    const long i = at == order.end() ? (step > 0 ? 0 : n - 1) : (at - order.begin() + step + n) % n;
+    f.index = order[static_cast<size_t>(i)];
+    return true;
 }
 
 }  // namespace eng::gl

@@ -54,4 +54,13 @@ inline OverlayLayout LayoutOverlay(const HostOverlay& overlay, int screenWidth, 
 // True when a press at this screen point lands on the overlay; the modal button's action runs.
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 screen, int screenWidth, int screenHeight);
 
+// The modal from the keyboard: Next / Previous (Tab, the arrows) move a focus over its buttons and
+// links, Press (Enter, Space) runs the focused one. The focus belongs to one modal (by its title)
+// and starts afresh with the next.
+enum class OverlayKey { Next, Previous, Press };
+// True when the overlay took the key (it is modal).
+bool OverlayTakesKey(const HostOverlay& overlay, OverlayKey key);
+// What has the focus: 0 the button, 1 the second button, 2 and on the links; -1 none.
+int OverlayFocus(const HostOverlay& overlay);
+
 }  // namespace eng::gl

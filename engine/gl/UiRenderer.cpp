@@ -225,6 +225,20 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
         painter_.Text(overlay.secondButtonText, s.x, s.y, s.width, s.height, s.height * 0.45f, {1, 1, 1, 1}, true,
                       TextAlign::Center, TextVAlign::Middle, false);
     }
+    // The keyboard's focus: a gold frame around what Enter would press.
+    if (const int f = OverlayFocus(overlay); f >= 0) {
+        const Rect* r = f == 0 ? &l.button : f == 1 ? &l.secondButton
+                        : static_cast<size_t>(f - 2) < l.links.size() ? &l.links[static_cast<size_t>(f - 2)] : nullptr;
+        if (r) {
+            const float e = std::max(3.0f, 8 * o.scale), pad = 12 * o.scale;
+            const Color gold{1, 0.86f, 0.25f, 1};
+            const float x = r->x - pad, y = r->y - pad, w2 = r->width + 2 * pad, h2 = r->height + 2 * pad;
+            painter_.Rect(x, y, w2, e, gold);
+            painter_.Rect(x, y + h2 - e, w2, e, gold);
+            painter_.Rect(x, y, e, h2, gold);
+            painter_.Rect(x + w2 - e, y, e, h2, gold);
+        }
+    }
 }
 
 }  // namespace eng::gl

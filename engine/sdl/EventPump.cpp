@@ -10,6 +10,21 @@
 
 namespace eng::sdl {
 
+namespace {
+
+void TakeOverlayKey(const HostOverlay& overlay, SDL_Keycode k, bool shift) {
+    if (k == SDLK_TAB)
+        OverlayTakesKey(overlay, shift ? gl::OverlayKey::Previous : gl::OverlayKey::Next);
+    else if (k == SDLK_RIGHT || k == SDLK_DOWN)
+        OverlayTakesKey(overlay, gl::OverlayKey::Next);
+    else if (k == SDLK_LEFT || k == SDLK_UP)
+        OverlayTakesKey(overlay, gl::OverlayKey::Previous);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+        OverlayTakesKey(overlay, gl::OverlayKey::Press);
+}
+
+}  // namespace
+
 bool EventPump::Pump(Scene& scene, const HostOverlay& overlay) {
     SyncTextInput();
     SDL_Event e;
@@ -139,8 +154,11 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            // Under an advert keys reach nothing; releases still go through so no key sticks.
-            if (down && overlay.modal) break;
+            // Under an advert keys reach only its buttons; releases still go through so no key sticks.
+            if (down && overlay.modal) {
+                TakeOverlayKey(overlay, e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                break;
+            }
             const bool typing = EventSystem::focusedField() != nullptr;
             const SDL_Keycode k = e.key.keysym.sym;
             auto key = [&](KeyCode code) { down ? Input::KeyDown(code) : Input::KeyUp(code); };
@@ -151,8 +169,12 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             };
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                 key(KeyCode::Escape);
-            else if (k == SDLK_RETURN)
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
                 key(KeyCode::Return);
+            else if (k == SDLK_TAB)
+                key(KeyCode::Tab);
+            else if (k == SDLK_LSHIFT || k == SDLK_RSHIFT)
+                key(KeyCode::Shift);
             else if (k == SDLK_BACKSPACE) {
                 key(KeyCode::Backspace);
                 if (down && typing) EventSystem::focusedField()->Backspace();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
@@ -55,6 +56,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+#ifndef __ANDROID__
+    Input::SetKeyboardPresent(true);  // a phone's keyboard shows itself by its first key
+#endif
     host->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const auto* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     host->renderer_ = gl ? gl : "";

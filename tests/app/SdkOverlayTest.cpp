@@ -67,6 +67,29 @@ TEST_F(SdkOverlayTest, TheConsentStepOffersBothAnswersAndEachButtonGivesItsOwn) 
     EXPECT_FALSE(app::OverlayFor(&again).modal);
 }
 
+// The consent step from the keyboard: the focus walks the answers and the links, Enter presses.
+TEST_F(SdkOverlayTest, TheConsentStepAnswersTheKeyboard) {
+    SimulatedChannel channel;
+    using eng::gl::OverlayKey;
+    const eng::gl::HostOverlay o = app::OverlayFor(&channel);
+    EXPECT_EQ(eng::gl::OverlayFocus(o), -1);
+    const struct {
+        OverlayKey key;
+        int focus;
+    } steps[] = {{OverlayKey::Next, 0},     {OverlayKey::Next, 1},     {OverlayKey::Next, 2},
+                 {OverlayKey::Next, 3},     {OverlayKey::Next, 0},     {OverlayKey::Previous, 3},
+                 {OverlayKey::Previous, 2}, {OverlayKey::Previous, 1}};
+    for (const auto& s : steps) {
+        EXPECT_TRUE(eng::gl::OverlayTakesKey(app::OverlayFor(&channel), s.key));
+        EXPECT_EQ(eng::gl::OverlayFocus(app::OverlayFor(&channel)), s.focus);
+    }
+    EXPECT_TRUE(eng::gl::OverlayTakesKey(app::OverlayFor(&channel), OverlayKey::Press));
+    EXPECT_TRUE(channel.State().consentDeclined) << "Enter on 不同意 refuses";
+    // The notice is a new modal: its focus starts afresh.
+    EXPECT_EQ(eng::gl::OverlayFocus(app::OverlayFor(&channel)), -1);
+    EXPECT_FALSE(eng::gl::OverlayTakesKey(eng::gl::HostOverlay{}, OverlayKey::Next)) << "no modal, no key taken";
+}
+
 // From the consent step each document opens in full in the game's own panel, scrolls to its
 // end, and its close button comes back to the two answers.
 TEST_F(SdkOverlayTest, EachDocumentOpensFromTheConsentStepScrollsAndComesBack) {
