@@ -114,7 +114,7 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
     auto& price = Text(Rect(buy, "CostCoinText", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
     price.alignment = eng::TextAnchor::MiddleLeft;
     module.CostCoinText = price.handle<eng::Label>();
-    TextAt(cell, "BuyCaption", {1, 0}, {-200, 190}, {340, 56}, "升级", 44, kWhite);
+    module.NextText = TextAt(cell, "BuyCaption", {1, 0}, {-200, 190}, {340, 56}, "升级", 44, kWhite).handle<eng::Label>();
     return module;
 }
 
@@ -243,6 +243,11 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
         rank.CoinText = TextAt(row, "CoinText", kCenter, {170, 0}, {280, 100}, "", 46, kGold).handle<eng::Label>();
         rank.MultipleText = TextAt(row, "MultipleText", {1, 0.5f}, {-80, 0}, {140, 100}, "", 50, {1, 0.5f, 0.3f, 1})
                                 .handle<eng::Label>();
+        GameObject& mark = Rect(row, "PlayerMark", {0, 0.5f}, {440, 0}, {70, 56});
+        Picture(mark, "ui_button", kGreen, false);
+        TextAt(mark, "Text", kCenter, {0, 0}, {70, 56}, "你", 36);
+        mark.SetActive(false);
+        rank.playerMark = mark.handle();
         game.achievements.push_back(rank.handle<Achievement>());
     }
 
