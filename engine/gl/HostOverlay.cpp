@@ -53,6 +53,15 @@ bool OverlayTakesPress(const HostOverlay& overlay, Vec2 p, int screenWidth, int 
     return overlay.banner && l.banner.Contains(p);
 }
 
+bool OverlayPressableAt(const HostOverlay& overlay, Vec2 p, int screenWidth, int screenHeight) {
+    if (!overlay.modal) return false;
+    const OverlayLayout l = LayoutOverlay(overlay, screenWidth, screenHeight);
+    for (const Rect& link : l.links)
+        if (link.Contains(p)) return true;
+    return (overlay.onButton && l.button.Contains(p)) ||
+           (!overlay.secondButtonText.empty() && overlay.onSecondButton && l.secondButton.Contains(p));
+}
+
 namespace {
 
 struct Focus {

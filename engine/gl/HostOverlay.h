@@ -54,6 +54,9 @@ inline OverlayLayout LayoutOverlay(const HostOverlay& overlay, int screenWidth, 
 // True when a press at this screen point lands on the overlay; the modal button's action runs.
 bool OverlayTakesPress(const HostOverlay& overlay, Vec2 screen, int screenWidth, int screenHeight);
 
+// Whether the point is on one of the modal's buttons or links (the host shows a hand there).
+bool OverlayPressableAt(const HostOverlay& overlay, Vec2 screen, int screenWidth, int screenHeight);
+
 // The modal from the keyboard: Next / Previous (Tab, the arrows) move a focus over its buttons and
 // links, Press (Enter, Space) runs the focused one. The focus belongs to one modal (by its title)
 // and starts afresh with the next.

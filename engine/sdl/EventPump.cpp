@@ -53,6 +53,17 @@ void EventPump::Press(Vec2 p, const HostOverlay& overlay) {
     Input::PointerDown(p);
 }
 
+void EventPump::UpdateCursor(Scene& scene, const HostOverlay& overlay, Vec2 p) {
+    const bool hand = overlay.modal ? OverlayPressableAt(overlay, p, Screen::width(), Screen::height())
+                                    : EventSystem::PressableAt(scene, p);
+    if (hand == hand_) return;
+    hand_ = hand;
+    // System cursors live as long as SDL; one of each is made once.
+    static SDL_Cursor* const handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* const arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* c = hand ? handCursor : arrowCursor) SDL_SetCursor(c);
+}
+
 void EventPump::Move(Vec2 p) {
     if (!overlayGrab_) Input::PointerMove(p);
 }
@@ -114,7 +125,10 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
                 Press(FromWindow(e.button.x, e.button.y), overlay);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) Move(FromWindow(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                Move(FromWindow(e.motion.x, e.motion.y));
+                UpdateCursor(scene, overlay, FromWindow(e.motion.x, e.motion.y));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

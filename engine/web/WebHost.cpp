@@ -26,6 +26,11 @@ namespace {
 constexpr int kPilotTouch = 4242;  // the identifier of the pilot's dispatched touches
 
 // clang-format off
+EM_JS(void, skimball_set_cursor, (const char* canvas, int hand), {
+    const c = document.querySelector(UTF8ToString(canvas));
+    if (c) c.style.cursor = hand ? "pointer" : "";
+});
+
 // A mouse or a trackpad goes with a keyboard; a phone's finger does not.
 EM_JS(int, skimball_fine_pointer, (), { return globalThis.matchMedia && matchMedia("(any-pointer: fine)").matches ? 1 : 0; });
 
@@ -153,6 +158,7 @@ struct WebHost::Parts {
     HostOverlay overlay;
     bool overlayGrab = false;
     bool mouseDown = false;
+    bool hand = false;  // the canvas shows the hand cursor
     long finger = -1;  // the touch that acts as the primary pointer
     double lastTouchMs = -1e9;
     bool left = false, right = false, up = false, down = false;
@@ -259,6 +265,12 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
         p.Press(at);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         if (p.mouseDown) p.Move(at);
+        const bool hand = p.overlay.modal ? OverlayPressableAt(p.overlay, at, Screen::width(), Screen::height())
+                                          : EventSystem::PressableAt(p.scene, at);
+        if (hand != p.hand) {
+            p.hand = hand;
+            skimball_set_cursor(p.options.canvas.c_str(), hand ? 1 : 0);
+        }
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         if (e->button != 0 || !p.mouseDown) return EM_FALSE;
         p.mouseDown = false;
