@@ -28,7 +28,13 @@ public:
     static GameManager* _gameManager;
     static constexpr int MAX_LEVEL = economy::kMaxLevel;
 
-    GameState gameState = GameState::Menu;
+private:
+    GameState state_ = GameState::Menu;
+
+public:
+    // Read here; written only through SetState, so every change of state passes one place.
+    const GameState& gameState = state_;
+    void SetState(GameState state);
 
     // Wired by the scene.
     eng::Handle<eng::GameObject> mCanvas;

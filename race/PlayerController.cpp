@@ -85,7 +85,7 @@ void PlayerController::Update() {
     if (!gm) return;
     switch (gm->gameState) {
         case GameState::gameOver:
-            gm->gameState = GameState::none;
+            gm->SetState(GameState::none);
             break;
         case GameState::Menu:
             t.SetLocalEulerAngles({0, 0, 0});
@@ -103,7 +103,7 @@ void PlayerController::Update() {
         t.SetPosition({p.x, 0.5f * std::fabs(t.lossyScale().y), p.z});
         StopListening();
         gm->ShowGameOver(skinBaseGold);
-        gm->gameState = GameState::gameOver;
+        gm->SetState(GameState::gameOver);
         VibrateIfOn();
     }
 }
@@ -212,7 +212,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (Has(what, "Finish")) {
         StopListening();
         if (gm) {
-            gm->gameState = GameState::none;
+            gm->SetState(GameState::none);
             gm->ShowWinUI(skinBaseGold);
             gm->RecordWin();
         }
@@ -226,7 +226,7 @@ void PlayerController::OnCollisionEnter(eng::Collider& other) {
     StopListening();
     if (GameManager* gm = Manager()) {
         gm->ShowGameOver(skinBaseGold);
-        gm->gameState = GameState::gameOver;
+        gm->SetState(GameState::gameOver);
     }
     VibrateIfOn();
     eng::Log::Debug("游戏结束");

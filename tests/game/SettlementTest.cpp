@@ -10,7 +10,7 @@ protected:
     // A run as the player controller leaves it: counters fed, gold recomputed while playing.
     void Run(float high, float low, int ringsHigh, int ringsLow, float skinGold = 10) {
         GameManager& gm = *game();
-        gm.gameState = GameState::Playing;
+        gm.SetState(GameState::Playing);
         gm.unAffixedDis = high;
         gm.affixedDis = low;
         gm.unaffixed_annulus = ringsHigh;
@@ -18,13 +18,13 @@ protected:
         gm.goldAccount(skinGold, 30);
     }
     void Win() {
-        game()->gameState = GameState::none;
+        game()->SetState(GameState::none);
         game()->ShowWinUI(10);
         scene().RunSeconds(1.1f);  // the panel's opening calls ShowWinCollect
     }
     void Lose() {
         game()->ShowGameOver(10);
-        game()->gameState = GameState::gameOver;
+        game()->SetState(GameState::gameOver);
         scene().RunSeconds(0.6f);
     }
     static void RewardVideoEnds(const std::string& code) {
@@ -76,7 +76,7 @@ TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
 TEST_F(SettlementTest, GoldCountsOnlyWhilePlaying) {
     Load();
     for (GameState state : {GameState::Menu, GameState::gameOver, GameState::none}) {
-        game()->gameState = state;
+        game()->SetState(state);
         game()->unAffixedDis = 3000;
         game()->goldAccount(10, 30);
         EXPECT_EQ(game()->CurrentCollectedCoin, 0);
