@@ -92,13 +92,13 @@ void KeyboardFocus::Update() {
             if (auto* submit = typing->submit.get()) submit->Click();
     } else if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) {
         Press();
-    } else if (!JoystickOnTop(scene)) {
+    } else {
         const struct {
             KeyCode key;
             Vec2 direction;
         } arrows[] = {{KeyCode::Left, {-1, 0}}, {KeyCode::Right, {1, 0}}, {KeyCode::Up, {0, -1}}, {KeyCode::Down, {0, 1}}};
         for (const auto& a : arrows) {
-            if (!Input::GetKeyDown(a.key)) continue;
+            if (!Input::GetKeyDown(a.key) || JoystickOnTop(scene)) continue;
             const auto reachable = Reachable(scene);
             if (GameObject* f = focused_.get()) {
                 if (GameObject* next = Toward(reachable, *f, a.direction)) focused_ = next->handle();
