@@ -33,6 +33,7 @@ void BrowserPrefsStore::Load() {
     json stored = json::parse(*text, nullptr, false);
     if (stored.is_discarded() || !stored.is_object()) {
         const bool kept = storage_->Write(kSetAsideKey, *text);
+        if (kept) setAside_ = kSetAsideKey;
         Log::Error(std::string("prefs: the stored preferences are not readable; ") +
                    (kept ? std::string("set them aside under '") + kSetAsideKey + "'" : "could not set them aside") +
                    " and starting fresh");

@@ -48,6 +48,7 @@ public:
     void RetrySaving() override {
         if (!nesting_.open()) Flush();
     }
+    std::string SetAside() const override { return setAside_; }
 
     // The stored form of these values.
     using Values = std::map<std::string, PrefsValue, std::less<>>;
@@ -67,6 +68,7 @@ private:
     PrefsNesting nesting_;
     bool dirty_ = false;
     bool writeFailed_ = false;  // logged once, until a write succeeds again
+    std::string setAside_;      // kSetAsideKey once an unreadable text went there
 };
 
 // The page's localStorage; only in the browser build.
