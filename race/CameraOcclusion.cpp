@@ -42,7 +42,10 @@ bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind
     // The sight line as a tube as wide as the ball, walked in steps shorter than the ball.
     const eng::Vec3 line = ball - camera;
     const float length = line.Magnitude();
-    const int steps = std::clamp(static_cast<int>(length / (ballRadius * 0.5f)), 1, 400);
+    // A track data file may place things anywhere: no sight line, no occluder.
+    if (!std::isfinite(length) || !(ballRadius > 0)) return false;
+    const float ratio = length / (ballRadius * 0.5f);
+    const int steps = std::isfinite(ratio) ? static_cast<int>(std::clamp(ratio, 1.0f, 400.0f)) : 400;
     for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
         // Near the camera the tube narrows to nothing: there the view is wide around the line.
@@ -76,7 +79,7 @@ void CameraOcclusion::LateUpdate() {
     if (auto* lens = gameObject().GetComponent<eng::Camera>()) {
         if (defaultNear_ < 0) defaultNear_ = lens->nearClip;
         const float clear = (at - camera).Magnitude() - targetRadius;
-        lens->nearClip = std::clamp(clear / 2, 0.01f, defaultNear_);
+        if (std::isfinite(clear)) lens->nearClip = std::clamp(clear / 2, 0.01f, defaultNear_);
     }
     const float dt = eng::Time::deltaTime();
     for (Fade& fade : solids_) {

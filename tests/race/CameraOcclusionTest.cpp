@@ -39,6 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Occlusion : public RaceFixture {};
 
+// What a broken track file may hold: a ball out at the float limit, a ball of no size.
+TEST_F(Occlusion, WildPlacesFindNoOccluder) {
+    auto& o = scene().CreateObject("Solid");
+    o.transform().localScale = {10, 10, 10};
+    EXPECT_FALSE(CameraOcclusion::Occludes(o, eng::MeshKind::Box, {0, 0, -30}, {3e38f, -3e38f, 3e38f}, 1));
+    EXPECT_FALSE(CameraOcclusion::Occludes(o, eng::MeshKind::Box, {0, 0, -30}, {0, 0, 30}, 0));
+}
+
 // Over frames: fades while in the way, then the very same material comes back.
 TEST_F(Occlusion, AnOccluderFadesAndGetsItsOwnMaterialBack) {
     auto& ball = scene().CreateObject("Player");
