@@ -11,7 +11,6 @@ ScreenCopy::~ScreenCopy() {
 }
 
 bool ScreenCopy::Capture(int width, int height) {
-    valid_ = false;
     if (broken_ || width <= 0 || height <= 0) return false;
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     if (!texture_.id || texture_.width != width || texture_.height != height) {
@@ -39,8 +38,6 @@ bool ScreenCopy::Capture(int width, int height) {
         texture_ = {};
         return false;
     }
-    ++generation_;
-    valid_ = true;
     return true;
 }
 

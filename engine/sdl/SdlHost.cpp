@@ -111,15 +111,17 @@ void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
 }
 
-bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, bool skipStill) {
+bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode) {
     // A window the system uncovered, resized or restored may have lost what it showed.
     if (parts_->events->TakeRedraw()) parts_->renderer->Invalidate();
-    return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), skipStill);
+    return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), mode);
 }
 
-void SdlHost::Prepare(Scene& scene, const HostOverlay& overlay) {
+void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene); }
+
+void SdlHost::WarmUp(Scene& scene, const HostOverlay& overlay) {
     if (parts_->audio) parts_->audio->Prepare(scene);
-    parts_->renderer->Prepare(scene, Screen::width(), Screen::height(), overlay);
+    parts_->renderer->WarmUp(scene, Screen::width(), Screen::height(), overlay);
 }
 
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }

@@ -41,6 +41,12 @@ EM_JS(void, skimball_report_no_webgl, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, skimball_count_drawn_frame, (), {
+    globalThis.skimballFramesDrawn = (globalThis.skimballFramesDrawn || 0) + 1;
+});
+// clang-format on
+
 // The canvas's rectangle in client coordinates: left, top, width, height.
 // clang-format off
 EM_JS(void, skimball_canvas_rect, (const char* selector, double* out), {
@@ -216,7 +222,7 @@ struct WebHost::Parts {
 
     void ApplyText();
     void SyncTextInput();
-    void Resize();
+    bool Resize();  // true when the size changed
 };
 
 WebHost::Parts* g_parts = nullptr;  // the one host, for the callbacks the page calls by name
@@ -356,6 +362,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     Log::Debug(hidden ? "page: hidden, pausing" : "page: shown, resuming");
     Application::SetPaused(PauseReason::Background, hidden);
     if (p.audio) p.audio->SetSuspended(hidden);
+    // A page shown again draws once, whatever the browser kept of its canvas.
+    if (!hidden && p.renderer) p.renderer->Invalidate();
     return EM_FALSE;
 }
 
@@ -405,15 +413,16 @@ void WebHost::Parts::SyncTextInput() {
     }
 }
 
-void WebHost::Parts::Resize() {
+bool WebHost::Parts::Resize() {
     double css[2] = {0, 0};
     emscripten_get_element_css_size(options.canvas.c_str(), &css[0], &css[1]);
     const double ratio = emscripten_get_device_pixel_ratio();
     const int w = std::max(1, static_cast<int>(std::lround(css[0] * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(css[1] * ratio)));
-    if (w == Screen::width() && h == Screen::height()) return;
+    if (w == Screen::width() && h == Screen::height()) return false;
     emscripten_set_canvas_element_size(options.canvas.c_str(), w, h);
     Screen::SetSize(w, h);
+    return true;
 }
 
 std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& options) {
@@ -467,20 +476,23 @@ WebHost::~WebHost() {
     if (g_parts == parts_.get()) g_parts = nullptr;
 }
 
-void WebHost::BeginFrame(const HostOverlay& overlay) {
+void WebHost::PumpEvents(const HostOverlay& overlay) {
     Parts& p = *parts_;
     p.overlay = overlay;
-    p.Resize();
+    // A canvas given a new size has lost its picture.
+    if (p.Resize() && p.renderer) p.renderer->Invalidate();
     p.ApplyText();
     p.SyncTextInput();
 }
 
-void WebHost::EndFrame(const HostOverlay& overlay) {
+bool WebHost::Draw(const HostOverlay& overlay, gl::FrameMode mode) {
     Parts& p = *parts_;
     p.SyncTextInput();
     p.audio->Update(p.scene);
-    p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height());
+    return p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height(), mode);
 }
+
+void WebHost::Present() { skimball_count_drawn_frame(); }
 
 void WebHost::DispatchTouch(const char* type, Vec2 screen) {
     Parts& p = *parts_;
