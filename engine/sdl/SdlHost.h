@@ -54,6 +54,8 @@ public:
     void Finish();
 
     bool fontAvailable() const;
+    // The window wears the game's icon (the first skin's ball); false when it could not be read.
+    bool hasIcon() const { return icon_; }
     const std::string& videoDriver() const { return driver_; }
     const std::string& renderer() const { return renderer_; }
 
@@ -62,6 +64,7 @@ private:
     SdlHost() = default;
     std::unique_ptr<Parts> parts_;
     std::string driver_, renderer_;
+    bool icon_ = false;
 };
 
 }  // namespace eng::sdl

@@ -28,6 +28,14 @@ namespace {
 constexpr int kPilotTouch = 4242;  // the identifier of the pilot's dispatched touches
 
 // clang-format off
+EM_JS(void, skimball_set_cursor, (const char* canvas, int hand), {
+    const c = document.querySelector(UTF8ToString(canvas));
+    if (c) c.style.cursor = hand ? "pointer" : "";
+});
+
+// A mouse or a trackpad goes with a keyboard; a phone's finger does not.
+EM_JS(int, skimball_fine_pointer, (), { return globalThis.matchMedia && matchMedia("(any-pointer: fine)").matches ? 1 : 0; });
+
 EM_JS(void, skimball_report_no_webgl, (), {
     if (Module.skimballNoWebGL) Module.skimballNoWebGL();
 });
@@ -158,6 +166,7 @@ struct WebHost::Parts {
     HostOverlay overlay;
     bool overlayGrab = false;
     bool mouseDown = false;
+    bool hand = false;  // the canvas shows the hand cursor
     long finger = -1;  // the touch that acts as the primary pointer
     double lastTouchMs = -1e9;
     bool left = false, right = false, up = false, down = false;
@@ -264,6 +273,12 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
         p.Press(at);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         if (p.mouseDown) p.Move(at);
+        const bool hand = p.overlay.modal ? OverlayPressableAt(p.overlay, at, Screen::width(), Screen::height())
+                                          : EventSystem::PressableAt(p.scene, at);
+        if (hand != p.hand) {
+            p.hand = hand;
+            skimball_set_cursor(p.options.canvas.c_str(), hand ? 1 : 0);
+        }
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         if (e->button != 0 || !p.mouseDown) return EM_FALSE;
         p.mouseDown = false;
@@ -284,6 +299,20 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         return EM_TRUE;
     };
     const std::string k = e->key;
+    // Under the consent step or an advert keys reach only its buttons.
+    if (pressed && p.overlay.modal) {
+        if (k == "Tab")
+            OverlayTakesKey(p.overlay, e->shiftKey ? gl::OverlayKey::Previous : gl::OverlayKey::Next);
+        else if (k == "ArrowRight" || k == "ArrowDown")
+            OverlayTakesKey(p.overlay, gl::OverlayKey::Next);
+        else if (k == "ArrowLeft" || k == "ArrowUp")
+            OverlayTakesKey(p.overlay, gl::OverlayKey::Previous);
+        else if (k == "Enter" || k == " ")
+            OverlayTakesKey(p.overlay, gl::OverlayKey::Press);
+        else
+            return EM_FALSE;
+        return EM_TRUE;
+    }
     if (k == "Escape" || k == "GoBack" || k == "BrowserBack") {
         key(KeyCode::Escape);
         return EM_TRUE;
@@ -292,6 +321,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         key(KeyCode::Return);
         if (pressed && typing) p.textEvents.push_back({WebHost::Parts::TextEvent::Enter, {}});
         return EM_FALSE;
+    }
+    // Tab moves the game's own focus, never the page's away from the game.
+    if (k == "Tab" || k == "Shift") {
+        key(k == "Tab" ? KeyCode::Tab : KeyCode::Shift);
+        return k == "Tab" ? EM_TRUE : EM_FALSE;
     }
     // The hidden input does its own editing; its text arrives through its input events.
     if (typing) return EM_FALSE;
@@ -416,6 +450,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Debug(std::string("page: WebGL renderer ") + (renderer ? renderer : "?"));
 
+    Input::SetKeyboardPresent(skimball_fine_pointer() != 0);
     p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
     if (!p.renderer) return nullptr;
     p.audio = std::make_unique<WebAudio>((Resources::Root() / "sounds" / "music.wav").string());
