@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "engine/web/BrowserPrefsStore.h"
 #include "engine/web/WebHost.h"
@@ -57,6 +58,14 @@ EM_JS(void, skimball_mark_first_menu, (), {
 // clang-format off
 EM_JS(void, skimball_console, (int error, const char* text), {
     if (error) console.error(UTF8ToString(text)); else console.log(UTF8ToString(text));
+});
+// clang-format on
+
+// The game ended (its terms refused, or it quit): a page cannot close itself, so the canvas goes
+// and the page says why, with a button that starts it again.
+// clang-format off
+EM_JS(void, skimball_page_ended, (int declined), {
+    if (Module.skimballEnded) Module.skimballEnded(!!declined);
 });
 // clang-format on
 
@@ -130,6 +139,7 @@ struct WebApp {
     std::unique_ptr<app::RunFlight> flight;
     bool flying = false;
     bool menuShown = false;
+    bool ended = false;
     double last = 0;
     double pending = 0;
     app::FrameStats logic;  // milliseconds of game logic per fixed frame
@@ -142,6 +152,13 @@ WebApp* g_app = nullptr;
 void Frame() {
     WebApp& a = *g_app;
     eng::Scene& scene = a.session.scene;
+    if (a.ended) return;
+    if (a.session.Done(true)) {
+        a.ended = true;
+        emscripten_cancel_main_loop();
+        skimball_page_ended(a.channel && a.channel->CloseRequested() ? 1 : 0);
+        return;
+    }
     const double now = emscripten_get_now();
     const double real = std::max(0.0, (now - a.last) / 1000.0);
     a.last = now;
@@ -210,6 +227,9 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     const eng::gl::OverlayLayout l =
         eng::gl::LayoutOverlay(eng::Screen::width(), eng::Screen::height(), !overlay.secondButtonText.empty());
     j["overlayButton"] = {{"x", l.button.x + l.button.width / 2}, {"y", l.button.y + l.button.height / 2}};
+    if (!overlay.secondButtonText.empty())
+        j["overlaySecondButton"] = {{"x", l.secondButton.x + l.secondButton.width / 2},
+                                    {"y", l.secondButton.y + l.secondButton.height / 2}};
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
@@ -241,6 +261,30 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_where(const char* path) {
     if (!o || !o->activeInHierarchy()) return out.c_str();
     if (const auto c = eng::EventSystem::ScreenCenter(*o)) out = nlohmann::json{{"x", c->x}, {"y", c->y}}.dump();
     return out.c_str();
+}
+
+// An object's rectangle on the screen by path: left, top, right, bottom; "" when hidden.
+EMSCRIPTEN_KEEPALIVE const char* skimball_rect(const char* path) {
+    static std::string out;
+    out.clear();
+    eng::GameObject* o = path && g_app ? g_app->session.scene.Find(path) : nullptr;
+    const auto* rect = o ? o->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect || !rect->canvas() || !o->activeInHierarchy()) return out.c_str();
+    const eng::Rect r = rect->CanvasRect();
+    const eng::Vec2 a = rect->canvas()->CanvasToScreen({r.x, r.y + r.height});
+    const eng::Vec2 b = rect->canvas()->CanvasToScreen({r.x + r.width, r.y});
+    out = nlohmann::json{a.x, a.y, b.x, b.y}.dump();
+    return out.c_str();
+}
+
+// Moves the scroll view at this path to an offset in canvas units (negative: its end), as a
+// finger's drag would; the offset it took, or -1 without such a view.
+EMSCRIPTEN_KEEPALIVE double skimball_scroll_to(const char* path, double offset) {
+    eng::GameObject* o = path && g_app ? g_app->session.scene.Find(path) : nullptr;
+    auto* scroll = o ? o->GetComponent<eng::ScrollRect>() : nullptr;
+    if (!scroll || !o->activeInHierarchy()) return -1;
+    scroll->ScrollTo(offset < 0 ? scroll->maxOffset() : static_cast<float>(offset));
+    return scroll->offset();
 }
 
 // A label by path ("Canvas/MenuUI/..."): its text, colour, size and rectangle on the screen.

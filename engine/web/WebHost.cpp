@@ -117,6 +117,19 @@ EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, in
 });
 // clang-format on
 
+// The frames really drawn, for whoever measures what an idle page costs.
+// clang-format off
+EM_JS(void, skimball_count_frame, (), {
+    globalThis.skimballFramesDrawn = (globalThis.skimballFramesDrawn || 0) + 1;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, skimball_page_is_turned, (), {
+    return Module.skimballTurned && Module.skimballTurned() ? 1 : 0;
+});
+// clang-format on
+
 size_t CodePointStart(const std::string& s, size_t i) {
     while (i > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
     return i;
@@ -153,7 +166,9 @@ struct WebHost::Parts {
     long finger = -1;  // the touch that acts as the primary pointer
     double lastTouchMs = -1e9;
     bool left = false, right = false, up = false, down = false;
-    bool paused = false;
+    bool paused = false;  // hidden or turned sideways
+    bool hidden = false;
+    bool turned = false;
 
     // Text from the hidden input, applied to the focused field at the start of a frame.
     struct TextEvent {
@@ -198,6 +213,14 @@ struct WebHost::Parts {
         if (GameObject* hit = EventSystem::HitTest(scene, p))
             if (auto* field = hit->GetComponent<InputField>())
                 skimball_text_focus(options.textInput.c_str(), field->text().c_str());
+    }
+    void UpdatePause() {
+        const bool now = hidden || turned;
+        if (now == paused) return;
+        paused = now;
+        Log::Debug(now ? "page: hidden or turned sideways, pausing" : "page: shown upright, resuming");
+        Application::SetPaused(PauseReason::Background, now);
+        if (audio) audio->SetSuspended(now);
     }
     void UpdateKeyStick() {
         Input::SetKeyStick({(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)});
@@ -264,6 +287,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     return EM_FALSE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+    // Notches as a wheel turns them: about 100 pixels or 3 lines each; down shows what is below.
+    const double unit = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 0.1;
+    if (e->deltaY != 0) Input::Wheel(static_cast<float>(-e->deltaY / unit));
+    return EM_TRUE;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
     const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
@@ -314,12 +344,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
-    const bool hidden = e->hidden != 0;
-    if (hidden == p.paused) return EM_FALSE;
-    p.paused = hidden;
-    Log::Debug(hidden ? "page: hidden, pausing" : "page: shown, resuming");
-    Application::SetPaused(PauseReason::Background, hidden);
-    if (p.audio) p.audio->SetSuspended(hidden);
+    p.hidden = e->hidden != 0;
+    p.UpdatePause();
     return EM_FALSE;
 }
 
@@ -416,12 +442,15 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     emscripten_set_mousedown_callback(canvas, &p, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
+    emscripten_set_wheel_callback(canvas, &p, EM_FALSE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
     skimball_install_back();
     skimball_text_install(options.textInput.c_str());
     g_parts = &p;
+    p.turned = skimball_page_is_turned() != 0;
+    p.UpdatePause();
     return host;
 }
 
@@ -441,7 +470,7 @@ void WebHost::EndFrame(const HostOverlay& overlay) {
     Parts& p = *parts_;
     p.SyncTextInput();
     p.audio->Update(p.scene);
-    p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height());
+    if (p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height())) skimball_count_frame();
 }
 
 void WebHost::DispatchTouch(const char* type, Vec2 screen) {
@@ -463,6 +492,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void skimball_back() {
     eng::Input::KeyDown(eng::KeyCode::Escape);
     eng::Input::KeyUp(eng::KeyCode::Escape);
+}
+
+EMSCRIPTEN_KEEPALIVE void skimball_page_turned(int turned) {
+    if (!eng::web::g_parts) return;
+    eng::web::g_parts->turned = turned != 0;
+    eng::web::g_parts->UpdatePause();
 }
 
 EMSCRIPTEN_KEEPALIVE void skimball_text_value(const char* text) {
