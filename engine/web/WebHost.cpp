@@ -107,13 +107,20 @@ EM_JS(int, skimball_text_has_focus, (const char* id), {
 // clang-format off
 EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, int id, double x, double y), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    if (!canvas || typeof Touch == "undefined") return;
-    var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+    if (!canvas) return;
     var kind = UTF8ToString(type);
     var ended = kind == "touchend";
-    canvas.dispatchEvent(new TouchEvent(kind, {
-        touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
-        bubbles: true, cancelable: true}));
+    try {
+        var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+        canvas.dispatchEvent(new TouchEvent(kind, {
+            touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
+            bubbles: true, cancelable: true}));
+    } catch (e) {
+        // A desktop browser without touch events: the finger is a mouse button.
+        var mouse = {touchstart: "mousedown", touchmove: "mousemove", touchend: "mouseup"}[kind];
+        canvas.dispatchEvent(new MouseEvent(mouse, {clientX: x, clientY: y, button: 0, buttons: ended ? 0 : 1,
+                                                    bubbles: true, cancelable: true}));
+    }
 });
 // clang-format on
 

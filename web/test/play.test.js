@@ -271,6 +271,8 @@ async function playPath(engine, server, url) {
     const a = Module.skimballAudio;
     return a && { context: a.ctx ? a.ctx.state : "none", decoded: !!a.buffer, want: a.want, playing: !!a.source };
   });
+  // A run lasts about 72 s of game time; a slow engine on a loaded machine takes longer.
+  const runEnd = Date.now() + 400 * 1000;
   let won;
   for (;;) {
     await closeOverlay(tab);
@@ -279,6 +281,8 @@ async function playPath(engine, server, url) {
       won = s;
       break;
     }
+    if (Date.now() > runEnd) throw new Error(`the run never ended: ${JSON.stringify(s)}`);
+    if (process.env.SKIMBALL_WEB_VERBOSE) console.log(JSON.stringify(s));
     await sleep(250);
   }
   const intervals = await stopIntervals(tab);
