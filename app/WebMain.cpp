@@ -184,6 +184,7 @@ void Frame() {
     if (!a.menuShown && gm && gm->gameState == GameState::Menu && a.session.frames > 0) {
         a.menuShown = true;
         skimball_mark_first_menu();
+        a.host->LoadSounds();
     }
 }
 

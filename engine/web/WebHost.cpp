@@ -438,7 +438,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
 
     p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
     if (!p.renderer) return nullptr;
-    p.audio = std::make_unique<WebAudio>((Resources::Root() / "sounds" / "music.wav").string());
+    p.audio = std::make_unique<WebAudio>("sounds/music.mp3");
     p.Resize();
 
     const char* canvas = options.canvas.c_str();
@@ -488,6 +488,8 @@ void WebHost::DispatchTouch(const char* type, Vec2 screen) {
     const double y = r[1] + screen.y * r[3] / std::max(1, Screen::height());
     skimball_dispatch_touch(p.options.canvas.c_str(), type, kPilotTouch, x, y);
 }
+
+void WebHost::LoadSounds() { parts_->audio->Load(); }
 
 bool WebHost::paused() const { return parts_->paused; }
 

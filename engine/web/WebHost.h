@@ -37,6 +37,8 @@ public:
     // A touch as the page would deliver it, in CSS pixels of the canvas; for the built-in pilot.
     void DispatchTouch(const char* type, Vec2 screen);
     bool paused() const;
+    // Fetches the sounds; once the first frame is on screen, so that it waits for none of them.
+    void LoadSounds();
 
     struct Parts;
 

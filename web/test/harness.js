@@ -1,31 +1,38 @@
-// Serves build/web on 127.0.0.1 on a free port, counting the bytes it sends.
+// Serves build/web through scripts/serve-web (precompressed files, cache lifetimes) on a free
+// port of 127.0.0.1, counting the bytes it sends.
 "use strict";
-const fs = require("fs");
-const http = require("http");
 const path = require("path");
-
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png", ".mp3": "audio/mpeg",
-                ".json": "application/json", ".webmanifest": "application/manifest+json" };
+const { spawn } = require("child_process");
 
 function serve(root) {
-  const dir = path.resolve(root);
-  let sent = 0;
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(req.url.split("?")[0]);
-    const file = path.join(dir, url === "/" ? "index.html" : url);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    sent += fs.statSync(file).size;
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
+  const script = path.join(__dirname, "..", "..", "scripts", "serve-web");
+  const child = spawn("python3", [script, "--port", "0", "--dir", path.resolve(root), "--log-bytes"],
+                      { stdio: ["ignore", "pipe", "inherit"] });
+  let sent = 0, buffered = "";
+  return new Promise((resolve, reject) => {
+    child.on("exit", (code) => reject(new Error(`serve-web ended (${code})`)));
+    child.stdout.on("data", (d) => {
+      buffered += d;
+      let nl;
+      while ((nl = buffered.indexOf("\n")) >= 0) {
+        const line = buffered.slice(0, nl);
+        buffered = buffered.slice(nl + 1);
+        const m = /^sent \S+ (\d+)/.exec(line);
+        if (m) sent += Number(m[1]);
+        const up = /^serve-web: http:\/\/[^:]+:(\d+)\//.exec(line);
+        if (up) {
+          const port = Number(up[1]);
+          resolve({
+            port,
+            url: `http://127.0.0.1:${port}/`,
+            resetBytes: () => { sent = 0; },
+            bytes: () => sent,
+            close: () => { if (child.exitCode === null) process.kill(child.pid, "SIGTERM"); },
+          });
+        }
+      }
+    });
   });
-  server.resetBytes = () => { sent = 0; };
-  server.bytes = () => sent;
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 module.exports = { serve };

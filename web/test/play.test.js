@@ -12,7 +12,6 @@
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
-const zlib = require("zlib");
 const h = require("./harness");
 const engines = require("./engines");
 
@@ -387,31 +386,109 @@ async function checkWithoutWebGL(url) {
   }
 }
 
-// How many frames an idle menu draws in 5 s (the page counts what it draws).
-async function idleFrames(tab) {
-  await until(tab, "the menu", (t) => t.state === 0 && !t.modal, 30);
-  await until(tab, "the menu to settle", async () => { await sleep(1000); return true; }, 5);
-  const before = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
-  await sleep(5000);  // the figure is frames per 5 s, not a wait for a state
-  const after = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
-  return after - before;
+// A second visit starts with the network off: the service worker holds the versioned files.
+async function checkOffline(tab) {
+  await tab.eval(() => navigator.serviceWorker.ready.then(() => true));
+  const before = await state(tab);
+  await tab.page.setOfflineMode(true);
+  try {
+    await tab.reload();
+    await tab.page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+    const offline = await until(tab, "the menu offline", (t) => t.state === 0, 30);
+    assert.strictEqual(offline.coin, before.coin, "offline, the page still shows the gold");
+    await checkScreen(tab, "offline-menu", "Canvas/MenuUI/PlayBtn/Text");
+  } finally {
+    await tab.page.setOfflineMode(false);
+  }
 }
 
+// A second tab of the page says the game runs elsewhere and leaves the progress alone; once the
+// first tab closes it starts, with everything the first one kept.
+async function checkOneTab(engine, first, url) {
+  const kept = await state(first);
+  const page = await engine.browser.newPage();
+  await page.setViewport(engines.PHONE);
+  const second = new engines.PuppeteerTab(page, true);
+  await second.goto(url);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("other-tab")).display !== "none",
+                             { timeout: 30000 });
+  if (shots) fs.writeFileSync(path.join(shots, "chromium-second-tab.png"), Buffer.from(await second.screenshot(), "base64"));
+  assert.ok(await second.eval(() => !Module.calledRun), "the second tab does not start a game of its own");
+  await first.close();
+  await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+  const took = await state(second);
+  assert.strictEqual(took.coin, kept.coin, "the second tab takes over with the first one's gold");
+  assert.strictEqual(took.name, kept.name);
+  return second;
+}
+
+// The first game frame of a first visit over a slow link (Chromium's network emulation).
+async function slowLinkFirstFrame(engine, url, link) {
+  const context = await engine.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(engines.PHONE);
+    await page.emulateNetworkConditions(link);
+    await page.goto(url, { waitUntil: "load", timeout: START_SECONDS * 1000 });
+    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+    return page.evaluate(() => Module.skimballFirstMenuMs);
+  } finally {
+    await context.close();
+  }
+}
+
+// A browser that refuses to store (quota full, storage switched off) gets the desktop's notice on
+// screen the first time progress cannot be kept.
+async function checkStorageRefused(tab) {
+  const notice = "存储空间不可用，进度暂时无法保存";
+  await tab.eval(() => {
+    window.skimballSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+  });
+  try {
+    await tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch")),
+                    "the settings page to open");
+    // The music switch is a change to store.
+    await tapObject(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch", async () => {
+      const label = JSON.parse(await call(tab, "skimball_label", "string", ["string"], ["Canvas/TextPrompt"]) || "null");
+      return label && label.text === notice;
+    }, "the notice that progress cannot be saved");
+    if (shots) fs.writeFileSync(path.join(shots, "chromium-cannot-save.png"), Buffer.from(await tab.screenshot(), "base64"));
+  } finally {
+    await tab.eval(() => { Storage.prototype.setItem = window.skimballSetItem; });
+  }
+}
+
+// How many frames an idle menu draws in 5 s (the page counts what it draws).
+async function idleFrames(tab) {
+  for (let attempt = 0; ; ++attempt) {
+    await closeOverlay(tab);
+    await until(tab, "the menu", (t) => t.state === 0 || t.modal, 30);
+    if ((await state(tab)).modal) continue;
+    await sleep(1000);  // what a tap left moving settles
+    const before = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
+    await sleep(5000);  // the figure is frames per 5 s, not a wait for a state
+    const after = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
+    // An advert that came meanwhile draws, as it should: measure again without it.
+    if (!(await state(tab)).modal || attempt >= 3) return after - before;
+  }
+}
+
+// What the first screen loads, as the server sends it.
 function firstLoadBytes() {
   const files = ["index.html", "skimball.js", "skimball.wasm", "skimball.data"];
   let raw = 0, gz = 0, br = 0;
   for (const f of files) {
-    const bytes = fs.readFileSync(path.join(dir, f));
-    raw += bytes.length;
-    gz += zlib.gzipSync(bytes, { level: 9 }).length;
-    br += zlib.brotliCompressSync(bytes).length;
+    raw += fs.statSync(path.join(dir, f)).size;
+    gz += fs.statSync(path.join(dir, `${f}.gz`)).size;
+    br += fs.statSync(path.join(dir, `${f}.br`)).size;
   }
   return { raw, gz, br };
 }
 
 (async () => {
   const server = await h.serve(dir);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  const base = server.url;
   const url = `${base}?autopilot=1&seed=7`;
   let xvfb = null, engine = null, failed = false;
   try {
@@ -419,6 +496,7 @@ function firstLoadBytes() {
     engine = await engines[engineName](xvfb && xvfb.display);
     const run = await playPath(engine, server, url);
     let idle = null;
+    const slow = {};
     if (engineName === "chromium") {
       assert.ok(run.audio && run.audio.context !== "none" && run.audio.decoded,
                 `no music after the first touch: ${JSON.stringify(run.audio)}`);
@@ -426,10 +504,17 @@ function firstLoadBytes() {
       await checkHiddenPauses(engine, run.tab);
       await checkTurned(run.tab);
       idle = await idleFrames(run.tab);
+      await checkStorageRefused(run.tab);
       await checkRefusal(engine, url);
+      await checkOffline(run.tab);
+      slow.fourG = await slowLinkFirstFrame(engine, url, { download: 200e3, upload: 200e3, latency: 300 });
+      slow.threeG = await slowLinkFirstFrame(engine, url, { download: 50e3, upload: 50e3, latency: 400 });
+      await checkOneTab(engine, run.tab, url);
       await checkWithoutWebGL(url);
     }
     const files = firstLoadBytes();
+    assert.ok(files.br <= 500e3 && files.gz <= 600e3,
+              `the first load is too heavy: ${files.br} bytes brotli, ${files.gz} gzip`);
     const pct = (f) => f.map((x) => (100 * x).toFixed(1)).join("/");
     console.log(`web figures (${engine.name}, ${engine.version}): ` +
                 `first load ${(files.br / 1e3).toFixed(0)} kB brotli / ${(files.gz / 1e3).toFixed(0)} kB gzip / ` +
@@ -440,6 +525,8 @@ function firstLoadBytes() {
                 `(${run.intervals.count} frames of the run); ` +
                 `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end)` +
                 (idle === null ? "" : `; an idle menu drew ${idle} frames in 5 s`) +
+                (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
+                              `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
                 (run.audio ? `; music ${run.audio.decoded ? "decoded" : "not decoded"} (${run.audio.context})` : ""));
     console.log(`web test (${engineName}): passed`);
   } catch (e) {
