@@ -47,8 +47,16 @@ EM_JS(char*, skimball_query, (), {
 });
 // clang-format on
 
+// Steps of the start, as performance marks: where the time to the first frame goes.
+// clang-format off
+EM_JS(void, skimball_mark, (const char* name), {
+    if (performance.mark) performance.mark(UTF8ToString(name));
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, skimball_mark_first_menu, (), {
+    if (performance.mark) performance.mark("skimball-first-frame");
     Module.skimballFirstMenuMs = performance.now();
     if (Module.skimballReady) Module.skimballReady();
 });
@@ -312,6 +320,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
 }
 
 int main() {
+    skimball_mark("skimball-main");
     eng::Log::SetStderr(false);
     eng::Log::AddSink(std::make_shared<ConsoleSink>());
     const Query query = ReadQuery();
@@ -329,9 +338,11 @@ int main() {
     eng::Scene& scene = a.session.scene;
     a.host = eng::web::WebHost::Create(scene, {});
     if (!a.host) return 1;
+    skimball_mark("skimball-host");
     a.session.channel = a.channel;
     scene::RegisterGameScene(scene);
     scene.LoadScene(scene::kGameScene);
+    skimball_mark("skimball-scene");
     if (query.autopilot) {
         // The pilot's finger goes through the page's touch events, as a player's would.
         eng::web::WebHost* host = a.host.get();

@@ -242,6 +242,15 @@ async function playPath(engine, server, url) {
     await sleep(100);
   }
   const firstFrameMs = await tab.eval(() => Module.skimballFirstMenuMs);
+  // Where the time to the first frame went: the files, then each step of the start.
+  const steps = await tab.eval(() => {
+    const out = [];
+    for (const r of performance.getEntriesByType("resource"))
+      if (/skimball\.(js|wasm|data)/.test(r.name)) out.push(`${r.name.replace(/.*\/|\?.*/g, "")} ${Math.round(r.responseEnd)}`);
+    for (const m of performance.getEntriesByType("mark"))
+      if (m.name.startsWith("skimball-")) out.push(`${m.name.slice(9)} ${Math.round(m.startTime)}`);
+    return out.join(", ");
+  });
   const bytes = server.bytes();
   // A first launch asks for consent before the channel starts; the player agrees.
   const asked = await until(tab, "the consent step of a first launch", (t) => t.consent, 30);
@@ -308,7 +317,7 @@ async function playPath(engine, server, url) {
   assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
   problems.push(...await tab.eval(() => window.skimballProblems.slice()));
   assert.deepStrictEqual(problems, [], "the page reported errors");
-  return { tab, firstFrameMs, reloadMs, bytes, audio, won, intervals, policies };
+  return { tab, firstFrameMs, steps, reloadMs, bytes, audio, won, intervals, policies };
 }
 
 // A page hidden behind another tab pauses as a phone's app in the background does.
@@ -519,7 +528,8 @@ function firstLoadBytes() {
     console.log(`web figures (${engine.name}, ${engine.version}): ` +
                 `first load ${(files.br / 1e3).toFixed(0)} kB brotli / ${(files.gz / 1e3).toFixed(0)} kB gzip / ` +
                 `${(files.raw / 1e3).toFixed(0)} kB raw (${(run.bytes / 1e3).toFixed(0)} kB sent before the first frame); ` +
-                `first game frame ${Math.round(run.firstFrameMs)} ms after navigation, ${Math.round(run.reloadMs)} ms after a reload; ` +
+                `first game frame ${Math.round(run.firstFrameMs)} ms after navigation (${run.steps}), ` +
+                `${Math.round(run.reloadMs)} ms after a reload; ` +
                 `game logic ${run.won.logicMeanMs.toFixed(3)} ms per frame (mean of ${run.won.logicFrames}); ` +
                 `frame interval median ${run.intervals.median.toFixed(1)} ms, 99th percentile ${run.intervals.p99.toFixed(1)} ms ` +
                 `(${run.intervals.count} frames of the run); ` +
