@@ -136,8 +136,9 @@ usage: skimball [options]
   --size WxH           window size (default 540x960)
   --prefs PATH         preferences file (SQLite)
   --dump-prefs         print every preference and stop (with something to play: at exit)
-  --log FILE           write the log to FILE (default: $XDG_STATE_HOME/skimball/skimball.log,
-                       else ~/.local/state/skimball/skimball.log); errors also go to the console
+  --log FILE           write the log to FILE, afresh, the previous one kept as FILE.1
+                       (default: $XDG_STATE_HOME/skimball/skimball.log, else
+                       ~/.local/state/skimball/skimball.log); errors also go to the console
   --verbose            every log line on the console too
   --sdk sim|default    simulated channel SDK with adverts (the default), or log lines only
   --dev                desktop development environment

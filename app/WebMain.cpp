@@ -20,6 +20,7 @@
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
 #include "engine/Random.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -219,6 +220,8 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["coin"] = eng::PlayerPrefs::GetInt("Coin", 0);
     j["name"] = eng::PlayerPrefs::GetString("player_name", "");
     j["run"] = gm ? gm->CurrentCollectedCoin : 0;
+    j["shock"] = eng::PlayerPrefs::GetInt("Shock", 0);
+    j["vibrations"] = eng::Handheld::vibrationCount();
     j["field"] = field ? field->text() : "";
     j["frames"] = g_app ? g_app->session.frames : 0;
     j["width"] = eng::Screen::width();

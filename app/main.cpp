@@ -1,4 +1,5 @@
 // skimball: the game on the desktop, in a window or headless; on Android, inside SDL's activity.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -78,7 +79,7 @@ int DumpStoredPrefs(const app::AppOptions& o) {
 void SetUpLog(const app::AppOptions& o) {
     if (!o.verbose) eng::Log::SetStderrMinimum(eng::LogLevel::Error);
     if (!o.log.empty()) {
-        if (!eng::Log::AddFileSink(o.log)) eng::Log::Error("log: cannot write " + o.log);
+        if (!eng::Log::AddFreshFileSink(o.log)) eng::Log::Error("log: cannot write " + o.log);
         return;
     }
     const std::filesystem::path folder = eng::Application::stateFolder();
@@ -178,6 +179,9 @@ int Run(const app::AppOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write is to fail, not end the game: the store keeps such progress
+    // in memory and says so.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedOptions parsed = app::ParseOptions(args);
     if (parsed.options.help) {

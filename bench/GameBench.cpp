@@ -134,7 +134,7 @@ void ReloadAfterCollect(benchmark::State& state, Store store) {
         return;
     }
     GameManager::_gameManager->ShowGameOver(10);
-    GameManager::_gameManager->gameState = GameState::gameOver;
+    GameManager::_gameManager->SetState(GameState::gameOver);
     World().RunSeconds(0.6f);
     const int loads = World().loadCount();
     testsupport::Tap("OverCollectBtn");

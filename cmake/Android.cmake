@@ -9,6 +9,10 @@ set(SKIMBALL_SANITIZE OFF CACHE BOOL "" FORCE)
 # Static libraries end up in libmain.so.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# Every shared library built from here on (libSDL2.so, libmain.so) gets 16 KB-aligned segments.
+include(${PROJECT_SOURCE_DIR}/cmake/PageSize.cmake)
+add_link_options(${SKIMBALL_16K_PAGE_LINK_OPTION})
+
 set(SKIMBALL_ANDROID_DIR ${PROJECT_SOURCE_DIR}/android)
 function(skimball_require_source dir file what)
   if(NOT EXISTS ${SKIMBALL_ANDROID_DIR}/${dir}/${file})

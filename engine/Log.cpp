@@ -97,7 +97,9 @@ void Log::SetStderrMinimum(LogLevel level) {
 
 bool Log::AddFreshFileSink(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    // Only a file of ours moves: --log /dev/null or a pipe stays where it is.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+        std::filesystem::rename(path, path + ".1", ec);
     std::ofstream out(path, std::ios::trunc);
     if (!out) return false;
     AddSink(std::make_shared<FileSink>(std::move(out)));

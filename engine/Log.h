@@ -50,7 +50,8 @@ public:
     // Lines below this level stay off standard error (the other sinks get every line).
     static void SetStderrMinimum(LogLevel level);      // default Debug
     static bool AddFileSink(const std::string& path);  // false if the file cannot be opened
-    // The same, starting the file afresh; the previous one is kept as FILE.1.
+    // The same, starting the file afresh; the previous one is kept as FILE.1 (a device or a pipe
+    // is written as it is).
     static bool AddFreshFileSink(const std::string& path);
 
 private:

@@ -25,6 +25,12 @@ bool& SavingNoticeGiven() {
     return given;
 }
 
+// What the player was last told the installed store set aside.
+std::string& SetAsideTold() {
+    static std::string told;
+    return told;
+}
+
 std::filesystem::path HomeFolder() {
     if (const char* home = Env("HOME")) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
@@ -36,6 +42,7 @@ std::filesystem::path HomeFolder() {
 void PlayerPrefs::Install(std::unique_ptr<PrefsStore> store) {
     Installed() = store ? std::move(store) : MakeMemoryPrefsStore();
     SavingNoticeGiven() = false;
+    SetAsideTold().clear();
 }
 
 PrefsStore& PlayerPrefs::Store() { return *Installed(); }
@@ -48,6 +55,13 @@ bool PlayerPrefs::TakeSavingNotice() {
     }
     if (given) return false;
     given = true;
+    return true;
+}
+
+bool PlayerPrefs::TakeSetAsideNotice() {
+    std::string where = Store().SetAside();
+    if (where.empty() || where == SetAsideTold()) return false;
+    SetAsideTold() = std::move(where);
     return true;
 }
 

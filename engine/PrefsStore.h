@@ -47,6 +47,9 @@ public:
     virtual bool Saving() const { return true; }
     // Tries to store what is kept in memory; does nothing, and touches no file, while saving.
     virtual void RetrySaving() {}
+    // Where stored progress that could not be read was set aside (a file, a storage key), the
+    // store starting afresh; empty when nothing was.
+    virtual std::string SetAside() const { return {}; }
 };
 
 // One group of writes that must move together (a price paid and what it bought). Rolls back
@@ -105,6 +108,8 @@ public:
     static void RetrySaving() { Store().RetrySaving(); }
     // True once each time the store has stopped saving, for telling the player; polled per frame.
     static bool TakeSavingNotice();
+    // True once when the installed store has set aside stored progress it could not read.
+    static bool TakeSetAsideNotice();
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -12,11 +13,22 @@ namespace eng {
 
 namespace {
 int gVibrations = 0;
+std::unique_ptr<VibrationHost>& VibrationHostSlot() {
+    static std::unique_ptr<VibrationHost> host;
+    return host;
 }
+}  // namespace
 
-void Handheld::Vibrate() { ++gVibrations; }
+void Handheld::Vibrate() {
+    ++gVibrations;
+    if (auto& host = VibrationHostSlot()) host->Pulse();
+}
 int Handheld::vibrationCount() { return gVibrations; }
-void Handheld::ResetForTests() { gVibrations = 0; }
+void Handheld::Install(std::unique_ptr<VibrationHost> host) { VibrationHostSlot() = std::move(host); }
+void Handheld::ResetForTests() {
+    gVibrations = 0;
+    VibrationHostSlot().reset();
+}
 
 Camera* Camera::main() { return Scene::Current().FindObjectOfType<Camera>(); }
 

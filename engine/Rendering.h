@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/VibrationHost.h"
 
 namespace eng {
 
@@ -88,10 +89,13 @@ private:
     int plays_ = 0;
 };
 
+// Every vibration is counted, and made by the installed host if there is one.
 class Handheld {
 public:
     static void Vibrate();
     static int vibrationCount();
+    // Replaces the host; nullptr leaves only the count.
+    static void Install(std::unique_ptr<VibrationHost> host);
     static void ResetForTests();
 };
 

@@ -29,11 +29,15 @@ struct Connection {
     bool readOnly = false;
     SqlitePrefsStore::Db db;
     SqlitePrefsStore::Statements statements;
+    std::string setAside;  // where a broken file was moved
 };
 
 enum class Access { Write, Read, Immutable };
 
 constexpr int kBusyTimeoutMs = 1000;
+// The write-ahead log is copied into the file every 16 pages and cut back to 64 KiB when it
+// starts over, so it never takes more than a little of a nearly full disk.
+constexpr const char* kLogLimits = "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536";
 // A retry runs at a scene load: it must not hold the frame long while another process holds the file.
 constexpr int kRetryBusyTimeoutMs = 50;
 
@@ -177,7 +181,7 @@ Connection Connect(const fs::path& file, Access access, int busyTimeoutMs) {
         (c.readOnly ||
          (Prepare(c, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", s.upsert) &&
           Prepare(c, "DELETE FROM prefs WHERE key = ?1", s.remove) && Prepare(c, "DELETE FROM prefs", s.removeAll) &&
-          Exec(c, "PRAGMA journal_mode=WAL") && Exec(c, "PRAGMA synchronous=FULL")));
+          Exec(c, "PRAGMA journal_mode=WAL") && Exec(c, "PRAGMA synchronous=FULL") && Exec(c, kLogLimits)));
     if (ok) c.status = OpenStatus::Ok;
     return c;
 }
@@ -192,8 +196,8 @@ std::string Timestamp() {
 }
 
 // Renames the broken file (and any journal beside it, which would otherwise be replayed into the
-// fresh one) to <file>.corrupt-<timestamp>; never deletes the player's data.
-bool MoveAside(const fs::path& file, const std::string& why) {
+// fresh one) to <file>.corrupt-<timestamp>; never deletes the player's data. Empty when it could not.
+std::string MoveAside(const fs::path& file, const std::string& why) {
     const std::string base = file.string() + ".corrupt-" + Timestamp();
     fs::path target = base;
     std::error_code ec;
@@ -202,7 +206,7 @@ bool MoveAside(const fs::path& file, const std::string& why) {
     if (ec) {
         Log::Error("prefs: " + file.string() + " is not a usable database (" + why + ") and cannot be moved to " +
                    target.string() + ": " + ec.message());
-        return false;
+        return {};
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path side = file.string() + suffix;
@@ -212,7 +216,7 @@ bool MoveAside(const fs::path& file, const std::string& why) {
     }
     Log::Error("prefs: " + file.string() + " is not a usable database (" + why + "); moved it to " + target.string() +
                " and started a fresh store");
-    return true;
+    return target.string();
 }
 
 struct ResetOnExit {
@@ -258,11 +262,14 @@ Connection ConnectForWriting(const fs::path& file, int busyTimeoutMs) {
     const std::string why = c.why;
     c.statements = {};  // finalize first so the close below really lets go of the file
     c.db.reset();
-    if (!MoveAside(file, why)) {
+    std::string aside = MoveAside(file, why);
+    if (aside.empty()) {
         Fail(c, OpenStatus::Failed, why + "; cannot move it aside");
         return c;
     }
-    return Connect(file, Access::Write, busyTimeoutMs);
+    c = Connect(file, Access::Write, busyTimeoutMs);
+    c.setAside = std::move(aside);
+    return c;
 }
 
 bool ConnectedForWriting(const Connection& c) { return c.status == OpenStatus::Ok && !c.readOnly; }
@@ -318,6 +325,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
 
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file.string()));
     Connection c = ConnectForWriting(file, kBusyTimeoutMs);
+    store->setAside_ = c.setAside;
     if (ConnectedForWriting(c)) {
         store->Adopt(std::move(c.db), std::move(c.statements), true);
         // Values not read cannot be shown; writing over them from defaults would lose them.
@@ -373,18 +381,46 @@ bool SqlitePrefsStore::Store(std::string_view key, const std::optional<PrefsValu
     const ResetOnExit reset{statement};
     BindText(statement, 1, key);
     if (value) Bind(statement, *value);
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return true;
+    failedCode_ = rc & 0xff;
     why = sqlite3_errmsg(db_.get());
     return false;
 }
 
 bool SqlitePrefsStore::Exec(const char* sql, std::string& why) {
-    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    failedCode_ = rc & 0xff;
     why = sqlite3_errmsg(db_.get());
     return false;
 }
 
+bool SqlitePrefsStore::OutOfSpace() const { return failedCode_ == SQLITE_FULL || failedCode_ == SQLITE_IOERR; }
+
+bool SqlitePrefsStore::SaveAfterMakingRoom() {
+    if (!db_) return false;
+    // A full disk may be full of our own log: copy it into the file and cut it to nothing (which
+    // fails, harmlessly, when the file itself cannot grow), then store what waits in memory.
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    std::string why;
+    if (!Flush(why)) return false;
+    Log::Debug("prefs: " + file_ + " had no room; made some by cutting back its log, and saved");
+    return true;
+}
+
+void SqlitePrefsStore::EndGroup() {
+    if (failedInGroup_.empty()) return;
+    const std::string line = std::move(failedInGroup_);
+    failedInGroup_.clear();
+    if (SaveAfterMakingRoom())
+        saving_ = true;
+    else
+        Log::Error(line);
+}
+
 void SqlitePrefsStore::WriteFailed(const std::string& what, const std::string& why) {
+    const bool space = OutOfSpace();
     if (inSql_) {
         // Some errors end the transaction by themselves; whatever it wrote is gone either way.
         std::string ignored;
@@ -394,8 +430,16 @@ void SqlitePrefsStore::WriteFailed(const std::string& what, const std::string& w
     }
     if (!saving_) return;
     saving_ = false;
-    Log::Error("prefs: cannot " + what + " in " + file_ + ": " + why +
-               "; progress is kept in memory until it can be saved");
+    std::string line =
+        "prefs: cannot " + what + " in " + file_ + ": " + why + "; progress is kept in memory until it can be saved";
+    if (space && (nesting_.open() || values_.Undoing())) {
+        failedInGroup_ = std::move(line);  // the group ends first; then room is made
+        return;
+    }
+    if (space && SaveAfterMakingRoom())
+        saving_ = true;
+    else
+        Log::Error(line);
 }
 
 void SqlitePrefsStore::Write(std::string_view key, std::optional<PrefsValue> value) {
@@ -428,8 +472,12 @@ void SqlitePrefsStore::DeleteAll() {
     bool stored = false;
     if (saving_) {
         const ResetOnExit reset{statements_.removeAll.get()};
-        stored = sqlite3_step(statements_.removeAll.get()) == SQLITE_DONE;
-        if (!stored) why = sqlite3_errmsg(db_.get());
+        const int rc = sqlite3_step(statements_.removeAll.get());
+        stored = rc == SQLITE_DONE;
+        if (!stored) {
+            failedCode_ = rc & 0xff;
+            why = sqlite3_errmsg(db_.get());
+        }
     }
     for (const auto& key : values_.Keys()) values_.Put(key, std::nullopt, !stored);
     if (saving_ && !stored) WriteFailed("delete every key", why);
@@ -454,6 +502,7 @@ void SqlitePrefsStore::CommitTransaction() {
     if (inSql_ && !Exec("COMMIT", why)) WriteFailed("commit", why);
     inSql_ = false;
     values_.DropUndo();
+    EndGroup();
 }
 
 void SqlitePrefsStore::RollbackTransaction() {
@@ -472,6 +521,7 @@ void SqlitePrefsStore::EndRollback() {
     }
     inSql_ = false;
     values_.Undo();
+    EndGroup();
 }
 
 bool SqlitePrefsStore::Flush(std::string& why) {
@@ -494,6 +544,7 @@ void SqlitePrefsStore::RetrySaving() {
     if (saving_ || nesting_.open()) return;
     if (!writable_) {
         Connection c = ConnectForWriting(file_, kRetryBusyTimeoutMs);
+        if (!c.setAside.empty()) setAside_ = c.setAside;
         if (!ConnectedForWriting(c)) return;
         Adopt(std::move(c.db), std::move(c.statements), true);
     }
@@ -515,7 +566,7 @@ void SqlitePrefsStore::RetrySaving() {
     sqlite3_busy_timeout(db_.get(), kRetryBusyTimeoutMs);
     std::string why;
     const size_t kept = values_.UnsavedChanges().size();
-    const bool flushed = Flush(why);
+    const bool flushed = Flush(why) || (OutOfSpace() && SaveAfterMakingRoom());
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
     if (!flushed) return;
     saving_ = true;

@@ -40,6 +40,7 @@ public:
     void RollbackTransaction() override;
     bool Saving() const override { return saving_; }
     void RetrySaving() override;
+    std::string SetAside() const override { return setAside_; }
 
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -67,7 +68,11 @@ private:
     bool Store(std::string_view key, const std::optional<PrefsValue>& value, std::string& why);
     bool Exec(const char* sql, std::string& why);
     // The file refused a write: the open SQLite transaction is gone, its writes wait in memory.
+    // Refused for want of room, the store makes some and saves at once (at a group's end).
     void WriteFailed(const std::string& what, const std::string& why);
+    bool OutOfSpace() const;  // the last refusal was a full disk or a file size limit
+    bool SaveAfterMakingRoom();
+    void EndGroup();  // the outermost scope ended: a refusal for room inside it is dealt with now
     bool Flush(std::string& why);
     void Adopt(Db db, Statements statements, bool writable);
     // Reads every row into `into`; false when the file could not be read to its end.
@@ -76,12 +81,15 @@ private:
     Db db_;  // declared first so it closes after the statements are finalized
     Statements statements_;
     std::string file_;
+    std::string setAside_;  // where a broken file went
     PrefsTable values_;
     bool writable_ = false;  // db_ is open for writing
     bool saving_ = false;    // writes go to the file; else they wait in values_, marked unsaved
     bool seen_ = false;      // values_ started from what the file holds (or it held nothing)
     PrefsNesting nesting_;
-    bool inSql_ = false;  // a SQLite transaction is open for the outermost scope
+    bool inSql_ = false;         // a SQLite transaction is open for the outermost scope
+    int failedCode_ = 0;         // primary SQLite result of the last refused statement
+    std::string failedInGroup_;  // the error line of a refusal for room inside a group, not yet given
 };
 
 }  // namespace eng

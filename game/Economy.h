@@ -42,7 +42,9 @@ inline constexpr const char* kFlyGaming = "fly_gaming";
 inline constexpr const char* kSkinIndex = "Skin_Index";
 inline constexpr const char* kOfflineLeftAt = "offline_left_at";  // seconds since 1970, as text
 inline constexpr const char* kOfflineGold = "offline_gold";       // accrued and not yet collected
-inline constexpr const char* kRunGoldUnpaid = "run_gold_unpaid";  // a won run's gold before its collect
+inline constexpr const char* kRunGoldUnpaid = "run_gold_unpaid";  // a run's gold before its collect
+// 1 while that unpaid run is a lost one.
+inline constexpr const char* kRunUnpaidLost = "run_gold_unpaid_lost";
 // "skin" + id: -1 (or absent) not bought, 1 bought.
 std::string SkinKey(int id);
 

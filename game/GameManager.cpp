@@ -37,6 +37,8 @@ void GameManager::Awake() {
         eng::Log::Error("game controller has no award tables beside it; built-in rows are used");
 }
 
+void GameManager::SetState(GameState state) { state_ = state; }
+
 void GameManager::Start() {
     Show(MenuUI, true);
     Show(HUdUI, false);

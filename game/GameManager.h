@@ -28,7 +28,13 @@ public:
     static GameManager* _gameManager;
     static constexpr int MAX_LEVEL = economy::kMaxLevel;
 
-    GameState gameState = GameState::Menu;
+private:
+    GameState state_ = GameState::Menu;
+
+public:
+    // Read here; written only through SetState, so every change of state passes one place.
+    const GameState& gameState = state_;
+    void SetState(GameState state);
 
     // Wired by the scene.
     eng::Handle<eng::GameObject> mCanvas;
@@ -97,7 +103,7 @@ public:
     eng::Routine ActDeact(eng::Handle<eng::GameObject> obj, float delay, bool state);
     // At the finish: the race level and the run's gold as unpaid, in one write group.
     void RecordWin();
-    // A won run a kill left uncollected is paid at the next start.
+    // A run a kill left uncollected on its win or loss panel is paid at the next start.
     void PayUnpaidRun();
     void CollectCoinAfterWin();
     void CollectDoubleCoinAfterWin();

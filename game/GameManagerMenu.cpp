@@ -52,7 +52,7 @@ void NotEnoughGold(const char* anchorName) {
 }  // namespace
 
 void GameManager::PlayButton() {
-    gameState = GameState::Playing;
+    SetState(GameState::Playing);
     Show(MenuUI, false);
     Show(HUdUI, true);
     if (eng::PlayerPrefs::GetInt("Music", 1) == 1 && bgMusic) bgMusic->Play();

@@ -34,11 +34,16 @@ bool VideoReady() {
 // The run's gold, the terrain switch and the end of the finish's unpaid record land together, so a
 // kill cannot pay a run twice or drop the switch. Needs no controller: the reward callback may run
 // after this scene is gone.
+void ClearUnpaidRun() {
+    eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
+    eng::PlayerPrefs::DeleteKey(economy::kRunUnpaidLost);
+}
+
 void PayRun(int amount, bool win) {
     eng::PrefsTransaction tx;
     economy::Pay(amount);
     eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, win ? 1 : 0);
-    eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
+    ClearUnpaidRun();
     tx.Commit();
 }
 
@@ -101,6 +106,13 @@ void GameManager::ShowGameOver(float /*_skinBaseGold*/) {
     Show(OverCollectx2Btn, VideoReady());
     ToFront(GameOverUI);
     if (ActualCoinText) ActualCoinText->text = GetValueStr(CurrentCollectedCoin);
+    {
+        // What this panel pays is owed from now on, as a won run's gold is: the next start pays it.
+        eng::PrefsTransaction tx;
+        eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, CurrentCollectedCoin);
+        eng::PlayerPrefs::SetInt(economy::kRunUnpaidLost, 1);
+        tx.Commit();
+    }
     StartCoroutine(ActDeact(CoinEarnedAfterGameOver, 0.5f, true));
     if (evaluation && evaluation->activeSelf()) ToFront(evaluation);
 }
@@ -133,7 +145,7 @@ void GameManager::DoubleCollect(bool win) {
         if (!asker) {
             eng::PrefsTransaction tx;
             if (code == "1") economy::Pay(amount);
-            eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, 0);
+            ClearUnpaidRun();
             tx.Commit();
             eng::Log::Debug("reward video ended after its run's scene was gone; paid, no reload");
             return;
@@ -150,17 +162,20 @@ void GameManager::RecordWin() {
     eng::PrefsTransaction tx;
     economy::Increment(PrefsKey::LEVEL_NUM, 0);
     eng::PlayerPrefs::SetInt(economy::kRunGoldUnpaid, CurrentCollectedCoin);
+    eng::PlayerPrefs::DeleteKey(economy::kRunUnpaidLost);
     tx.Commit();
 }
 
 void GameManager::PayUnpaidRun() {
     const int unpaid = eng::PlayerPrefs::GetInt(economy::kRunGoldUnpaid, 0);
+    const bool win = eng::PlayerPrefs::GetInt(economy::kRunUnpaidLost, 0) != 1;
     if (unpaid == 0) return;
     if (unpaid < 0)
         eng::Log::Error("stored unpaid run gold " + std::to_string(unpaid) + " is negative; dropped");
     else
-        eng::Log::Debug("the last won run was never collected; its " + std::to_string(unpaid) + " gold is paid now");
-    PayRun(unpaid > 0 ? unpaid : 0, true);
+        eng::Log::Debug(std::string("the last ") + (win ? "won" : "lost") + " run was never collected; its " +
+                        std::to_string(unpaid) + " gold is paid now");
+    PayRun(unpaid > 0 ? unpaid : 0, win);
 }
 
 void GameManager::CollectCoinAfterWin() { Collect(CurrentCollectedCoin, true, true); }

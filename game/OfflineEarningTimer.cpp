@@ -32,11 +32,16 @@ void Show(const eng::Handle<eng::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
-// The stored leave time; empty when there is none or it is not a number.
+// Leave times this game can have stored: from 1970 to the year 3000. Checked before any
+// arithmetic, so the time away of a stored extreme cannot overflow.
+constexpr int64_t kLatestLeaveTime = 32'503'680'000;
+
+// The stored leave time; empty when there is none, it is not a number or it lies out of range.
 std::optional<int64_t> StoredLeaveTime(const std::string& stored) {
     int64_t leftAt = 0;
     const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), leftAt);
     if (stored.empty() || ec != std::errc() || end != stored.data() + stored.size()) return std::nullopt;
+    if (leftAt < 0 || leftAt > kLatestLeaveTime) return std::nullopt;
     return leftAt;
 }
 

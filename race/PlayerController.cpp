@@ -85,7 +85,7 @@ void PlayerController::Update() {
     if (!gm) return;
     switch (gm->gameState) {
         case GameState::gameOver:
-            gm->gameState = GameState::none;
+            gm->SetState(GameState::none);
             break;
         case GameState::Menu:
             t.SetLocalEulerAngles({0, 0, 0});
@@ -100,7 +100,7 @@ void PlayerController::Update() {
     if (t.position().y < 0 && (gm->gameState == GameState::Menu || gm->gameState == GameState::Playing)) {
         StopListening();
         gm->ShowGameOver(skinBaseGold);
-        gm->gameState = GameState::gameOver;
+        gm->SetState(GameState::gameOver);
         VibrateIfOn();
     }
 }
@@ -209,7 +209,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
     if (Has(what, "Finish")) {
         StopListening();
         if (gm) {
-            gm->gameState = GameState::none;
+            gm->SetState(GameState::none);
             gm->ShowWinUI(skinBaseGold);
             gm->RecordWin();
         }
@@ -223,7 +223,7 @@ void PlayerController::OnCollisionEnter(eng::Collider& other) {
     StopListening();
     if (GameManager* gm = Manager()) {
         gm->ShowGameOver(skinBaseGold);
-        gm->gameState = GameState::gameOver;
+        gm->SetState(GameState::gameOver);
     }
     VibrateIfOn();
     eng::Log::Debug("游戏结束");

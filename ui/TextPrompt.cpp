@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/CanvasCoordTool.h"
@@ -48,7 +49,14 @@ void TextPrompt::Start() {
 }
 
 void TextPrompt::Update() {
-    if (eng::PlayerPrefs::TakeSavingNotice()) ShowText(eng::Scene::Current().Find("Canvas"), kCannotSave);
+    noticeLeft_ = std::max(0.0f, noticeLeft_ - eng::Time::deltaTime());
+    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()                     ? kCannotRead
+                         : noticeLeft_ <= 0 && eng::PlayerPrefs::TakeSavingNotice() ? kCannotSave
+                                                                                    : nullptr;
+    if (!notice) return;
+    transform().SetAsLastSibling();  // over the login panel or whatever else is open
+    ShowText(eng::Scene::Current().Find("Canvas"), notice);
+    noticeLeft_ = kRiseTime;
 }
 
 void TextPrompt::LateUpdate() {

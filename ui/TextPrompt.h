@@ -25,10 +25,13 @@ public:
     static constexpr float kPadding = 36;  // canvas units each side of the text
 
     static constexpr const char* kCannotSave = "存储空间不可用，进度暂时无法保存";
+    // Stored progress could not be read and was set aside, on any host; the log says where.
+    static constexpr const char* kCannotRead = "存档无法读取，原档已另存备份";
 
     void Awake() override;
     void Start() override;
-    // Tells the player, once, when the preference store stops saving.
+    // Tells the player, once each, when the preference store set aside what it could not read and
+    // when it stops saving; the second notice waits for the first to have risen.
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -37,4 +40,7 @@ public:
     void ShowText(eng::GameObject* _child, const std::string& _tip);
     // A toast label built at run time, under "Canvas".
     static eng::Transform& CreateText();
+
+private:
+    float noticeLeft_ = 0;  // seconds the store's last notice still rises
 };

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Renderer.h"
 #include "engine/sdl/AudioPlayer.h"
+#include "engine/sdl/ControllerRumble.h"
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/TtfRasteriser.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +24,9 @@ struct SdlHost::Parts {
     std::unique_ptr<AudioPlayer> audio;
 
     ~Parts() {
+#ifndef __ANDROID__
+        Handheld::Install(nullptr);  // its controllers close before SDL goes
+#endif
         audio.reset();
         events.reset();
         renderer.reset();
@@ -65,6 +70,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();
     if (options.audio) p.audio = std::make_unique<AudioPlayer>(Resources::Root() / "sounds" / "music.wav");
+#ifndef __ANDROID__
+    // The phone vibrates through its activity (installed at start-up); a desktop has controllers.
+    Handheld::Install(std::make_unique<ControllerRumble>());
+#endif
     SDL_StopTextInput();
     return host;
 }

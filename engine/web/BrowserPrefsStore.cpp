@@ -54,7 +54,7 @@ std::optional<PrefsValue> Read(const json& entry) {
 
 // A text the store cannot use goes whole under a key of its own: kSetAsideKey, or the first of
 // kSetAsideKey.2, .3, ... not taken, so an earlier one is never overwritten.
-std::optional<std::string> BrowserPrefsStore::SetAside(const std::string& text) {
+std::optional<std::string> BrowserPrefsStore::PutAside(const std::string& text) {
     for (int n = 1; n <= kMaxSetAside; ++n) {
         const std::string key = n == 1 ? kSetAsideKey : std::string(kSetAsideKey) + "." + std::to_string(n);
         const std::optional<std::string> there = storage_->Read(key);
@@ -70,7 +70,8 @@ void BrowserPrefsStore::Load() {
     if (!text) return;
     json stored = json::parse(*text, nullptr, false);
     if (stored.is_discarded() || !stored.is_object()) {
-        const std::optional<std::string> kept = SetAside(*text);
+        const std::optional<std::string> kept = PutAside(*text);
+        if (kept) setAside_ = *kept;
         Log::Error(std::string("prefs: the stored preferences are not readable; ") +
                    (kept ? "set them aside under '" + *kept + "'" : std::string("could not set them aside")) +
                    " and starting fresh");
@@ -87,7 +88,8 @@ void BrowserPrefsStore::Load() {
     if (odd.empty()) return;
     std::string keys;
     for (auto& [key, entry] : odd.items()) keys += (keys.empty() ? "'" : ", '") + key + "'";
-    const std::optional<std::string> kept = SetAside(odd.dump(-1, ' ', false, json::error_handler_t::replace));
+    const std::optional<std::string> kept = PutAside(odd.dump(-1, ' ', false, json::error_handler_t::replace));
+    if (kept) setAside_ = *kept;
     Log::Error("prefs: cannot read the stored " + keys + "; " +
                (kept ? "set aside under '" + *kept + "'" : std::string("could not set them aside")));
     // What could not be set aside stays where it is: the game then writes nothing over it.

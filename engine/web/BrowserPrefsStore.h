@@ -50,6 +50,7 @@ public:
     void RetrySaving() override {
         if (!nesting_.open()) Flush();
     }
+    std::string SetAside() const override { return setAside_; }
 
     // The stored form of these values.
     using Values = std::map<std::string, PrefsValue, std::less<>>;
@@ -58,7 +59,7 @@ public:
 private:
     void Load();
     // The key the text now lies under; none when it could not be kept.
-    std::optional<std::string> SetAside(const std::string& text);
+    std::optional<std::string> PutAside(const std::string& text);
     void EndRollback();  // the outermost group given up: back to the values before it
     void Changed();
     void Flush();
@@ -72,6 +73,7 @@ private:
     bool dirty_ = false;
     bool writeFailed_ = false;  // logged once, until a write succeeds again
     std::string keepUnread_;    // unread entries that could not be set aside: written back as found
+    std::string setAside_;      // the key an unreadable text or entry last went under
 };
 
 // The page's localStorage; only in the browser build.

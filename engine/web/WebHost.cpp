@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Renderer.h"
@@ -20,6 +21,7 @@
 #include "engine/web/BrowserImage.h"
 #include "engine/web/BrowserText.h"
 #include "engine/web/WebAudio.h"
+#include "engine/web/WebVibration.h"
 
 namespace {
 
@@ -439,6 +441,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
     if (!p.renderer) return nullptr;
     p.audio = std::make_unique<WebAudio>("sounds/music.mp3");
+    Handheld::Install(std::make_unique<WebVibration>());
     p.Resize();
 
     const char* canvas = options.canvas.c_str();

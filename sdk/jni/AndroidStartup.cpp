@@ -1,8 +1,13 @@
 #include "sdk/jni/AndroidStartup.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "sdk/AndroidActivity.h"
 #include "sdk/jni/JniActivity.h"
+#include "sdk/jni/JniVibration.h"
 #include "sdk/jni/SdlAndroid.h"
 
 bool AndroidStartup::Run() {
@@ -34,6 +39,8 @@ bool AndroidStartup::Run(JNIEnv* env, jobject activity) {
     auto bridge = JniActivity::Create(env, activity);
     if (!bridge) return false;
     if (!AndroidActivity::Install(std::move(bridge))) return false;
+    if (auto haptics = JniActivity::Create(env, activity))
+        eng::Handheld::Install(std::make_unique<JniVibration>(std::move(haptics)));
     eng::Log::Debug("AndroidStartup: the SDK talks to the activity");
     return true;
 }

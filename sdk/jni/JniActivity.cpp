@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kMessageMethod = "ReciveMessageFromHost";
 constexpr const char* kMessageSignature = "(ILjava/lang/String;)V";
 constexpr const char* kFlagSignature = "()Z";
+constexpr const char* kVoidSignature = "()V";
 
 // Strings cross as UTF-16 (NewString, GetStringRegion): Java's "modified UTF-8" differs from
 // UTF-8 for NUL and for characters outside the BMP. Bytes that are not UTF-8 and unpaired
@@ -208,6 +209,31 @@ std::string TakeException(JNIEnv* env) {
     return text;
 }
 
+// Looks up the activity's method on this thread, inside a local frame, and runs `call` with it;
+// false, with a line saying what is `lost`, when the thread, the frame or the method is missing.
+template <class Call>
+bool WithMethod(JavaVM* vm, jobject activity, const std::string& name, const char* signature, const std::string& lost,
+                Call&& call) {
+    const ThreadEnv thread(vm);
+    JNIEnv* env = thread.get();
+    if (!env) {
+        eng::Log::Error("JniActivity: this thread cannot reach the Java VM; " + lost);
+        return false;
+    }
+    const LocalFrame frame(env);
+    if (!frame.ok()) {
+        eng::Log::Error("JniActivity: out of local references: " + TakeException(env));
+        return false;
+    }
+    const jclass cls = env->GetObjectClass(activity);
+    const jmethodID method = env->GetMethodID(cls, name.c_str(), signature);
+    if (!method) {
+        eng::Log::Error("JniActivity: no method " + name + signature + ": " + TakeException(env));
+        return false;
+    }
+    return call(env, method);
+}
+
 void JNICALL SendToGame(JNIEnv* env, jclass, jstring json) {
     // No C++ exception may cross back into Java.
     try {
@@ -251,60 +277,43 @@ JniActivity::~JniActivity() {
 }
 
 void JniActivity::ReciveMessageFromHost(int32_t type, const std::string& msg) {
-    const ThreadEnv thread(vm_);
-    JNIEnv* env = thread.get();
-    if (!env) {
-        eng::Log::Error("JniActivity: this thread cannot reach the Java VM; message " + std::to_string(type) + " lost");
-        return;
-    }
-    const LocalFrame frame(env);
-    if (!frame.ok()) {
-        eng::Log::Error("JniActivity: out of local references: " + TakeException(env));
-        return;
-    }
-    const jclass cls = env->GetObjectClass(activity_);
-    const jmethodID method = env->GetMethodID(cls, kMessageMethod, kMessageSignature);
-    if (!method) {
-        eng::Log::Error(std::string("JniActivity: no method ") + kMessageMethod + kMessageSignature + ": " +
-                        TakeException(env));
-        return;
-    }
-    const jstring text = Utf8ToJava(env, msg);
-    if (!text) {
-        eng::Log::Error("JniActivity: cannot pass message " + std::to_string(type) + ": " + TakeException(env));
-        return;
-    }
-    env->CallVoidMethod(activity_, method, static_cast<jint>(type), text);
-    if (env->ExceptionCheck()) {
-        eng::Log::Error(std::string("JniActivity: ") + kMessageMethod + "(" + std::to_string(type) + ") threw " +
-                        TakeException(env));
-    }
+    const std::string code = std::to_string(type);
+    WithMethod(vm_, activity_, kMessageMethod, kMessageSignature, "message " + code + " lost",
+               [&](JNIEnv* env, jmethodID method) {
+                   const jstring text = Utf8ToJava(env, msg);
+                   if (!text) {
+                       eng::Log::Error("JniActivity: cannot pass message " + code + ": " + TakeException(env));
+                       return false;
+                   }
+                   env->CallVoidMethod(activity_, method, static_cast<jint>(type), text);
+                   if (!env->ExceptionCheck()) return true;
+                   eng::Log::Error(std::string("JniActivity: ") + kMessageMethod + "(" + code + ") threw " +
+                                   TakeException(env));
+                   return false;
+               });
 }
 
 bool JniActivity::CallBoolMethod(const std::string& name) {
-    const ThreadEnv thread(vm_);
-    JNIEnv* env = thread.get();
-    if (!env) {
-        eng::Log::Error("JniActivity: this thread cannot reach the Java VM; " + name + " reads false");
-        return false;
-    }
-    const LocalFrame frame(env);
-    if (!frame.ok()) {
-        eng::Log::Error("JniActivity: out of local references: " + TakeException(env));
-        return false;
-    }
-    const jclass cls = env->GetObjectClass(activity_);
-    const jmethodID method = env->GetMethodID(cls, name.c_str(), kFlagSignature);
-    if (!method) {
-        eng::Log::Error("JniActivity: no method " + name + kFlagSignature + ": " + TakeException(env));
-        return false;
-    }
-    const jboolean value = env->CallBooleanMethod(activity_, method);
-    if (env->ExceptionCheck()) {
+    bool value = false;
+    WithMethod(vm_, activity_, name, kFlagSignature, name + " reads false", [&](JNIEnv* env, jmethodID method) {
+        const jboolean result = env->CallBooleanMethod(activity_, method);
+        if (env->ExceptionCheck()) {
+            eng::Log::Error("JniActivity: " + name + " threw " + TakeException(env));
+            return false;
+        }
+        value = result != JNI_FALSE;
+        return true;
+    });
+    return value;
+}
+
+bool JniActivity::CallVoidMethod(const std::string& name) {
+    return WithMethod(vm_, activity_, name, kVoidSignature, name + " not called", [&](JNIEnv* env, jmethodID method) {
+        env->CallVoidMethod(activity_, method);
+        if (!env->ExceptionCheck()) return true;
         eng::Log::Error("JniActivity: " + name + " threw " + TakeException(env));
         return false;
-    }
-    return value != JNI_FALSE;
+    });
 }
 
 bool JniActivity::RegisterNativeMethods(JNIEnv* env, jclass activityClass) {

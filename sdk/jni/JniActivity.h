@@ -1,6 +1,7 @@
 #pragma once
 // The game's Java activity seen through JNI. Messages go to its
-// "void ReciveMessageFromHost(int, String)", flags to its "boolean <name>()". A missing
+// "void ReciveMessageFromHost(int, String)", flags to its "boolean <name>()", plain requests
+// (the vibration) to its "void <name>()". A missing
 // method, a wrong signature or a Java exception is logged and cleared; a flag then reads false.
 // Any thread may call: a thread the VM does not know is attached for the call.
 #include <jni.h>
@@ -21,6 +22,8 @@ public:
 
     void ReciveMessageFromHost(int32_t type, const std::string& msg) override;
     bool CallBoolMethod(const std::string& name) override;
+    // Calls the activity's "void <name>()"; false (logged) when it is missing or throws.
+    bool CallVoidMethod(const std::string& name);
 
     // Binds the class's "static native void sendToGame(String json)", by which the Java side
     // answers: the text is queued for "OrbReceive" and read on the game's main thread.

@@ -36,11 +36,52 @@ TEST(Console, DebugLinesGoToTheStateFolderAndOnlyErrorsToTheConsole) {
     EXPECT_NE(ReadText(log).find("[debug] prefs: "), std::string::npos);
     EXPECT_NE(ReadText(log).find("[error] unknown option"), std::string::npos);
 
-    // The next launch starts the file afresh and keeps the one before; --verbose shows it all.
-    ASSERT_EQ(Exec(p, env, args + " --verbose"), 0);
+    ASSERT_EQ(Exec(p, env, args + " --verbose"), 0);  // shows it all
     EXPECT_NE(ReadText(p.dir() / "err.txt").find("[debug] prefs: "), std::string::npos);
-    EXPECT_TRUE(fs::exists(log.string() + ".1"));
-    EXPECT_EQ(ReadText(log).find("[debug] prefs:"), ReadText(log).rfind("[debug] prefs:"));
+}
+
+// Each launch starts its log afresh and keeps the one before as FILE.1, in the state folder and
+// wherever --log puts it.
+TEST(Console, EachLaunchStartsTheLogAfreshAndKeepsThePreviousOne) {
+    Player p;
+    const fs::path state = p.dir() / "state";
+    const std::string env = "XDG_STATE_HOME='" + state.string() + "'";
+    const std::string args = "--headless --sdk default --frames 30 --prefs '" + p.prefs().string() + "'";
+    const fs::path chosen = p.dir() / "chosen.log";
+    for (const auto& [log, more] : {std::pair{state / "skimball" / "skimball.log", std::string()},
+                                    std::pair{chosen, " --log '" + chosen.string() + "'"}}) {
+        SCOPED_TRACE(log.string());
+        for (int launch = 1; launch <= 3; ++launch) ASSERT_EQ(Exec(p, env, args + more + " --verbose"), 0);
+        const std::string text = ReadText(log);
+        EXPECT_NE(text.find("[debug] prefs:"), std::string::npos);
+        EXPECT_EQ(text.find("[debug] prefs:"), text.rfind("[debug] prefs:")) << "more than one launch in it";
+        const std::string previous = ReadText(log.string() + ".1");
+        EXPECT_NE(previous.find("[debug] prefs:"), std::string::npos);
+        EXPECT_EQ(previous.find("[debug] prefs:"), previous.rfind("[debug] prefs:"));
+    }
+}
+
+// A file size limit (ulimit -f) refuses writes past it. Below the store's size the game plays on,
+// says so, and keeps the earnings in memory; above it the store makes room and saves everything.
+TEST(Console, AFileSizeLimitRefusesWritesAndTheGamePlaysOn) {
+    for (const bool room : {false, true}) {
+        Player p;
+        ASSERT_EQ(p.Run({"--headless", "--sdk", "default", "--autoplay", "1"}).status, 0);
+        // Bytes; the store is 12 KiB and its shared index 32 KiB.
+        const std::string limit = room ? "--fsize=40960" : "--fsize=8192";
+        const e2e::Launch limited =
+            p.Run({"--headless", "--sdk", "default", "--autoplay", "3"}, "SDL_AUDIODRIVER=dummy prlimit " + limit);
+        ASSERT_EQ(limited.status, 0) << ReadText(p.dir() / "stderr.txt");
+        EXPECT_NE(limited.out.find("autoplay: 3 of 3 runs"), std::string::npos) << limited.out;
+        const size_t total = limited.out.rfind("gold total ");
+        ASSERT_NE(total, std::string::npos);
+        const int earned = std::stoi(limited.out.substr(total + 11));
+        EXPECT_EQ(limited.Int("Coin"), earned) << limited.out;
+        EXPECT_EQ(limited.Logged("progress is kept in memory"), !room) << limited.command;
+        if (room) {
+            EXPECT_EQ(p.Run({}).Int("Coin"), earned) << "not in the file";
+        }
+    }
 }
 
 TEST(Console, DumpPrefsAloneReadsTheStoreAtOnceAndChangesNothing) {

@@ -4,8 +4,12 @@
 // for as long as it lives.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace test {
 
@@ -15,6 +19,19 @@ public:
     std::atomic<bool> cannotOpen{false};  // no file opens at all
     std::atomic<bool> diskFull{false};    // every write fails as on a full disk
     std::atomic<long> accesses{0};        // reads, writes, syncs, locks, size queries
+    // A small disk: the open files together may hold this many bytes (negative: no limit); a
+    // write that would grow them further fails as on a full disk. Truncating gives space back.
+    std::atomic<long long> capacity{-1};
+
+    // What the open files hold now, each file counted once.
+    long long Used() {
+        std::lock_guard lock(mutex_);
+        std::set<std::string> seen;
+        long long used = 0;
+        for (File* f : open_)
+            if (seen.insert(f->name).second) used += SizeOf(&f->base);
+        return used;
+    }
 
     FaultyVfs() {
         real_ = sqlite3_vfs_find(nullptr);
@@ -37,8 +54,15 @@ private:
     struct File {
         sqlite3_file base;
         FaultyVfs* owner;
+        const char* name;  // SQLite keeps it alive until the close
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
+
+    static long long SizeOf(sqlite3_file* f) {
+        sqlite3_int64 size = 0;
+        RealIo(f)->xFileSize(Real(f), &size);
+        return size;
+    }
 
     static FaultyVfs& Of(sqlite3_file* f) { return *reinterpret_cast<File*>(f)->owner; }
     static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
@@ -62,8 +86,13 @@ private:
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }
         f->owner = &self;
+        f->name = name ? name : "";
         const int rc = self.real_->xOpen(self.real_, name, f->real(), flags, outFlags);
-        if (rc == SQLITE_OK && f->real()->pMethods) f->base.pMethods = &kIo;
+        if (rc == SQLITE_OK && f->real()->pMethods) {
+            f->base.pMethods = &kIo;
+            std::lock_guard lock(self.mutex_);
+            self.open_.insert(f);
+        }
         return rc;
     }
     static int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
@@ -73,13 +102,24 @@ private:
         return rc;
     }
 
-    static int Close(sqlite3_file* f) { return RealIo(f)->xClose(Real(f)); }
+    static int Close(sqlite3_file* f) {
+        {
+            std::lock_guard lock(Of(f).mutex_);
+            Of(f).open_.erase(reinterpret_cast<File*>(f));
+        }
+        return RealIo(f)->xClose(Real(f));
+    }
     static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
         return Count(f), RealIo(f)->xRead(Real(f), b, n, o);
     }
     static int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
         Count(f);
-        if (Of(f).diskFull) return SQLITE_FULL;
+        FaultyVfs& self = Of(f);
+        if (self.diskFull) return SQLITE_FULL;
+        if (const long long cap = self.capacity; cap >= 0) {
+            const long long growth = std::max(0LL, o + n - SizeOf(f));
+            if (growth > 0 && self.Used() + growth > cap) return SQLITE_FULL;
+        }
         return RealIo(f)->xWrite(Real(f), b, n, o);
     }
     static int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Count(f), RealIo(f)->xTruncate(Real(f), n); }
@@ -111,6 +151,8 @@ private:
 
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_;
+    std::mutex mutex_;
+    std::set<File*> open_;
 };
 
 }  // namespace test

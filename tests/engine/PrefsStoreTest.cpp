@@ -452,6 +452,7 @@ TEST_F(SqlitePrefsTest, BrokenFileIsMovedAsideAndReplaced) {
         const auto copies = CorruptCopies(file);
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_TRUE(ReadFile(copies[0]) == original) << "the copy set aside differs from the broken file";
+        EXPECT_EQ(store->SetAside(), copies[0].string());
         const auto lines = log->Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, eng::LogLevel::Error);
@@ -653,6 +654,57 @@ TEST_F(FaultyPrefsTest, DiskFullDuringPlayKeepsEarningsUntilASceneLoad) {
     EXPECT_EQ(Stored("skin3"), 1);
     EXPECT_EQ(Stored("skin4"), -1);
     EXPECT_EQ(Stored("level_num"), 3);
+}
+
+// A nearly full disk: the write-ahead log stays small, so saving goes on in little room. With no
+// room at all the file keeps what it had, and once room is made the next retry saves everything.
+TEST_F(FaultyPrefsTest, LittleRoomKeepsSavingAndAFreedDiskSavesEverything) {
+    eng::Scene::ResetForTests();
+    eng::Scene& scene = eng::Scene::Current();
+    scene.RegisterScene("menu", [](eng::Scene&) {});
+    eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(File()));
+    int coin = 500;
+    // Runs as the game writes them: the gold with the level, the terrain switch, a scene load.
+    const auto play = [&](int runs) {
+        for (int i = 0; i < runs; ++i) {
+            eng::PrefsTransaction tx;
+            eng::PlayerPrefs::SetInt("Coin", ++coin);
+            eng::PlayerPrefs::SetInt("level_num", coin);
+            tx.Commit();
+            eng::PlayerPrefs::SetInt("switch_terrain", coin % 2);
+            scene.LoadScene("menu");
+        }
+    };
+    const auto onDisk = [&](const char* key) { return eng::OpenSqlitePrefsStore(File())->GetInt(key, -1); };
+
+    eng::ScopedLogCapture log;
+    for (const long long room : {24 * 1024LL, 256 * 1024LL}) {
+        vfs_.capacity = vfs_.Used() + room;
+        play(300);
+        EXPECT_TRUE(eng::PlayerPrefs::Store().Saving()) << room;
+        EXPECT_EQ(onDisk("Coin"), coin) << room;
+    }
+    EXPECT_EQ(ErrorLines(log), 0);
+
+    const int kept = coin;
+    vfs_.capacity = 0;  // no file may grow by a byte, not even into what the log gave back
+    play(20);
+    EXPECT_FALSE(eng::PlayerPrefs::Store().Saving());
+    EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), coin);
+    // The file holds what it had, and what fitted into the room its log still held, groups whole.
+    const int stored = onDisk("Coin");
+    EXPECT_GE(stored, kept);
+    EXPECT_LT(stored, coin);
+    EXPECT_EQ(onDisk("level_num"), stored);
+
+    vfs_.capacity = vfs_.Used() + 16 * 1024;
+    scene.LoadScene("menu");
+    EXPECT_TRUE(eng::PlayerPrefs::Store().Saving());
+    eng::PlayerPrefs::Install(nullptr);
+    EXPECT_EQ(onDisk("Coin"), coin);
+    EXPECT_EQ(onDisk("level_num"), coin);
+    EXPECT_EQ(onDisk("switch_terrain"), coin % 2);
 }
 
 // A file that cannot even be read: the session plays from defaults, and when the file opens later

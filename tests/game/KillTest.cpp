@@ -49,7 +49,7 @@ TEST_F(KillTest, APurchaseOrACollectLandsWhole) {
         {"collect",
          [] {
              game()->CurrentCollectedCoin = 700;
-             game()->gameState = GameState::none;
+             game()->SetState(GameState::none);
              game()->CollectCoinAfterWin();
          },
          "switch_terrain", -1, 1, [] { return 1700; }},

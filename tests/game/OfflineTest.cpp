@@ -1,5 +1,7 @@
 #include "game/OfflineEarningTimer.h"
 
+#include <cstdint>
+
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -46,8 +48,10 @@ TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
     }
 }
 
+// Times at the ends of the range would overflow the time away: they are no times of ours.
 TEST_F(OfflineTest, AClockSetBackOrAGarbledTimePaysNothingAndSaysSo) {
-    for (const std::string& stored : {std::to_string(kNow + 3600), std::string("yesterday")}) {
+    for (const std::string& stored : {std::to_string(kNow + 3600), std::string("yesterday"),
+                                      std::to_string(INT64_MIN + 1), std::to_string(INT64_MAX), std::string("-1")}) {
         SetUp();
         eng::PlayerPrefs::SetString("offline_left_at", stored);
         eng::ScopedLogCapture log;
@@ -56,6 +60,13 @@ TEST_F(OfflineTest, AClockSetBackOrAGarbledTimePaysNothingAndSaysSo) {
         EXPECT_EQ(Bar(), nullptr);
         EXPECT_TRUE(log->Contains("no offline gold", eng::LogLevel::Error)) << stored;
         EXPECT_EQ(log->Count("no offline gold"), 1u) << stored;
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey("offline_left_at"));
+
+        // The same stored at a break in the background.
+        World().SetPaused(true);
+        eng::PlayerPrefs::SetString("offline_left_at", stored);
+        World().SetPaused(false);
+        EXPECT_EQ(OfflineEarningTimer::totalEarned, 0) << stored;
         EXPECT_FALSE(eng::PlayerPrefs::HasKey("offline_left_at"));
     }
 }

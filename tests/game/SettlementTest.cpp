@@ -10,7 +10,7 @@ protected:
     // A run as the player controller leaves it: counters fed, gold recomputed while playing.
     void Run(float high, float low, int ringsHigh, int ringsLow, float skinGold = 10) {
         GameManager& gm = *game();
-        gm.gameState = GameState::Playing;
+        gm.SetState(GameState::Playing);
         gm.unAffixedDis = high;
         gm.affixedDis = low;
         gm.unaffixed_annulus = ringsHigh;
@@ -18,13 +18,13 @@ protected:
         gm.goldAccount(skinGold, 30);
     }
     void Win() {
-        game()->gameState = GameState::none;
+        game()->SetState(GameState::none);
         game()->ShowWinUI(10);
         scene().RunSeconds(1.1f);  // the panel's opening calls ShowWinCollect
     }
     void Lose() {
         game()->ShowGameOver(10);
-        game()->gameState = GameState::gameOver;
+        game()->SetState(GameState::gameOver);
         scene().RunSeconds(0.6f);
     }
     static void RewardVideoEnds(const std::string& code) {
@@ -76,7 +76,7 @@ TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
 TEST_F(SettlementTest, GoldCountsOnlyWhilePlaying) {
     Load();
     for (GameState state : {GameState::Menu, GameState::gameOver, GameState::none}) {
-        game()->gameState = state;
+        game()->SetState(state);
         game()->unAffixedDis = 3000;
         game()->goldAccount(10, 30);
         EXPECT_EQ(game()->CurrentCollectedCoin, 0);
@@ -122,25 +122,36 @@ TEST_F(SettlementTest, WinRanksPaysThePlaceAndReloads) {
     EXPECT_EQ(game()->gameState, GameState::Menu);
 }
 
-// The finish raises the level with the run's gold kept unpaid; a kill on the win panel leaves both,
-// and the next start pays the gold once. A collect pays it and clears it.
-TEST_F(SettlementTest, AWinLeftUncollectedIsPaidAtTheNextStartOnce) {
-    for (const bool collect : {false, true}) {
-        SetUp();
-        eng::PlayerPrefs::SetInt("Coin", 1000);
-        Load();
-        Run(3000, 0, 0, 0);
-        Win();
-        game()->RecordWin();
-        const int paid = game()->CurrentCollectedCoin;
-        EXPECT_EQ(eng::PlayerPrefs::GetInt("level_num", 0), 1);
-        EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", 0), paid);
-        if (collect) Click("WinCollectBtn");
-        Load();  // the next launch, on the same store
-        Load();
-        EXPECT_EQ(Coin(), 1000 + paid) << collect;
-        EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", -1), 0);
-        EXPECT_EQ(eng::PlayerPrefs::GetInt("level_num", 0), 1);
+// The finish raises the level with the run's gold kept unpaid, and the loss panel keeps what it
+// would pay; a kill on either panel leaves it, and the next start pays it once, switching the
+// terrain as the collect would. A collect pays it and clears it.
+TEST_F(SettlementTest, ARunLeftUncollectedIsPaidAtTheNextStartOnce) {
+    for (const bool win : {true, false}) {
+        for (const bool collect : {false, true}) {
+            SCOPED_TRACE(std::string(win ? "win" : "loss") + (collect ? ", collected" : ", left"));
+            SetUp();
+            eng::PlayerPrefs::SetInt("Coin", 1000);
+            eng::PlayerPrefs::SetInt("switch_terrain", win ? 0 : 1);
+            Load();
+            Run(3000, 0, 0, 0);
+            if (win) {
+                Win();
+                game()->RecordWin();
+            } else {
+                Lose();
+            }
+            const int paid = game()->CurrentCollectedCoin;
+            ASSERT_GT(paid, 0);
+            EXPECT_EQ(eng::PlayerPrefs::GetInt("level_num", 0), win ? 1 : 0);
+            EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", 0), paid);
+            if (collect) Click(win ? "WinCollectBtn" : "OverCollectBtn");
+            Load();  // the next launch, on the same store
+            Load();
+            EXPECT_EQ(Coin(), 1000 + paid);
+            EXPECT_EQ(eng::PlayerPrefs::GetInt("run_gold_unpaid", -1), 0);
+            EXPECT_EQ(eng::PlayerPrefs::GetInt("switch_terrain", -1), win ? 1 : 0);
+            EXPECT_EQ(eng::PlayerPrefs::GetInt("level_num", 0), win ? 1 : 0);
+        }
     }
 }
 

@@ -1,4 +1,8 @@
 #include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/EventManager.h"
 #include "engine/FloatingText.h"
@@ -36,7 +40,7 @@ protected:
         pc->Particle = particle->handle();
         pc->inputsmoothness = 40;
         scene().Tick();
-        gm->gameState = GameState::Playing;
+        gm->SetState(GameState::Playing);
     }
     eng::Collider& Other(const std::string& name, const std::string& tag = "Untagged") {
         auto& o = scene().CreateObject(name);
@@ -62,7 +66,7 @@ TEST_F(PlayerTest, StartSetsTheDefaultSpeedAndTheTextHost) {
 }
 
 TEST_F(PlayerTest, BoundsHoldTheBallInside) {
-    gm->gameState = GameState::none;  // nothing moves; only the bounds act
+    gm->SetState(GameState::none);  // nothing moves; only the bounds act
     const struct {
         Vec3 from, to;
     } cases[] = {
@@ -102,7 +106,7 @@ TEST_F(PlayerTest, AffixedOnlyBelowHeightFiveOverAZone) {
     pc->OnTriggerExit(plain);
     EXPECT_FALSE(pc->isAffixed);
     ball->transform().SetPosition({0, 1, 0});
-    gm->gameState = GameState::none;
+    gm->SetState(GameState::none);
     pc->OnTriggerStay(zone);
     EXPECT_FALSE(pc->isAffixed);  // only while playing
 }
@@ -190,7 +194,7 @@ TEST_F(PlayerTest, ReleasingMidTurnKeepsTheDriftAndTheBank) {
 }
 
 TEST_F(PlayerTest, ARingAfterTheRunCountsButPaysNothing) {
-    gm->gameState = GameState::none;
+    gm->SetState(GameState::none);
     const int coins = gm->CurrentCollectedCoin;
     pc->OnTriggerEnter(Other("Point1"));
     scene().Tick();
@@ -200,17 +204,35 @@ TEST_F(PlayerTest, ARingAfterTheRunCountsButPaysNothing) {
     EXPECT_EQ(gm->CurrentCollectedCoin, coins);
 }
 
+// Stands for the phone, the controller or the browser.
+class CountingHost : public eng::VibrationHost {
+public:
+    explicit CountingHost(int& pulses) : pulses_(pulses) {}
+    void Pulse() override { ++pulses_; }
+
+private:
+    int& pulses_;
+};
+
 TEST_F(PlayerTest, AFallEndsTheRunOnceAndVibratesOnlyWithShockOn) {
-    for (int shock : {0, 1}) {
+    // The stored switch: never set, off, on, and a value the game never writes.
+    const std::pair<std::optional<int>, int> cases[] = {{std::nullopt, 0}, {0, 0}, {1, 1}, {2, 0}};
+    for (const auto& [stored, shock] : cases) {
+        SCOPED_TRACE(stored ? std::to_string(*stored) : "never set");
         eng::Handheld::ResetForTests();
-        if (shock) eng::PlayerPrefs::SetInt("Shock", 1);
-        gm->gameState = GameState::Playing;
+        int pulses = 0;
+        eng::Handheld::Install(std::make_unique<CountingHost>(pulses));
+        eng::PlayerPrefs::DeleteKey("Shock");
+        if (stored) eng::PlayerPrefs::SetInt("Shock", *stored);
+        gm->SetState(GameState::Playing);
         ball->transform().SetPosition({0, 0.01f, 0});
         scene().Tick();
         EXPECT_EQ(gm->gameState, GameState::gameOver);
         for (int i = 0; i < 5; ++i) scene().Tick();
         EXPECT_EQ(gm->gameState, GameState::none);
         EXPECT_EQ(eng::Handheld::vibrationCount(), shock);
+        EXPECT_EQ(pulses, shock) << "the host makes each vibration";
+        eng::Handheld::ResetForTests();
     }
 }
 

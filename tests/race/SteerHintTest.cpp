@@ -74,7 +74,7 @@ TEST_F(SteerHintTest, ItStaysOutOfTheMenuAndGoesWhenTheRunEnds) {
     GameManager::_gameManager->PlayButton();
     eng::Scene::Current().Tick();
     EXPECT_TRUE(hint->showing());
-    GameManager::_gameManager->gameState = GameState::gameOver;
+    GameManager::_gameManager->SetState(GameState::gameOver);
     eng::Scene::Current().Tick();
     EXPECT_FALSE(hint->showing());
 }

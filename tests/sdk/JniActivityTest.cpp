@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -5,16 +6,24 @@
 #include <thread>
 #include <vector>
 
+#include "core/GlobalObjectManager.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
+#include "engine/Platform.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/sdl/EventPump.h"
 #include "sdk/AndroidActivity.h"
 #include "sdk/AndroidMessage.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKInterfaceAndroid.h"
+#include "sdk/SDKManager.h"
 #include "sdk/SendAndroid.h"
 #include "sdk/jni/AndroidStartup.h"
 #include "sdk/jni/JniActivity.h"
+#include "sdk/jni/JniVibration.h"
 #include "tests/sdk/SdlAndroidStub.h"
 
 // The JVM takes SIGSEGV for its own null checks and safepoints, and its heap looks like a leak
@@ -54,6 +63,7 @@ public:
         ASSERT_NE(cls, nullptr);
         ASSERT_TRUE(JniActivity::RegisterNativeMethods(env, cls));
         env->DeleteLocalRef(cls);
+        ASSERT_TRUE(sdl_stub::RegisterKeyNatives(env));
     }
     void TearDown() override {
         if (vm) vm->DestroyJavaVM();
@@ -248,6 +258,16 @@ TEST_F(JniTest, BrokenMethodsAreLoggedClearedAndReadFalse) {
     EXPECT_TRUE(log->Contains("no method ReciveMessageFromHost(ILjava/lang/String;)V", eng::LogLevel::Error));
 }
 
+TEST_F(JniTest, AnActivityThatCannotVibrateIsLoggedOnceAndNotAskedAgain) {
+    Make("BrokenActivity");
+    JniVibration vibration(JniActivity::Create(env, object));
+    vibration.Pulse();
+    vibration.Pulse();
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(log->Count("no method vibrate()V"), 1u);
+    EXPECT_EQ(log->Count("the activity cannot vibrate"), 1u);
+}
+
 TEST_F(JniTest, AJavaExceptionInTheMessageMethodIsLoggedAndCleared) {
     Make("TestActivity");
     SetFlag("throwOnMessage", true);
@@ -330,6 +350,12 @@ protected:
         CallHarness("freshInstall");
     }
     void TearDown() override {
+        GlobalObjectManager::Release();
+        eng::Scene::ResetForTests();
+        SDKManager::ResetForTests();
+        eng::Input::ResetForTests();
+        eng::Handheld::ResetForTests();  // holds the activity: gone before the VM
+        eng::Platform::Set(previousPlatform);
         NimboSDKInterface::ResetForTests();
         sdl_stub::Set(nullptr, nullptr);
         for (jobject a : activities) env->DeleteLocalRef(a);
@@ -404,7 +430,31 @@ protected:
         sdl_stub::Set(env, activity);
         ASSERT_TRUE(AndroidStartup::Run());
     }
+    int HarnessInt(const char* method, jobject activity) {
+        const jint n = env->CallStaticIntMethod(
+            harness, env->GetStaticMethodID(harness, method, "(Lcom/skimball/game/SkimballActivity;)I"), activity);
+        Check(method);
+        return n;
+    }
+    bool BackGesture(jobject activity) {
+        const jboolean taken = env->CallStaticBooleanMethod(
+            harness, env->GetStaticMethodID(harness, "backGesture", "(Lcom/skimball/game/SkimballActivity;)Z"),
+            activity);
+        Check("backGesture");
+        return taken != JNI_FALSE;
+    }
+    std::vector<int> Haptics(jobject activity) {
+        const auto array = static_cast<jintArray>(env->CallStaticObjectMethod(
+            harness, env->GetStaticMethodID(harness, "haptics", "(Lcom/skimball/game/SkimballActivity;)[I"), activity));
+        Check("haptics");
+        if (!array) return {};
+        std::vector<int> out(static_cast<size_t>(env->GetArrayLength(array)));
+        env->GetIntArrayRegion(array, 0, static_cast<jsize>(out.size()), reinterpret_cast<jint*>(out.data()));
+        env->DeleteLocalRef(array);
+        return out;
+    }
 
+    const eng::PlatformKind previousPlatform = eng::Platform::Current();
     JNIEnv* env = nullptr;
     jclass harness = nullptr;
     std::vector<jobject> activities;
@@ -503,6 +553,56 @@ TEST_F(DeviceTest, AnswersCarryAnyTextToTheGamesParser) {
         EXPECT_EQ(parsed->type, 7);
         EXPECT_EQ(parsed->msg, utf8) << answers[0];
     }
+}
+
+// Android 13+ sends the back gesture (and the back key) only to a registered callback; it must
+// reach the game as the back key does on older versions: SDL's key, the game's Escape, Exit.
+TEST_F(DeviceTest, TheBackGestureReachesTheGamesBackHandlingOnce) {
+    struct Case {
+        int api;
+        bool callback;
+    };
+    for (const Case c : {Case{36, true}, Case{33, true}, Case{32, false}}) {
+        SCOPED_TRACE("API " + std::to_string(c.api));
+        CallHarness("freshInstall");
+        env->CallStaticVoidMethod(harness, env->GetStaticMethodID(harness, "setApiLevel", "(I)V"), c.api);
+        Check("setApiLevel");
+        const jobject activity = Launch();
+        Press(true);
+        NimboSDKInterface::ResetForTests();
+        StartUp(activity);
+        eng::Platform::Set(eng::PlatformKind::AndroidDevice);
+        SDKManager::Instance();
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        eng::sdl::EventPump pump{nullptr};
+        const eng::gl::HostOverlay overlay;
+        eng::Scene& scene = eng::Scene::Current();
+        scene.Tick();
+
+        EXPECT_EQ(HarnessInt("backCallbacks", activity), c.callback ? 1 : 0);
+        EXPECT_EQ(BackGesture(activity), c.callback) << "older versions keep the back key";
+        for (int frame = 0; frame < 3; ++frame) {
+            pump.Pump(scene, overlay);
+            scene.Tick();
+        }
+        EXPECT_EQ(HarnessInt("finishCalls", activity), c.callback ? 1 : 0) << "the channel's exit closes the game";
+        SDL_Quit();
+        GlobalObjectManager::Release();
+        eng::Scene::ResetForTests();
+        SDKManager::ResetForTests();
+        eng::Input::ResetForTests();
+    }
+}
+
+TEST_F(DeviceTest, TheGamesVibrationIsAHapticPulseOfTheActivitysView) {
+    const jobject activity = Launch();
+    EXPECT_TRUE(Haptics(activity).empty());
+    StartUp(activity);
+    eng::Handheld::Vibrate();
+    eng::Handheld::Vibrate();
+    constexpr int kLongPress = 0;  // HapticFeedbackConstants.LONG_PRESS
+    EXPECT_EQ(Haptics(activity), (std::vector<int>{kLongPress, kLongPress}));
+    EXPECT_FALSE(log->Contains("vibrat", eng::LogLevel::Error));
 }
 
 TEST_F(DeviceTest, WithoutAnActivityTheStartUpFailsAndTheSdkOnlyLogs) {

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/Log.h"
@@ -173,6 +175,53 @@ TEST_F(TextPromptTest, SaysOnceThatProgressCannotBeSaved) {
     label->text.clear();
     Run(5);
     EXPECT_EQ(label->text, "");
+    eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+    std::filesystem::remove_all(dir);
+}
+
+// Stored progress that could not be read is set aside (the log says where); the player hears of
+// it once. A store that then cannot save either says that after it, not over it.
+TEST_F(TextPromptTest, SaysOnceThatTheSavedProgressWasSetAside) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skimball-aside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.db") << "not a database" << std::string(600, '#');
+    {
+        eng::ScopedLogCapture log;
+        eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(dir / "prefs.db"));
+        EXPECT_TRUE(log->Contains("moved it to " + (dir / "prefs.db.corrupt-").string(), eng::LogLevel::Error));
+    }
+    eng::Scene::Current().Tick();
+    EXPECT_EQ(label->text, TextPrompt::kCannotRead);
+    EXPECT_EQ(std::string(TextPrompt::kCannotRead), "存档无法读取，原档已另存备份");
+    label->text.clear();
+    Run(5);
+    EXPECT_EQ(label->text, "");
+
+    struct Refusing : eng::PrefsStore {
+        std::unique_ptr<eng::PrefsStore> values = eng::MakeMemoryPrefsStore();
+        int GetInt(std::string_view k, int d) const override { return values->GetInt(k, d); }
+        float GetFloat(std::string_view k, float d) const override { return values->GetFloat(k, d); }
+        std::string GetString(std::string_view k, std::string_view d) const override { return values->GetString(k, d); }
+        void SetInt(std::string_view k, int v) override { values->SetInt(k, v); }
+        void SetFloat(std::string_view k, float v) override { values->SetFloat(k, v); }
+        void SetString(std::string_view k, std::string_view v) override { values->SetString(k, v); }
+        bool HasKey(std::string_view k) const override { return values->HasKey(k); }
+        void DeleteKey(std::string_view k) override { values->DeleteKey(k); }
+        void DeleteAll() override { values->DeleteAll(); }
+        std::vector<Entry> Dump() const override { return values->Dump(); }
+        void BeginTransaction() override {}
+        void CommitTransaction() override {}
+        void RollbackTransaction() override {}
+        bool Saving() const override { return false; }
+        std::string SetAside() const override { return "elsewhere"; }
+    };
+    eng::PlayerPrefs::Install(std::make_unique<Refusing>());
+    eng::Scene::Current().Tick();
+    EXPECT_EQ(label->text, TextPrompt::kCannotRead);
+    Run(1);
+    EXPECT_EQ(label->text, TextPrompt::kCannotRead) << "the first notice is still rising";
+    Run(2);
+    EXPECT_EQ(label->text, TextPrompt::kCannotSave);
     eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
     std::filesystem::remove_all(dir);
 }

@@ -75,8 +75,10 @@ TEST(BrowserPrefsStore, UnreadableTextIsSetAsideAndTheStoreStartsFresh) {
         EXPECT_TRUE(store->Dump().empty()) << bad;
         EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], bad);
         EXPECT_TRUE(log->Contains("set them aside", eng::LogLevel::Error));
+        EXPECT_EQ(store->SetAside(), BrowserPrefsStore::kSetAsideKey);  // the player is told too
         store->SetInt("Coin", 3);
         EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 3);
+        EXPECT_EQ(Open(shelf)->SetAside(), "");
     }
 }
 

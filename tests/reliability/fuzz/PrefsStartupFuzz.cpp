@@ -44,7 +44,8 @@ const char* const kKeys[] = {"speed_up_level",
                              "offline_gold",
                              "offline_left_at",
                              "channel_consent",
-                             "steer_hint_runs"};
+                             "steer_hint_runs",
+                             "run_gold_unpaid_lost"};
 
 // The finish 10 units ahead of the ball; and a ball that starts just above the ground.
 constexpr const char* kWinTrack = R"({"finish":{"z":-30},"bordersSpan":{"fromZ":-60,"toZ":0}})";

@@ -3,6 +3,9 @@ package com.skimball.game;
 import android.app.AlertDialog;
 import android.content.Context;
 import android.content.DialogInterface;
+import android.os.Build;
+
+import java.util.List;
 
 /** Drives the game's real activity on the desktop stand-ins: launches, dialogs, the store. */
 public final class DeviceHarness {
@@ -10,6 +13,7 @@ public final class DeviceHarness {
 
     /** A freshly installed game: nothing stored, no dialog shown. */
     public static void freshInstall() {
+        Build.VERSION.SDK_INT = 36;
         Context.clearAllPreferences();
         AlertDialog.forgetShown();
     }
@@ -43,6 +47,24 @@ public final class DeviceHarness {
     }
 
     public static boolean finishing(SkimballActivity activity) { return activity.isFinishing(); }
+
+    /** The Android version the next launch runs on. */
+    public static void setApiLevel(int level) { Build.VERSION.SDK_INT = level; }
+
+    /** The player's back gesture as the system hands it out; false when no callback took it. */
+    public static boolean backGesture(SkimballActivity activity) { return activity.backGesture(); }
+
+    public static int backCallbacks(SkimballActivity activity) { return activity.backCallbacks(); }
+
+    public static int finishCalls(SkimballActivity activity) { return activity.finishCalls(); }
+
+    /** The haptic feedback the activity's view was asked for, as its constants. */
+    public static int[] haptics(SkimballActivity activity) {
+        List<Integer> asked = activity.getWindow().getDecorView().hapticFeedbackAsked();
+        int[] out = new int[asked.size()];
+        for (int i = 0; i < out.length; i++) out[i] = asked.get(i);
+        return out;
+    }
 
     /** Sends one answer the way the activity does once the game is bound. */
     public static void sendAnswer(int type, String msg) { SkimballActivity.sendToGame(SkimballActivity.answerJson(type, msg)); }

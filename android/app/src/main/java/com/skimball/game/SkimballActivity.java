@@ -1,7 +1,9 @@
 package com.skimball.game;
 
+import android.os.Build;
 import android.os.Bundle;
 import android.util.Log;
+import android.view.HapticFeedbackConstants;
 
 import java.util.ArrayList;
 import java.util.List;
@@ -72,6 +74,9 @@ public class SkimballActivity extends SDLActivity {
         // Before SDL's onCreate: the game's thread starts from there and reads the files at once.
         AssetCopy.run(this);
         super.onCreate(savedInstanceState);
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.TIRAMISU) {
+            BackGesture.register(this);
+        }
         sdk = new ChannelSdk(this);
         Consent consent = new Consent(this);
         if (consent.given()) {
@@ -138,6 +143,13 @@ public class SkimballActivity extends SDLActivity {
     public boolean getVideoFlag() { gameCalled(); return sdkStarted && sdk.videoReady(); }
     public boolean getBigNativeFlag() { gameCalled(); return sdkStarted && sdk.bigNativeReady(); }
     public boolean isSupportExit() { gameCalled(); return sdkStarted && sdk.hasExitDialog(); }
+
+    /** The game's vibration, on its thread: one short haptic pulse of the game's view, which needs
+     *  no permission and follows the phone's own touch-feedback setting. */
+    public void vibrate() {
+        gameCalled();
+        runOnUiThread(() -> getWindow().getDecorView().performHapticFeedback(HapticFeedbackConstants.LONG_PRESS));
+    }
 
     /** Any call from the game shows that sendToGame is bound: send what waited for it. */
     private synchronized void gameCalled() {
