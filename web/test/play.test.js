@@ -431,6 +431,46 @@ async function checkOneTab(engine, first, url) {
   return second;
 }
 
+// Frame intervals as a weak phone sees them (Chromium's CPU throttling): 20 s of a run, beside an
+// empty WebGL page that only clears its canvas, under the same throttle.
+const bringToFront = (tab) => tab.page.bringToFront();
+async function throttledIntervals(engine, tab, rate) {
+  const throttle = async (page, r) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: r });
+  await bringToFront(tab);
+  if (shots) fs.writeFileSync(path.join(shots, "chromium-second-playing.png"), Buffer.from(await tab.screenshot(), "base64"));
+  const login = "Canvas/LoginPanel/Dialog";
+  if (await where(tab, login)) await tapButton(tab, "开始游戏", async () => !(await where(tab, login)), "the login to close");
+  // Time passed since the first tab's last visit: the offline earnings come first.
+  const offline = "Canvas/OfflineEarningBar";
+  if (await where(tab, offline)) await tapButton(tab, "领取", async () => !(await where(tab, offline)), "the offline earnings to be collected");
+  await tapButton(tab, "开始", (t) => t.state === 1, "a run to start");
+  await throttle(tab.page, rate);
+  try {
+    await startIntervals(tab);
+    await sleep(20000);  // a sample of 20 s of the run, not a wait for a state
+    var run = await stopIntervals(tab);
+  } finally {
+    await throttle(tab.page, 1);
+  }
+  const page = await engine.browser.newPage();
+  try {
+    await page.setViewport(engines.PHONE);
+    await page.setContent("<canvas id=c width=720 height=1280 style='width:100%;height:100%'></canvas>");
+    await throttle(page, rate);
+    const empty = new engines.PuppeteerTab(page, true);
+    await empty.eval(() => {
+      const gl = document.getElementById("c").getContext("webgl");
+      const draw = () => { gl.clearColor(Math.random(), 0.5, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(draw); };
+      requestAnimationFrame(draw);
+    });
+    await startIntervals(empty);
+    await sleep(10000);
+    return { run, empty: await stopIntervals(empty) };
+  } finally {
+    await page.close();
+  }
+}
+
 // The first game frame of a first visit over a slow link (Chromium's network emulation).
 async function slowLinkFirstFrame(engine, url, link) {
   const context = await engine.browser.createBrowserContext();
@@ -518,7 +558,8 @@ function firstLoadBytes() {
       await checkOffline(run.tab);
       slow.fourG = await slowLinkFirstFrame(engine, url, { download: 200e3, upload: 200e3, latency: 300 });
       slow.threeG = await slowLinkFirstFrame(engine, url, { download: 50e3, upload: 50e3, latency: 400 });
-      await checkOneTab(engine, run.tab, url);
+      const second = await checkOneTab(engine, run.tab, url);
+      slow.throttled = await throttledIntervals(engine, second, 4);
       await checkWithoutWebGL(url);
     }
     const files = firstLoadBytes();
@@ -537,6 +578,9 @@ function firstLoadBytes() {
                 (idle === null ? "" : `; an idle menu drew ${idle} frames in 5 s`) +
                 (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
                               `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
+                (slow.throttled ? `; with the CPU throttled 4x a run's frame interval median ${slow.throttled.run.median.toFixed(1)} ms, ` +
+                                  `99th percentile ${slow.throttled.run.p99.toFixed(1)} ms, an empty WebGL page's ` +
+                                  `${slow.throttled.empty.median.toFixed(1)} / ${slow.throttled.empty.p99.toFixed(1)} ms` : "") +
                 (run.audio ? `; music ${run.audio.decoded ? "decoded" : "not decoded"} (${run.audio.context})` : ""));
     console.log(`web test (${engineName}): passed`);
   } catch (e) {
