@@ -19,6 +19,7 @@ function serve(root) {
         buffered = buffered.slice(nl + 1);
         const m = /^sent \S+ (\d+)/.exec(line);
         if (m) sent += Number(m[1]);
+        if (m && process.env.SKIMBALL_WEB_VERBOSE) console.log(`[server] ${line}`);
         const up = /^serve-web: http:\/\/[^:]+:(\d+)\//.exec(line);
         if (up) {
           const port = Number(up[1]);
