@@ -395,6 +395,15 @@ async function checkWithoutWebGL(url) {
   }
 }
 
+// A later launch may open with the login and the offline earnings over the menu: a player
+// confirms the one and collects the other.
+async function clearMenu(tab) {
+  const login = "Canvas/LoginPanel/Dialog";
+  if (await where(tab, login)) await tapButton(tab, "开始游戏", async () => !(await where(tab, login)), "the login to close");
+  const offline = "Canvas/OfflineEarningBar";
+  if (await where(tab, offline)) await tapButton(tab, "领取", async () => !(await where(tab, offline)), "the offline earnings to be collected");
+}
+
 // A second visit starts with the network off: the service worker holds the versioned files.
 async function checkOffline(tab) {
   await tab.eval(() => navigator.serviceWorker.ready.then(() => true));
@@ -405,6 +414,7 @@ async function checkOffline(tab) {
     await tab.page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
     const offline = await until(tab, "the menu offline", (t) => t.state === 0, 30);
     assert.strictEqual(offline.coin, before.coin, "offline, the page still shows the gold");
+    await clearMenu(tab);
     await checkScreen(tab, "offline-menu", "Canvas/MenuUI/PlayBtn/Text");
   } finally {
     await tab.page.setOfflineMode(false);
@@ -438,11 +448,7 @@ async function throttledIntervals(engine, tab, rate) {
   const throttle = async (page, r) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: r });
   await bringToFront(tab);
   if (shots) fs.writeFileSync(path.join(shots, "chromium-second-playing.png"), Buffer.from(await tab.screenshot(), "base64"));
-  const login = "Canvas/LoginPanel/Dialog";
-  if (await where(tab, login)) await tapButton(tab, "开始游戏", async () => !(await where(tab, login)), "the login to close");
-  // Time passed since the first tab's last visit: the offline earnings come first.
-  const offline = "Canvas/OfflineEarningBar";
-  if (await where(tab, offline)) await tapButton(tab, "领取", async () => !(await where(tab, offline)), "the offline earnings to be collected");
+  await clearMenu(tab);
   await tapButton(tab, "开始", (t) => t.state === 1, "a run to start");
   await throttle(tab.page, rate);
   try {
