@@ -60,13 +60,14 @@ reliability: build-reliability build-test
 
 bench: setup
 	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_TESTS=OFF >/dev/null
-	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench prefs_bench
+	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench prefs_bench empty_gl_start skimball
 	build/bench/bench/game_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
 	  --benchmark_out=build/bench/game_bench.json --benchmark_out_format=json
 	build/bench/bench/filter_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
 	  --benchmark_out=build/bench/filter_bench.json --benchmark_out_format=json
 	build/bench/bench/prefs_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	@python3 bench/ratios.py build/bench/game_bench.json build/bench/filter_bench.json
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball
 
 # The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data, the
 # sounds as MP3, the service worker and the manifest, each beside its .br and .gz.

@@ -22,6 +22,11 @@ double FrameStats::Median() const {
 
 double FrameStats::Worst() const { return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end()); }
 
+double FrameStats::WorstOfFirst(size_t frames) const {
+    const auto end = samples_.begin() + static_cast<ptrdiff_t>(std::min(frames, samples_.size()));
+    return samples_.begin() == end ? 0 : *std::max_element(samples_.begin(), end);
+}
+
 double FrameStats::Percentile(double p) const {
     if (samples_.empty()) return 0;
     std::vector<double> s = samples_;
@@ -36,8 +41,9 @@ std::string FrameStats::Line(const std::string& what) const {
     const auto worst = std::max_element(samples_.begin(), samples_.end());
     const long at = samples_.empty() ? -1 : static_cast<long>(worst - samples_.begin());
     std::snprintf(buf, sizeof buf,
-                  "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld) (%s)",
-                  count(), Median(), Percentile(0.99), Worst(), at, what.c_str());
+                  "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld), "
+                  "worst of the first second %.2f ms (%s)",
+                  count(), Median(), Percentile(0.99), Worst(), at, WorstOfFirst(60), what.c_str());
     return buf;
 }
 

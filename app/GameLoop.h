@@ -23,6 +23,8 @@ public:
     size_t count() const { return samples_.size(); }
     double Median() const;
     double Worst() const;
+    // The worst of the first `frames` frames: what start-up leaves to the first frames shown.
+    double WorstOfFirst(size_t frames) const;
     double Percentile(double p) const;  // p in [0, 1]
     std::string Line(const std::string& what) const;
 

@@ -25,6 +25,7 @@ std::optional<eng::KeyCode> ScriptRunner::KeyByName(const std::string& name) {
         {"Back", K::Escape},
         {"Home", K::Home},
         {"Return", K::Return},
+        {"Tab", K::Tab},
         {"Backspace", K::Backspace},
         {"Left", K::Left},
         {"Right", K::Right},

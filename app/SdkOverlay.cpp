@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/ClientEventManager.h"
+#include "engine/Scene.h"
 #include "sdk/SimulatedChannel.h"
+#include "ui/PolicyPanels.h"
 
 namespace app {
 
@@ -14,7 +17,10 @@ eng::gl::HostOverlay OverlayFor(SimulatedChannel* channel) {
     o.banner = v.bannerShown;
     o.bannerText = "广告横幅（模拟）";
     using Texts = SimulatedChannel::ConsentTexts;
-    if (v.consentAsked) {
+    // A document opened from the consent step is the game's own panel: the step steps aside until
+    // its close button comes back to it.
+    const bool reading = v.consentAsked && eng::Scene::Current().FindObjectOfType<PolicyTextPanel>();
+    if (v.consentAsked && !reading) {
         static const std::string summary = SimulatedChannel::ConsentSummary();
         o.modal = true;
         o.title = Texts::title;
@@ -23,6 +29,13 @@ eng::gl::HostOverlay OverlayFor(SimulatedChannel* channel) {
         o.onButton = [channel] { channel->Agree(); };
         o.secondButtonText = Texts::decline;
         o.onSecondButton = [channel] { channel->Decline(); };
+        auto open = [](ClientEventType type) {
+            return [type] { ClientEventManager::Instance()->DispatchClientEvent(type, {}); };
+        };
+        o.links = {{Texts::readAgreement, open(ClientEventType::OpenUserAgreementPanel)},
+                   {Texts::readPolicy, open(ClientEventType::OpenPrivacyPolicyPanel)}};
+    } else if (reading) {
+        return o;
     } else if (v.consentDeclined) {
         o.modal = true;
         o.title = Texts::declinedTitle;

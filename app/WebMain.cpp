@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/FrameLoop.h"
 #include "app/GameLoop.h"
 #include "app/RunFlight.h"
 #include "app/SdkOverlay.h"
@@ -139,18 +140,35 @@ Query ReadQuery() {
     return q;
 }
 
+// The page as the frame loop's host.
+class PageFrames : public app::FrameHost {
+public:
+    PageFrames(eng::web::WebHost& host, SimulatedChannel*& channel) : host_(host), channel_(channel) {}
+    bool PumpEvents() override {
+        host_.PumpEvents(app::OverlayFor(channel_));
+        return true;
+    }
+    bool Draw(app::FrameMode mode) override { return host_.Draw(app::OverlayFor(channel_), mode); }
+    void Present() override { host_.Present(); }
+
+private:
+    eng::web::WebHost& host_;
+    SimulatedChannel*& channel_;
+};
+
 struct WebApp {
     explicit WebApp(app::AppOptions o) : options(std::move(o)), session(options, eng::Scene::Current()) {}
     app::AppOptions options;
     app::Session session;
     SimulatedChannel* channel = nullptr;
     std::unique_ptr<eng::web::WebHost> host;
+    std::unique_ptr<PageFrames> frames;
+    std::unique_ptr<app::FrameLoop> loop;
     std::unique_ptr<app::RunFlight> flight;
     bool flying = false;
     bool menuShown = false;
     bool ended = false;
     double last = 0;
-    double pending = 0;
     app::FrameStats logic;  // milliseconds of game logic per fixed frame
     // The browser's clock is coarse (0.1 ms), so a mean over many frames says more than one frame.
     double logicTotalMs = 0;
@@ -158,9 +176,20 @@ struct WebApp {
 
 WebApp* g_app = nullptr;
 
+// One game frame: the pilot's finger first, timed with the game logic.
+void Step() {
+    WebApp& a = *g_app;
+    GameManager* gm = GameManager::_gameManager;
+    if (a.flight && (a.flying || (gm && gm->gameState == GameState::Playing))) a.flying = (*a.flight)(a.session.scene);
+    const double start = emscripten_get_now();
+    a.session.Step();
+    const double ms = emscripten_get_now() - start;
+    a.logic.Add(ms);
+    a.logicTotalMs += ms;
+}
+
 void Frame() {
     WebApp& a = *g_app;
-    eng::Scene& scene = a.session.scene;
     if (a.ended) return;
     if (a.session.Done(true)) {
         a.ended = true;
@@ -171,24 +200,7 @@ void Frame() {
     const double now = emscripten_get_now();
     const double real = std::max(0.0, (now - a.last) / 1000.0);
     a.last = now;
-    a.host->BeginFrame(app::OverlayFor(a.channel));
-    // Whole fixed frames for the real time passed; a long stall (a slow device, a hidden tab)
-    // does not replay as a burst, and time spent paused (hidden, or an advert over the game) is
-    // not made up afterwards.
-    a.pending = a.session.Paused() ? 0 : std::min(a.pending + real, 0.25);
-    while (a.pending >= eng::Time::kFrame && !a.session.Done(true) && !a.session.Paused()) {
-        GameManager* gm = GameManager::_gameManager;
-        if (a.flight && (a.flying || (gm && gm->gameState == GameState::Playing))) a.flying = (*a.flight)(scene);
-        const double start = emscripten_get_now();
-        a.session.Step();
-        const double ms = emscripten_get_now() - start;
-        a.logic.Add(ms);
-        a.logicTotalMs += ms;
-        a.pending -= eng::Time::kFrame;
-    }
-    // Someone is at the page: adverts wait for the player to close them.
-    a.session.TickChannel(static_cast<float>(real), false);
-    a.host->EndFrame(app::OverlayFor(a.channel));
+    a.loop->Frame(real);
     GameManager* gm = GameManager::_gameManager;
     if (!a.menuShown && gm && gm->gameState == GameState::Menu && a.session.frames > 0) {
         a.menuShown = true;
@@ -356,6 +368,11 @@ int main() {
                                 at);
         });
     }
+    // Someone is at the page: adverts wait for the player to close them.
+    a.frames = std::make_unique<PageFrames>(*a.host, a.channel);
+    a.loop = std::make_unique<app::FrameLoop>(a.session, *a.frames, app::FrameMode::Paced, false);
+    a.loop->step = Step;
+    a.loop->Begin();
     a.last = emscripten_get_now();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;

@@ -1,9 +1,12 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "app/FrameLoop.h"
 #include "app/GameLoop.h"
+#include "app/HostSetup.h"
 #include "app/SdkOverlay.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -20,9 +23,7 @@ constexpr long kDisplayFrameMicros = 1'000'000 / 60;
 
 bool WindowAvailable(const AppOptions& o) {
     if (o.headless) return false;
-#ifdef __ANDROID__
-    return true;  // SDL's activity has made the surface
-#endif
+    if (HostHasScreen()) return true;
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -30,11 +31,59 @@ bool WindowAvailable(const AppOptions& o) {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+namespace {
+
+// The window as the frame loop's host; a screenshot run writes its last frame before showing it.
+class WindowFrames : public FrameHost {
+public:
+    WindowFrames(Session& s, eng::sdl::SdlHost& host) : s_(s), host_(host) {}
+    bool PumpEvents() override { return host_.PumpEvents(s_.scene, OverlayFor(s_.channel)); }
+    bool Draw(FrameMode mode) override {
+        host_.UpdateAudio(s_.scene);
+        if (Shooting()) mode = FrameMode::Settled;
+        return host_.Draw(s_.scene, OverlayFor(s_.channel), mode);
+    }
+    void Present() override {
+        if (Shooting()) {
+            if (eng::sdl::WritePng(s_.options.screenshot, host_.ReadPixels()))
+                eng::Log::Debug("screenshot: " + s_.options.screenshot + " after " + std::to_string(s_.frames) +
+                                " frames");
+            else
+                result = 1;
+        }
+        host_.Present();
+        // Without the finish a swap that never blocks (offscreen, some X servers) lets the
+        // driver queue frames without bound.
+        host_.Finish();
+        // For start-up measurements (bench/startup.py), on the clock other programs read too.
+        if (!shown_) {
+            shown_ = true;
+            const auto at = std::chrono::steady_clock::now().time_since_epoch();
+            char line[96];
+            std::snprintf(line, sizeof line, "window: first frame shown at %.3f ms",
+                          std::chrono::duration<double, std::milli>(at).count());
+            eng::Log::Debug(line);
+        }
+    }
+    int result = 0;
+
+private:
+    bool Shooting() const { return !s_.options.screenshot.empty() && s_.Done(true); }
+    Session& s_;
+    eng::sdl::SdlHost& host_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
 int RunWindowed(Session& s, bool& windowFailed) {
     using Clock = std::chrono::steady_clock;
     const AppOptions& o = s.options;
-    // Screenshots and measurements step one game frame per drawn frame, as fast as it goes.
-    const bool lockstep = !o.screenshot.empty() || o.frameStats;
+    // Measurements draw every frame; screenshots step one game frame per display frame, as fast
+    // as it goes, and draw the last.
+    const FrameMode mode = o.frameStats            ? FrameMode::EveryFrame
+                           : !o.screenshot.empty() ? FrameMode::Settled
+                                                   : FrameMode::Paced;
     const bool unattended = !o.screenshot.empty() || s.pilot || s.script;
     eng::sdl::HostOptions ho;
     ho.width = o.width;
@@ -56,75 +105,55 @@ int RunWindowed(Session& s, bool& windowFailed) {
         else
             eng::Log::Error(std::string("window: SKIMBALL_DRAW=") + draw + " is not \"plain\", ignored");
     }
-    ho.vsync = !lockstep;
+    ho.vsync = mode == FrameMode::Paced;
+    const auto opening = Clock::now();
     auto host = eng::sdl::SdlHost::Create(ho);
     if (!host) {
         windowFailed = true;
         return 0;
     }
     windowFailed = false;
+    const auto opened = Clock::now();
     if (s.load) s.load();
-    // The first drawn frame shows the scene after its first game frame, never before it.
-    s.Step();
-    if (s.channel) s.channel->Tick(eng::Time::kFrame);
-    if (o.screenshot.empty()) host->Prepare(s.scene, OverlayFor(s.channel));
+    WindowFrames frames(s, *host);
+    FrameLoop loop(s, frames, mode, unattended);
+    loop.Begin();
+    const auto begun = Clock::now();
+    // The first frame is shown as soon as it can be; what later frames need is made while the
+    // player reads it. A screenshot run shows nothing before its last frame.
+    if (o.screenshot.empty()) {
+        host->Prepare(s.scene);
+        loop.Show();
+    }
+    const auto shown = Clock::now();
+    if (o.screenshot.empty()) host->WarmUp(s.scene, OverlayFor(s.channel));
+    auto ms = [](auto from, auto to) {
+        return std::to_string(std::lround(std::chrono::duration<double, std::milli>(to - from).count()));
+    };
+    eng::Log::Debug("window: start-up: window and drawing " + ms(opening, opened) + " ms, scene and its first frame " +
+                    ms(opened, begun) + " ms, first picture " + ms(begun, shown) + " ms, then made ready " +
+                    ms(shown, Clock::now()) + " ms");
     auto last = Clock::now();
-    double pending = 0;
-    int result = 0;
-    long passes = 0, drawn = 0;
     while (true) {
         const auto start = Clock::now();
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
-        const eng::gl::HostOverlay overlay = OverlayFor(s.channel);
-        if (!host->PumpEvents(s.scene, overlay)) break;
-        if (lockstep) {
-            s.Pass(unattended);
-        } else {
-            // A long stall (a dragged window, a breakpoint) does not replay as a burst of frames;
-            // time spent paused is not made up afterwards.
-            pending = s.Paused() ? 0 : std::min(pending + real, 0.25);
-            while (pending >= eng::Time::kFrame && !s.Done(true) && !s.Paused()) {
-                s.Step();
-                pending -= eng::Time::kFrame;
-            }
-            s.TickChannel(static_cast<float>(real), unattended);
-        }
-        const bool done = s.Done(true);
-        host->UpdateAudio(s.scene);
-        // Nobody looks at a screenshot run before its last frame, and drawing the race on a
-        // software driver costs far more than playing it.
-        bool draw = done || o.screenshot.empty() || o.frameStats;
-        // Paced, a frame that would show what the screen already shows is not drawn at all.
-        if (draw) draw = host->Draw(s.scene, OverlayFor(s.channel), !lockstep);
-        ++passes;
-        drawn += draw;
-        if (done && !o.screenshot.empty()) {
-            // Drawn again, the same, until it comes from what a window shows a still screen from
-            // (the world's copy and the panels' layer), so the picture is what a player sees.
-            for (int again = 0; again < 3; ++again) host->Draw(s.scene, OverlayFor(s.channel));
-            if (eng::sdl::WritePng(o.screenshot, host->ReadPixels()))
-                eng::Log::Debug("screenshot: " + o.screenshot + " after " + std::to_string(s.frames) + " frames");
-            else
-                result = 1;
-        }
-        if (draw) host->Present();
-        // Without the finish a swap that never blocks (offscreen, some X servers) lets the
-        // driver queue frames without bound.
-        if (draw) host->Finish();
+        const bool more = loop.Frame(real);
         if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (done) break;
+        if (!more) break;
         // Where vsync does not hold the swap back, wait out the rest of the display frame.
-        if (!lockstep) std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
+        if (mode == FrameMode::Paced)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(kDisplayFrameMicros));
     }
-    eng::Log::Debug("window: drew " + std::to_string(drawn) + " of " + std::to_string(passes) + " display frames");
+    eng::Log::Debug("window: drew " + std::to_string(loop.drawnFrames()) + " of " +
+                    std::to_string(loop.displayFrames()) + " display frames");
     if (o.frameStats)
         std::printf("%s\n",
                     s.stats
                         .Line(std::to_string(eng::Screen::width()) + "x" + std::to_string(eng::Screen::height()) +
                               ", " + host->videoDriver() + ", " + host->renderer())
                         .c_str());
-    return result;
+    return frames.result;
 }
 
 }  // namespace app

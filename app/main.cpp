@@ -11,25 +11,21 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/GameLoop.h"
+#include "app/HostSetup.h"
 #include "app/RunFlight.h"
 #include "app/JournalPrefsStore.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/PrefsStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "scene/GameScene.h"
-#include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
 #ifdef __ANDROID__
 // Renames main to SDL_main, which SDL's activity calls on its own thread.
 #include <SDL_main.h>
-#include <SDL_system.h>
-
-#include "sdk/jni/AndroidStartup.h"
 #endif
 
 namespace {
@@ -45,21 +41,6 @@ void InstallPrefs(const app::AppOptions& o) {
     } else {
         eng::Log::Error("prefs: cannot use " + file.string() + "; nothing will be kept after this run");
     }
-}
-
-SimulatedChannel* SelectSdk(const app::AppOptions& o) {
-#ifdef __ANDROID__
-    // The device always talks to its activity; without one the SDK falls back to log lines.
-    (void)o;
-    AndroidStartup::Run();
-    return nullptr;
-#endif
-    // The demo scene makes no SDK calls: no channel, and so no consent step over it.
-    if (o.sdk == app::SdkChoice::Default || o.demo) {
-        NimboSDKInterface::UseDefault();
-        return nullptr;
-    }
-    return app::InstallSimulatedChannel(o);
 }
 
 void PrintPrefs(const std::vector<eng::PrefsStore::Entry>& entries) {
@@ -91,16 +72,6 @@ void SetUpLog(const app::AppOptions& o) {
 }
 
 int Run(const app::AppOptions& o) {
-#ifdef __ANDROID__
-    eng::Platform::Set(eng::PlatformKind::AndroidDevice);
-    // The activity copies the package's assets to internal storage before SDL starts us.
-    if (const char* internal = SDL_AndroidGetInternalStoragePath()) {
-        eng::Resources::SetRoot(std::filesystem::path(internal) / "assets");
-        if (o.prefs.empty()) ::setenv("SKIMBALL_PREFS", (std::filesystem::path(internal) / "prefs.db").c_str(), 1);
-    }
-#else
-    eng::Platform::Set(o.dev ? eng::PlatformKind::DesktopDevelopment : eng::PlatformKind::Desktop);
-#endif
     if (o.seed) eng::Random::InitState(*o.seed);
     if (!o.assets.empty()) {
         if (std::filesystem::is_directory(o.assets))
@@ -113,7 +84,7 @@ int Run(const app::AppOptions& o) {
         eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
     else
         InstallPrefs(o);
-    SimulatedChannel* channel = SelectSdk(o);
+    SimulatedChannel* channel = app::SelectHostSdk(o);
 
     eng::Scene& scene = eng::Scene::Current();
     eng::Screen::SetSize(o.width, o.height);
@@ -188,6 +159,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    app::SetUpHost(parsed.options);
     SetUpLog(parsed.options);
     for (const auto& e : parsed.errors) eng::Log::Error(e);
     if (app::DumpOnly(parsed.options)) return DumpStoredPrefs(parsed.options);

@@ -11,6 +11,7 @@ struct InputState {
     Vec2 position{};
     Vec2 stick{};
     float wheel = 0;
+    bool keyboard = false;
     std::set<KeyCode> keysDown, keysHeld;
 };
 InputState& S() {
@@ -47,8 +48,12 @@ void Input::PointerUp(Vec2 screen) {
     s.held = false;
 }
 
+bool Input::keyboardPresent() { return S().keyboard; }
+void Input::SetKeyboardPresent(bool present) { S().keyboard = present; }
+
 void Input::KeyDown(KeyCode key) {
     auto& s = S();
+    s.keyboard = true;
     if (!s.keysHeld.count(key)) s.keysDown.insert(key);
     s.keysHeld.insert(key);
 }

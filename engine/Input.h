@@ -7,7 +7,7 @@
 
 namespace eng {
 
-enum class KeyCode { Escape, Home, Return, Backspace, Left, Right, Up, Down, W, A, S, D, Space };
+enum class KeyCode { Escape, Home, Return, Backspace, Left, Right, Up, Down, W, A, S, D, Space, Tab, Shift };
 
 class Input {
 public:
@@ -29,6 +29,9 @@ public:
     // Desktop steering: keys that act as a joystick drag. Non-zero holds the primary pointer.
     static void SetKeyStick(Vec2 deflection);
     static Vec2 keyStick();
+    // Whether the player has a keyboard: the host says so at start, and any key press shows it.
+    static bool keyboardPresent();
+    static void SetKeyboardPresent(bool present);
     // Mouse wheel notches turned this frame; positive away from the player.
     static void Wheel(float notches);
     static float mouseScrollDelta();

@@ -5,10 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#ifdef __ANDROID__
-#include <android/log.h>
-#endif
-
 namespace eng {
 
 namespace {
@@ -123,16 +119,9 @@ void Log::Write(LogLevel level, std::string_view text) {
         toStderr = s.toStderr && (level == LogLevel::Error || s.stderrMinimum == LogLevel::Debug);
     }
     LogLine line{level, std::string(text)};
-    if (toStderr) {
-#ifdef __ANDROID__
-        // An app's standard error goes nowhere on the device: the log is logcat.
-        __android_log_print(level == LogLevel::Error ? ANDROID_LOG_ERROR : ANDROID_LOG_DEBUG, "skimball", "%.*s",
-                            static_cast<int>(text.size()), text.data());
-#else
+    if (toStderr)
         std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[debug]",
                      static_cast<int>(text.size()), text.data());
-#endif
-    }
     for (auto& sink : sinks) sink->Write(line);
 }
 

@@ -3,12 +3,9 @@
 namespace eng {
 
 namespace {
+// Each host sets its own at start; until then a development build counts as the developer's desk.
 PlatformKind& Kind() {
-#if defined(__ANDROID__)
-    static PlatformKind kind = PlatformKind::AndroidDevice;
-#elif defined(__EMSCRIPTEN__)
-    static PlatformKind kind = PlatformKind::Web;
-#elif !defined(NDEBUG)
+#if !defined(NDEBUG)
     static PlatformKind kind = PlatformKind::DesktopDevelopment;
 #else
     static PlatformKind kind = PlatformKind::Desktop;

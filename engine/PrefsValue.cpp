@@ -3,13 +3,15 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <version>
 
 namespace eng {
 
 namespace {
 std::string FloatText(float f) {
-#if defined(__EMSCRIPTEN__)
-    // Emscripten's libc++ has no floating-point to_chars: the shortest %g that reads back.
+#if !defined(__cpp_lib_to_chars)
+    // A standard library without floating-point to_chars (Emscripten's libc++): the shortest %g
+    // that reads back.
     char buffer[32];
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(f));

@@ -9,3 +9,7 @@ void Achievement::SetTextValue(const std::string& _name, const std::string& _coi
     if (CoinText) CoinText->text = _coin;
     if (MultipleText) MultipleText->text = _multi;
 }
+
+void Achievement::MarkPlayer(bool mine) {
+    if (auto* mark = playerMark.get()) mark->SetActive(mine);
+}

@@ -120,6 +120,7 @@ private:
     // Buys the next level of a module: the new level, or 0 when at the top or short of gold (toast).
     int LevelUp(ModuleType type);
     void RefreshCell(ModuleType type, int level);
+    void ShowNext(UIInfoModule& cell);
     UIInfoModule* Cell(ModuleType type) const;
     // The award table of a module; the built-in rows while the tables are missing.
     const std::vector<AwardLevel>& Table(ModuleType type) const;

@@ -1,4 +1,5 @@
 // The menu half of the controller: play button, tabs, module cells and purchases.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -93,6 +94,7 @@ void GameManager::SetupModules() {
         }
         SetText(cell->Title, title);
         cell->SetModleInfo(coin, level, value);
+        ShowNext(*cell);
     }
 }
 
@@ -149,7 +151,13 @@ void GameManager::RefreshCell(ModuleType type, int now) {
     if (type == ModuleType::OffEarn)
         SetText(affixedMutliTxt,
                 Multiplier(economy::Mutli(Table(ModuleType::SpeedUp), economy::Level(ModuleType::SpeedUp))));
+    if (cell) ShowNext(*cell);
     if (cell && GetCoin() < price) cell->Setgray();
+}
+
+void GameManager::ShowNext(UIInfoModule& cell) {
+    const int level = economy::Level(cell.module);
+    cell.SetNext(economy::Mutli(Table(cell.module), std::min(level + 1, MAX_LEVEL)), level >= MAX_LEVEL);
 }
 
 void GameManager::Buy(ModuleType type) {

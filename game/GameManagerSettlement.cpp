@@ -90,8 +90,10 @@ void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
             eng::Log::Debug("玩家的名称：" + PlayerName);
             CurrentCollectedCoin = gold::Mul(CurrentCollectedCoin, economy::PlaceFactor(i));
         }
-        if (Achievement* row = achievements[i].get())
+        if (Achievement* row = achievements[i].get()) {
             row->SetTextValue(name, std::to_string(amount), economy::PlaceLabel(i));
+            row->MarkPlayer(amount == run);
+        }
     }
 }
 

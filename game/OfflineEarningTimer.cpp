@@ -15,6 +15,7 @@
 #include "sdk/SDKManager.h"
 
 int OfflineEarningTimer::totalEarned = 0;
+OfflineEarningTimer* OfflineEarningTimer::Instance = nullptr;
 
 namespace {
 
@@ -96,6 +97,7 @@ void OfflineEarningTimer::Accrue() {
                         "\" is not a time; no offline gold for it");
     else if ((away = Now() - *leftAt) < 0)
         eng::Log::Error("the clock went back " + std::to_string(-away) + " s since the game left; no offline gold");
+    if (away < kMinAwaySeconds) away = 0;
     const int rate = RatePerHour();
     const int cap = economy::OfflineGold(economy::kOfflineCapSeconds, rate);
     const long seconds = static_cast<long>(std::clamp<int64_t>(away, 0, economy::kOfflineCapSeconds));
@@ -109,6 +111,7 @@ void OfflineEarningTimer::Accrue() {
 }
 
 void OfflineEarningTimer::Awake() {
+    Instance = this;
     Show(CollectBtnx2, false);
     if (!AccruedThisLaunch()) {
         AccruedThisLaunch() = true;
@@ -119,6 +122,28 @@ void OfflineEarningTimer::Awake() {
         ShowBar();
     else
         Show(offLineBar, false);
+}
+
+void OfflineEarningTimer::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool OfflineEarningTimer::IsShowing() const { return offLineBar && offLineBar->activeSelf(); }
+
+void OfflineEarningTimer::WhenClosed(std::function<void()> then) {
+    if (!then) return;
+    if (IsShowing())
+        whenClosed_.push_back(std::move(then));
+    else
+        then();
+}
+
+void OfflineEarningTimer::Close() {
+    Show(offLineBar, false);
+    // A waiter may open the next panel or ask again; it sees the panel closed.
+    auto waiting = std::move(whenClosed_);
+    whenClosed_.clear();
+    for (auto& then : waiting) then();
 }
 
 void OfflineEarningTimer::ShowBar() {
@@ -147,18 +172,18 @@ void OfflineEarningTimer::OnApplicationQuit() { StoreLeaveTime(); }
 
 void OfflineEarningTimer::CollectHandle() {
     PayOut(StoredGold());
-    Show(offLineBar, false);
+    Close();
 }
 
 void OfflineEarningTimer::Collectx2Handle() {
     // The slot outlives this scene: hold the bar by handle and pay one video once. What it pays is
     // read when the video ends, so a single collect in the meantime leaves nothing to double.
     auto paid = std::make_shared<bool>(false);
-    NimboSDKInterface::Instance().OnRewardVideo = [bar = offLineBar, paid](const std::string& code) {
+    NimboSDKInterface::Instance().OnRewardVideo = [self = handle<OfflineEarningTimer>(), paid](const std::string& code) {
         if (*paid) return;
         *paid = true;
         if (code == "1") PayOut(gold::Mul(2, StoredGold()));
-        Show(bar, false);
+        if (auto* panel = self.get()) panel->Close();
     };
     SDKManager::Instance()->ShowReward();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The offline-earnings bar. The time the game goes to the background or quits is stored; at the
-// next start, or on a return after at least five minutes, the time away turns into gold at a rate
-// tied to the module levels, capped at eight hours' worth. The gold waits in the store until the
-// bar's collect (or collect-double, through a rewarded video) pays it, once.
+// The offline-earnings panel, a small modal over the menu. The time the game goes to the
+// background or quits is stored; at the next start or return, after at least five minutes away,
+// the time away turns into gold at a rate tied to the module levels, capped at eight hours' worth.
+// The gold waits in the store until the panel's collect (or collect-double, through a rewarded
+// video) pays it, once; collecting closes the panel.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 class OfflineEarningTimer : public eng::Component {
 public:
     static int totalEarned;  // the offline gold waiting, as stored
+    static OfflineEarningTimer* Instance;  // the loaded scene's panel
 
     eng::Handle<eng::Label> earnedText;
     eng::Handle<eng::GameObject> offLineBar;
@@ -26,12 +28,19 @@ public:
     static constexpr long kMinAwaySeconds = 5 * 60;  // a shorter break in the background pays nothing
 
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     // Bound to the collect button.
     void CollectHandle();
     // Bound to the collect-double button: pays through a rewarded video.
     void Collectx2Handle();
+
+    // Whether the panel is up, waiting to be collected.
+    bool IsShowing() const;
+    // Runs `then` once the panel has closed, at once when it is not showing. What shows after the
+    // panel waits here, so two modals never stand over each other.
+    void WhenClosed(std::function<void()> then);
 
     // Turns the time since the stored leave time into offline gold, once per launch or return.
     static void Accrue();
@@ -44,4 +53,7 @@ private:
     static int64_t Now();
     static void StoreLeaveTime();
     void ShowBar();
+    void Close();
+
+    std::vector<std::function<void()>> whenClosed_;
 };

@@ -17,3 +17,7 @@ void UIInfoModule::SetWhite() {
 void UIInfoModule::Setgray() {
     if (btn) btn->color = kGray;
 }
+
+void UIInfoModule::SetNext(int nextMutli, bool atMax) {
+    if (NextText) NextText->text = atMax ? "已满级" : "升级到 X" + std::to_string(nextMutli);
+}

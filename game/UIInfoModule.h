@@ -14,10 +14,13 @@ public:
     eng::Handle<eng::Image> ModuleIconImage;
     eng::Handle<eng::Image> btn;
     eng::Handle<eng::Label> Title, CostCoinText, LevelText, LevelValueText;
+    eng::Handle<eng::Label> NextText;  // over the buy button: what the next level gives
 
     void Start() override;
 
     void SetModleInfo(const std::string& _coin, const std::string& _level, const std::string& _levelVal);
+    // "升级到 X<mutli>", or "已满级" at the last level.
+    void SetNext(int nextMutli, bool atMax);
     void SetWhite();
     // Marks the buy button as out of reach; SetWhite undoes it.
     void Setgray();

@@ -98,6 +98,9 @@ void PlayerController::Update() {
     }
 
     if (t.position().y < 0 && (gm->gameState == GameState::Menu || gm->gameState == GameState::Playing)) {
+        // The fall ends the run with the ball lying on the ground, not sunk into it.
+        const eng::Vec3 p = t.position();
+        t.SetPosition({p.x, 0.5f * std::fabs(t.lossyScale().y), p.z});
         StopListening();
         gm->ShowGameOver(skinBaseGold);
         gm->SetState(GameState::gameOver);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Input.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -44,6 +45,7 @@ void SteerHint::Update() {
 
 void SteerHint::Show(bool on) {
     showing_ = on;
+    if (on && label && eng::Input::keyboardPresent()) label->text = kKeyboardText;
     if (label) label->color.a = on ? 1 : 0;
     if (plate) plate->color.a = on ? 0.7f : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A hint on the race display for newcomers: in the first runs, until the player first steers, it
-// tells them to hold and drag upwards, since the ball sinks unless steered. It only shows text;
+// tells them to hold and drag upwards (or the arrow keys, where there is a keyboard), since the ball
+// sinks unless steered. It only shows text;
 // the race runs by the same rules with or without it.
 //
 // Kept in the preference store under kShownRuns: how many runs showed it, or kRuns once the
@@ -15,6 +16,8 @@ public:
     static constexpr const char* kShownRuns = "steer_hint_runs";
     static constexpr int kRuns = 3;
     static constexpr float kSteered = 0.3f;  // a deflection this large counts as steering
+    // With a keyboard at hand the hint names the arrow keys too.
+    static constexpr const char* kKeyboardText = "拖动或按方向键↑，保持飞行";
 
     // Wired by the scene; the stick is found in the scene when unset.
     eng::Handle<eng::Joystick> stick;

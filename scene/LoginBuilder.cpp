@@ -56,6 +56,7 @@ void BuildLogin(SceneContext& ctx) {
     confirmImage.sprite = "ui_button";
     confirmImage.color = {0.30f, 0.82f, 0.36f, 1};
     auto& confirmButton = confirm.AddComponent<eng::Button>();
+    field.submit = confirmButton.handle<eng::Button>();
     Text(Rect(confirm, "Label", {0.5f, 0.5f}, {0, 0}, {440, 120}), "开始游戏", 60, eng::Color::White());
 
     // The manager lives on a root object: typing a name marks it to survive scene loads.

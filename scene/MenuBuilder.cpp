@@ -114,7 +114,7 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
     auto& price = Text(Rect(buy, "CostCoinText", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
     price.alignment = eng::TextAnchor::MiddleLeft;
     module.CostCoinText = price.handle<eng::Label>();
-    TextAt(cell, "BuyCaption", {1, 0}, {-200, 190}, {340, 56}, "升级", 44, kWhite);
+    module.NextText = TextAt(cell, "BuyCaption", {1, 0}, {-200, 190}, {340, 56}, "升级", 44, kWhite).handle<eng::Label>();
     return module;
 }
 
@@ -243,6 +243,11 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
         rank.CoinText = TextAt(row, "CoinText", kCenter, {170, 0}, {280, 100}, "", 46, kGold).handle<eng::Label>();
         rank.MultipleText = TextAt(row, "MultipleText", {1, 0.5f}, {-80, 0}, {140, 100}, "", 50, {1, 0.5f, 0.3f, 1})
                                 .handle<eng::Label>();
+        GameObject& mark = Rect(row, "PlayerMark", {0, 0.5f}, {440, 0}, {70, 56});
+        Picture(mark, "ui_button", kGreen, false);
+        TextAt(mark, "Text", kCenter, {0, 0}, {70, 56}, "你", 36);
+        mark.SetActive(false);
+        rank.playerMark = mark.handle();
         game.achievements.push_back(rank.handle<Achievement>());
     }
 
@@ -312,23 +317,27 @@ void BuildEvaluationPanel(GameObject& canvas, GameManager& game) {
     game.evaluation = panel.handle();
 }
 
+// A small modal: the dimmed menu under it takes no press until the gold is collected.
 void BuildOfflineBar(GameObject& canvas, GameManager& /*game*/) {
-    GameObject& bar = Rect(canvas, "OfflineEarningBar", kCenter, {0, 200}, {940, 520});
-    Picture(bar, "ui_panel", {0.12f, 0.16f, 0.34f, 0.96f});
+    GameObject& bar = Full(canvas, "OfflineEarningBar");
+    Picture(bar, "", kDim);
     auto& timer = bar.AddComponent<OfflineEarningTimer>();
     timer.offLineBar = bar.handle();
-    TextAt(bar, "Title", kTop, {0, -80}, {860, 90}, "离线收益", 62, kGold);
-    timer.earnedText = CoinAmount(bar, "earnedText", kCenter, {-30, 40}, 64).handle<eng::Label>();
-    GameObject& single = Rect(bar, "CollectBtn", kBottom, {-210, 110}, {380, 150});
+    GameObject& panel = Rect(bar, "OfflinePanel", kCenter, {0, 80}, {860, 600});
+    Picture(panel, "ui_panel", {0.12f, 0.16f, 0.34f, 0.96f});
+    TextAt(panel, "Title", kTop, {0, -80}, {780, 90}, "离线收益", 62, kGold);
+    TextAt(panel, "Body", kTop, {0, -175}, {780, 70}, "离开期间赚到的金币", 44);
+    timer.earnedText = CoinAmount(panel, "earnedText", kCenter, {-30, 10}, 64).handle<eng::Label>();
+    GameObject& single = Rect(panel, "CollectBtn", kBottom, {-200, 110}, {360, 150});
     Picture(single, "ui_button", kOrange);
     single.AddComponent<eng::Button>().onClick.AddListener(timer, [t = &timer] { t->CollectHandle(); });
-    timer.CollectText = TextAt(single, "Text", kCenter, {0, 0}, {360, 120}, "领取", 54).handle<eng::Label>();
-    GameObject& twice = Rect(bar, "CollectBtnx2", kBottom, {210, 110}, {380, 150});
+    timer.CollectText = TextAt(single, "Text", kCenter, {0, 0}, {340, 120}, "领取", 54).handle<eng::Label>();
+    GameObject& twice = Rect(panel, "CollectBtnx2", kBottom, {200, 110}, {360, 150});
     Picture(twice, "ui_button", kGreen);
     twice.AddComponent<eng::Button>().onClick.AddListener(timer, [t = &timer] { t->Collectx2Handle(); });
-    timer.Collectx2Text = TextAt(twice, "Text", kCenter, {0, 0}, {360, 120}, "双倍领取", 54).handle<eng::Label>();
+    timer.Collectx2Text = TextAt(twice, "Text", kCenter, {0, 0}, {340, 120}, "双倍领取", 54).handle<eng::Label>();
     timer.CollectBtnx2 = twice.handle();
-    // Active, so its timer wakes with the scene; it hides the bar when nothing waits.
+    // Active, so its timer wakes with the scene; it hides the panel when nothing waits.
 }
 
 void BuildToast(GameObject& canvas) {

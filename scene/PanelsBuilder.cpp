@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
@@ -172,6 +173,30 @@ void BuildHelp(eng::GameObject& canvas) {
 
 }  // namespace
 
+// The keyboard's focus: four gold edges around the focused button, never in the way of a press.
+void BuildFocusRing(eng::GameObject& canvas) {
+    auto& ring = canvas.AddChild("KeyboardFocus");
+    ring.AddComponent<eng::RectTransform>();
+    constexpr float kEdge = 8;
+    const struct {
+        const char* name;
+        eng::Vec2 min, max, size;
+    } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kEdge}},
+                 {"Bottom", {0, 0}, {1, 0}, {0, kEdge}},
+                 {"Left", {0, 0}, {0, 1}, {kEdge, 0}},
+                 {"Right", {1, 0}, {1, 1}, {kEdge, 0}}};
+    for (const auto& e : edges) {
+        auto& edge = ring.AddChild(e.name);
+        auto& r = edge.AddComponent<eng::RectTransform>();
+        r.anchorMin = e.min;
+        r.anchorMax = e.max;
+        r.sizeDelta = e.size;
+        Picture(edge, "", {1, 0.86f, 0.25f, 1}, false);
+        edge.SetActive(false);
+    }
+    ring.AddComponent<eng::KeyboardFocus>();
+}
+
 void BuildPanels(SceneContext& ctx) {
     BuildSettingsPage(ctx);
     if (!ctx.canvas) {
@@ -192,6 +217,7 @@ void BuildPanels(SceneContext& ctx) {
 
     // The login panel covers everything, these panels included, while it is up.
     if (auto* login = canvas.transform().Find("LoginPanel")) login->SetAsLastSibling();
+    BuildFocusRing(canvas);
 }
 
 }  // namespace scene

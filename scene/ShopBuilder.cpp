@@ -42,10 +42,13 @@ void BuildCell(eng::GameObject& cell) {
     auto& marker = Rect(cell, "selected", {1, 1}, {-4, -4}, {48, 48}, {1, 1});
     Picture(marker, "ui_check", {0.4f, 1, 0.45f, 1}, false);
 
-    auto& coin = Rect(cell, "coin", {0, 1}, {6, -132}, {36, 36}, {0, 1});
+    // The skin's gold for every run, named so it is not taken for a second price.
+    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -132}, {52, 36}, {0, 1});
+    Text(caption, "每局", 24, eng::Color::White(), false);
+    auto& coin = Rect(cell, "coin", {0, 1}, {52, -134}, {30, 30}, {0, 1});
     Picture(coin, "ui_coin", eng::Color::White(), false);
-    auto& award = Rect(cell, "speedTxt", {0, 1}, {44, -130}, {78, 40}, {0, 1});
-    auto& awardLabel = Text(award, "", 40, kGold, true);
+    auto& award = Rect(cell, "speedTxt", {0, 1}, {82, -130}, {44, 40}, {0, 1});
+    auto& awardLabel = Text(award, "", 34, kGold, true);
     awardLabel.alignment = eng::TextAnchor::MiddleLeft;
 
     auto& light = Rect(cell, "light", {0.5f, 0}, {0, 6}, {118, 122}, {0.5f, 0});

@@ -16,6 +16,7 @@
 #include "race/BezierPath.h"
 #include "race/Border.h"
 #include "race/CameraController.h"
+#include "race/CameraOcclusion.h"
 #include "race/FinishBorder.h"
 #include "race/PlayerController.h"
 #include "race/Shadow.h"
@@ -34,6 +35,8 @@ using json = nlohmann::json;
 using eng::Vec3;
 
 constexpr const char* kTrackAsset = "track/Track";
+// A long track with many pieces runs to megabytes; the other data files stay small.
+constexpr size_t kTrackLimit = 4 * 1024 * 1024;
 
 Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback) {
     if (!node.is_object() || !node.contains(key)) return fallback;
@@ -96,7 +99,7 @@ void Mesh(eng::GameObject& o, eng::MeshKind kind, eng::Color color, const std::s
 json LoadTrack() {
     try {
         std::string why = "not an object";
-        json doc = eng::ParseJson(eng::Resources::LoadDataAsset(kTrackAsset), &why);
+        json doc = eng::ParseJson(eng::Resources::LoadDataAsset(kTrackAsset, kTrackLimit), &why);
         if (doc.is_discarded() || !doc.is_object()) {
             eng::Log::Error("track: " + std::string(kTrackAsset) + " is not a JSON object (" + why +
                             "); an empty track is built");
@@ -336,6 +339,9 @@ void BuildTrack(SceneContext& ctx) {
     follow.offset = offset;
     follow.flashWhiteEffect = flash.handle<eng::FlashFilter>();
     cameraObject.AddComponent<BaseCamera>();
+    auto& sight = cameraObject.AddComponent<CameraOcclusion>();
+    sight.target = player.handle();
+    sight.targetRadius = radius;
 
     BuildTerrain(scene, track);
     BuildFinish(scene, track, player);

@@ -49,6 +49,8 @@ public:
         static constexpr const char* lead = "欢迎来到贴地飞球！请阅读并同意《用户协议》和《隐私政策》后开始游戏。";
         static constexpr const char* agree = "同意";
         static constexpr const char* decline = "不同意";
+        static constexpr const char* readAgreement = "阅读《用户协议》";
+        static constexpr const char* readPolicy = "阅读《隐私政策》";
         static constexpr const char* declinedTitle = "无法开始游戏";
         static constexpr const char* declinedText = "不同意《用户协议》和《隐私政策》将无法进行游戏，游戏即将关闭。";
         static constexpr const char* close = "退出";

@@ -9,6 +9,8 @@
 
 void PolicyTextPanel::show() {
     eng::Log::Debug("show");
+    // Asked for by the player, so over whatever is up (the login panel, from the consent step).
+    transform().SetAsLastSibling();
     auto* object = gameObject().scene().Find(content_);
     auto* label = object ? object->GetComponent<eng::Label>() : nullptr;
     auto* rect = object ? object->GetComponent<eng::RectTransform>() : nullptr;

@@ -17,14 +17,12 @@ bool Contains(float ox, float oy, float ow, float oh, float x, float y, float w,
 }
 }  // namespace
 
-Painter::Painter(const Shaders& shaders, TextCache& text, bool layering)
-    : shaders_(shaders), text_(text), layering_(layering) {
+Painter::Painter(const Shaders& shaders, TextCache& text) : shaders_(shaders), text_(text) {
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
 }
 
 Painter::~Painter() {
-    ReleaseLayer();
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
 }
@@ -49,11 +47,10 @@ void Painter::Quad(float x, float y, float w, float h, Color color, const Textur
     Add({x, y, w, h, color, texture.id, color.a >= 1 && (!texture.id || texture.opaque), u0, v0, u1, v1});
 }
 
-void Painter::Backdrop(const Texture& texture, uint32_t version) {
+void Painter::Backdrop(const Texture& texture) {
     if (!texture.id) return;
-    Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1,
-              1, 0};
-    c.version = version;
+    const Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1,
+                    1, 0};
     commands_.insert(commands_.begin(), c);
 }
 
@@ -127,28 +124,13 @@ int Painter::LastCovering() const {
 
 bool Painter::CoversScreen() const { return LastCovering() >= 0; }
 
-bool Painter::SameAsLast() const {
-    return commands_ == previous_ && width_ == previousWidth_ && height_ == previousHeight_ &&
-           text_.drops() == previousDrops_;
-}
-
 void Painter::Discard() { commands_.clear(); }
 
-void Painter::Flush() {
-    drawCalls_ = 0;
-    const bool same = SameAsLast();
-    previousDrops_ = text_.drops();
-    previousWidth_ = width_;
-    previousHeight_ = height_;
-    if (!same) layerValid_ = false;
-    if (commands_.empty()) {
-        previous_.clear();
-        return;
-    }
+std::vector<const Painter::Command*> Painter::Shown() const {
     // Everything before the last full-screen opaque rectangle is hidden.
     const size_t first = static_cast<size_t>(std::max(LastCovering(), 0));
     std::vector<const Command*> shown;
-    shown.reserve(commands_.size() - first);
+    shown.reserve(commands_.size() - std::min(first, commands_.size()));
     for (size_t i = first; i < commands_.size(); ++i) {
         const Command& c = commands_[i];
         bool hidden = false;
@@ -158,21 +140,24 @@ void Painter::Flush() {
         }
         if (!hidden) shown.push_back(&c);
     }
+    return shown;
+}
 
-    // A list that stays the same (an idle menu) is drawn once into a layer and the layer
-    // reused; a list that changes every frame (a race's counters) is drawn directly.
-    if (layering_ && same && !shown.empty()) {
-        if (!layerValid_ && BuildLayer(shown)) layerValid_ = true;
-        if (layerValid_) {
+bool Painter::Flush(FramePlan::Panels how) {
+    drawCalls_ = 0;
+    bool layered = false;
+    if (how == FramePlan::Panels::FromLayer) {
+        DrawLayer();
+        layered = true;
+    } else if (const std::vector<const Command*> shown = Shown(); !shown.empty()) {
+        layered = how == FramePlan::Panels::IntoLayer && BuildLayer(shown);
+        if (layered)
             DrawLayer();
-            std::swap(previous_, commands_);
-            commands_.clear();
-            return;
-        }
+        else
+            DrawList(shown, false);
     }
-    DrawList(shown, false);
-    std::swap(previous_, commands_);
     commands_.clear();
+    return layered;
 }
 
 void Painter::BindScreenVertices() {
@@ -260,82 +245,28 @@ void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer)
 }
 
 bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
-    if (width_ <= 0 || height_ <= 0) return false;
-    if (!layerFbo_ || layerWidth_ != width_ || layerHeight_ != height_) {
-        ReleaseLayer();
-        glGenTextures(1, &layerTexture_);
-        glBindTexture(GL_TEXTURE_2D, layerTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &layerFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        layerWidth_ = width_;
-        layerHeight_ = height_;
-        if (!complete) {
-            ReleaseLayer();
-            layerBroken_ = true;  // the driver has no such target: keep drawing directly
-            return false;
-        }
-    }
-    if (layerBroken_) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
-    glViewport(0, 0, width_, height_);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!layer_.Open(width_, height_)) return false;
     DrawList(shown, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (const Command* c : shown) layer_.Touch(c->x, c->y, c->w, c->h);
     const Command& first = *shown.front();
-    layerOpaque_ = first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
-                                            static_cast<float>(height_));
-    glViewport(0, 0, width_, height_);
-
-    // The layer's tiles that anything touches; the rest stays clear and is never drawn.
-    tilesX_ = (width_ + kTile - 1) / kTile;
-    tilesY_ = (height_ + kTile - 1) / kTile;
-    tiles_.assign(static_cast<size_t>(tilesX_ * tilesY_), false);
-    for (const Command* c : shown) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(c->x - 1)) / kTile);
-        const int y0 = std::max(0, static_cast<int>(std::floor(c->y - 1)) / kTile);
-        const int x1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(c->x + c->w + 1)) / kTile);
-        const int y1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(c->y + c->h + 1)) / kTile);
-        for (int ty = y0; ty <= y1; ++ty)
-            for (int tx = x0; tx <= x1; ++tx) tiles_[static_cast<size_t>(ty * tilesX_ + tx)] = true;
-    }
+    layer_.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
+                                          static_cast<float>(height_)));
     return true;
 }
 
 void Painter::DrawLayer() {
     vertices_.clear();
-    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-    // One quad per run of touched tiles in a row; the layer's rows run bottom up.
-    for (int ty = 0; ty < tilesY_; ++ty)
-        for (int tx = 0; tx < tilesX_;) {
-            if (!tiles_[static_cast<size_t>(ty * tilesX_ + tx)]) {
-                ++tx;
-                continue;
-            }
-            int end = tx;
-            while (end < tilesX_ && tiles_[static_cast<size_t>(ty * tilesX_ + end)]) ++end;
-            const float x0 = static_cast<float>(tx * kTile), x1 = std::min(w, static_cast<float>(end * kTile));
-            const float y0 = static_cast<float>(ty * kTile), y1 = std::min(h, static_cast<float>((ty + 1) * kTile));
-            const float u0 = x0 / w, u1 = x1 / w, v0 = 1 - y0 / h, v1 = 1 - y1 / h;
-            vertices_.push_back({x0, y0, u0, v0, 1, 1, 1, 1});
-            vertices_.push_back({x1, y0, u1, v0, 1, 1, 1, 1});
-            vertices_.push_back({x1, y1, u1, v1, 1, 1, 1, 1});
-            vertices_.push_back({x0, y1, u0, v1, 1, 1, 1, 1});
-            tx = end;
-        }
+    for (const PanelLayer::Run& r : layer_.runs()) {
+        vertices_.push_back({r.x0, r.y0, r.u0, r.v0, 1, 1, 1, 1});
+        vertices_.push_back({r.x1, r.y0, r.u1, r.v0, 1, 1, 1, 1});
+        vertices_.push_back({r.x1, r.y1, r.u1, r.v1, 1, 1, 1, 1});
+        vertices_.push_back({r.x0, r.y1, r.u0, r.v1, 1, 1, 1, 1});
+    }
     if (vertices_.empty()) return;
     const size_t quads = Upload(vertices_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    if (layerOpaque_) {
+    if (layer_.opaque()) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
@@ -343,20 +274,13 @@ void Painter::DrawLayer() {
     }
     const Shader& shader = shaders_.Screen(true);
     shader.Use();
-    shader.SetMvp(Mat4::ScreenOrtho(w, h));
+    shader.SetMvp(Mat4::ScreenOrtho(static_cast<float>(width_), static_cast<float>(height_)));
     shader.SetUv(1, 1);
-    shader.SetTexture(layerTexture_);
+    shader.SetTexture(layer_.texture());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     glDisableVertexAttribArray(Shader::kColor);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void Painter::ReleaseLayer() {
-    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
-    if (layerTexture_) glDeleteTextures(1, &layerTexture_);
-    layerFbo_ = layerTexture_ = 0;
-    layerValid_ = false;
 }
 
 }  // namespace eng::gl

@@ -2,13 +2,14 @@
 // Flat drawing in screen pixels (origin top left): rectangles, textures and text boxes. Calls
 // only record; Flush draws the frame's list: what a later opaque rectangle hides is skipped,
 // opaque rectangles go without blending, flat ones without texture sampling, and neighbours
-// that share a texture and blending go in one draw. A list that does not change from one frame to
-// the next is drawn once into a layer, and then only the layer's touched tiles are drawn.
-#include <cstdint>
+// that share a texture and blending go in one draw; or into the panel layer, or from it.
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/gl/FrameReuse.h"
 #include "engine/gl/Meshes.h"
+#include "engine/gl/PanelLayer.h"
 #include "engine/gl/Shader.h"
 #include "engine/gl/TextCache.h"
 
@@ -19,16 +20,15 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 class Painter {
 public:
-    // Without layering every list is drawn as it is, every frame.
-    Painter(const Shaders& shaders, TextCache& text, bool layering = true);
+    Painter(const Shaders& shaders, TextCache& text);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     // Starts the list for a screen of this size.
     void Begin(int screenWidth, int screenHeight);
-    // The list so far is the one drawn last, at the same size.
-    bool SameAsLast() const;
+    // The list recorded so far.
+    std::span<const PanelCommand> commands() const { return commands_; }
     // Drops the list without drawing it (the screen already shows it).
     void Discard();
     // A rectangle, textured or plain; u, v: how much of the texture it shows from the left / top.
@@ -37,9 +37,8 @@ public:
     // A textured rectangle showing the texture from (u0, v0) to (u1, v1); reversed ranges mirror.
     void Quad(float x, float y, float w, float h, Color color, const Texture& texture, float u0, float v0, float u1,
               float v1);
-    // A picture of the whole screen under everything recorded so far and after; rows bottom
-    // first. `version` tells one picture in the texture from the next.
-    void Backdrop(const Texture& texture, uint32_t version);
+    // A picture of the whole screen under everything recorded so far and after; rows bottom first.
+    void Backdrop(const Texture& texture);
     // Text inside a box; returns false when no font can draw it (a box is drawn instead).
     bool Text(const std::string& utf8, float x, float y, float w, float h, float pixelSize, Color color, bool bold,
               TextAlign align, TextVAlign valign, bool wrap);
@@ -54,55 +53,39 @@ public:
 
     // Whether something recorded so far covers the whole screen opaquely: nothing under it shows.
     bool CoversScreen() const;
-    // Draws the list over what is on screen (no depth).
-    void Flush();
+    // Draws the list over what is on screen (no depth): directly, into the layer and from it, or
+    // only from the layer (which holds this list). True when the layer holds the list after it.
+    bool Flush(FramePlan::Panels how);
 
     size_t drawCalls() const { return drawCalls_; }
 
 private:
-    struct Command {
-        float x, y, w, h;
-        Color color;
-        GLuint texture;
-        bool opaque;  // fully covers its rectangle
-        float u0, v0, u1, v1;
-        uint32_t version = 0;  // of what the texture holds, when it changes in place
-        bool operator==(const Command&) const = default;
-    };
+    using Command = PanelCommand;
     struct ScreenVertex {
         float x, y, u, v, r, g, b, a;
     };
     struct Box {
         float x0, y0, x1, y1;
     };
-    static constexpr int kTile = 32;
     void Add(Command c);
     int LastCovering() const;
     void BindScreenVertices();
     size_t Upload(const std::vector<ScreenVertex>& vertices);  // quads uploaded
+    std::vector<const Command*> Shown() const;
     void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
     bool BuildLayer(const std::vector<const Command*>& shown);
     void DrawLayer();
-    void ReleaseLayer();
 
     const Shaders& shaders_;
     TextCache& text_;
     int width_ = 0, height_ = 0;
-    std::vector<Command> commands_, previous_;
+    std::vector<Command> commands_;
     std::vector<Box> clips_;
     std::vector<ScreenVertex> vertices_;
     GLuint vbo_ = 0, ibo_ = 0;
     size_t capacity_ = 0;  // quads the buffers hold
     size_t drawCalls_ = 0;
-    GLuint layerFbo_ = 0, layerTexture_ = 0;
-    int layerWidth_ = 0, layerHeight_ = 0;
-    bool layerValid_ = false, layerBroken_ = false;
-    bool layerOpaque_ = false;  // drawn over a full-screen opaque backdrop: it needs no blending
-    bool layering_;
-    int tilesX_ = 0, tilesY_ = 0;
-    uint64_t previousDrops_ = 0;
-    int previousWidth_ = 0, previousHeight_ = 0;
-    std::vector<bool> tiles_;
+    PanelLayer layer_;
 };
 
 }  // namespace eng::gl

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Meshes.h"
+#include "engine/gl/FrameReuse.h"
 #include "engine/gl/Painter.h"
 #include "engine/gl/SceneRenderer.h"
 #include "engine/gl/ScreenCopy.h"
@@ -25,14 +26,12 @@ struct Renderer::Parts {
     std::unique_ptr<Painter> painter;
     std::unique_ptr<SceneRenderer> world;
     std::unique_ptr<UiRenderer> ui;
-    // What the last frame drawn showed of the world, to tell a still frame.
-    std::vector<float> lastWorld;
-    bool stillValid = false;
     ScreenCopy worldCopy;
-    bool shortcuts = true;
-    bool drawnOnce = false;  // something is on screen to go on showing
-    int waits = 0;           // frames in a row that kept the picture before them
-    int sceneLoads = -1;     // of the scene last looked at
+    FrameReuse reuse;
+    int sceneLoads = -1;  // of the scene last looked at
+
+    FrameFacts Record(Scene& scene, const HostOverlay& overlay, int w, int h, FrameMode mode);
+    FrameOutcome Execute(const FramePlan& plan, bool sceneLoaded, Scene& scene, int w, int h);
 
     ~Parts() {
         ui.reset();
@@ -72,9 +71,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
     p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band);
     Log::Debug("window: textures up to " + std::to_string(maxTexture) + " pixels, text in bands of " +
                std::to_string(band));
-    p.painter = std::make_unique<Painter>(*p.shaders, *p.text, options.shortcuts);
+    p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
     p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures, options.shortcuts);
-    p.shortcuts = options.shortcuts;
+    p.reuse = FrameReuse(options.shortcuts);
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
     // Labels are measured by the very texts that will be drawn (the cache keeps them).
     TextLayout::SetMeasurer([text = p.text.get()](const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
@@ -85,102 +84,88 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
     return r;
 }
 
-void Renderer::Invalidate() { parts_->stillValid = false; }
+void Renderer::Invalidate() { parts_->reuse.Invalidate(); }
 
 namespace {
 // New text is made for at most this long in a frame (a panel of names and scores takes longer);
-// the rest waits for the next frames, which keep showing the last picture until the text is made,
-// at most kMaxWaits frames in a row.
+// the rest waits for the next frames, which keep showing the last picture until the text is made.
 constexpr double kTextSecondsPerFrame = 0.003;
-constexpr int kMaxWaits = 4;
+// Settling a frame takes at most this many drawings (a world that moves between them never does).
+constexpr int kMaxSettlingDraws = 6;
 }  // namespace
 
-bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, bool skipStill) {
-    Parts& p = *parts_;
-    // A frame may wait only where a picture is on screen to go on showing.
-    const bool mayWait = p.drawnOnce && p.waits < kMaxWaits;
-    auto wait = [&p] {
-        p.painter->Discard();
-        p.text->SetBudget(0);
-        ++p.waits;
-        p.stillValid = false;
-        return false;
+// The flat passes first: when they hide the whole screen the world is not even looked at.
+FrameFacts Renderer::Parts::Record(Scene& scene, const HostOverlay& overlay, int w, int h, FrameMode mode) {
+    FrameFacts f;
+    f.sceneLoaded = sceneLoads != scene.loadCount();
+    sceneLoads = scene.loadCount();
+    text->BeginFrame();
+    text->SetBudget(reuse.MayWait(mode) ? kTextSecondsPerFrame : 0);
+    painter->Begin(w, h);
+    const auto flash = SceneRenderer::FlashAge();
+    if (flash) ui->DrawFlash(w, h, static_cast<float>(*flash));
+    ui->DrawFloatingTexts(scene);
+    ui->DrawCanvases(scene, false);
+    ui->DrawOverlay(overlay, w, h);
+    text->SetBudget(0);
+    f.textPutOff = text->putOff();
+    f.panelsCoverScreen = painter->CoversScreen();
+    f.flash = flash.has_value();
+    f.world = [this, &scene, w, h] {
+        world->Gather(scene, w, h);
+        return world->Signature();
     };
-    // A frame that built a new scene has done enough: it makes the new scene's textures and the
-    // texts it shows, and the next frame draws the new scene.
-    const bool loaded = p.sceneLoads != scene.loadCount();
-    p.sceneLoads = scene.loadCount();
-    p.text->BeginFrame();
-    p.text->SetBudget(mayWait ? kTextSecondsPerFrame : 0);
-    if (loaded && mayWait) {
-        p.world->Prepare(scene);
-        p.painter->Begin(w, h);
-        p.ui->DrawCanvases(scene, false);
-        return wait();
-    }
-    // The flat passes are listed first: when they hide the whole screen the world is not drawn.
-    p.painter->Begin(w, h);
-    if (const auto age = SceneRenderer::FlashAge()) p.ui->DrawFlash(w, h, static_cast<float>(*age));
-    p.ui->DrawFloatingTexts(scene);
-    p.ui->DrawCanvases(scene, false);
-    p.ui->DrawOverlay(overlay, w, h);
-    if (p.text->putOff()) return wait();
-    p.text->SetBudget(0);
-    // A world hidden behind a full-screen panel is not looked at, nor compared.
-    const bool hidden = p.painter->CoversScreen();
-    if (!hidden) p.world->Gather(scene, w, h);
-    std::vector<float> world = hidden ? std::vector<float>{} : p.world->Signature();
-    const bool sameWorld = world == p.lastWorld;
-    const bool worldStill = !hidden && sameWorld;
-    // The same world as the frame before: its picture goes under the panels.
-    const bool fromCopy = p.shortcuts && worldStill && p.worldCopy.Holds(w, h);
-    if (fromCopy) p.painter->Backdrop(p.worldCopy.texture(), p.worldCopy.generation());
-    if (skipStill) {
-        const bool still = p.stillValid && sameWorld && !SceneRenderer::FlashAge() && p.painter->SameAsLast();
-        p.stillValid = true;
-        if (still) {
-            p.painter->Discard();
-            p.waits = 0;
-            return false;
-        }
-    } else {
-        p.stillValid = false;
-    }
-    p.lastWorld = std::move(world);
-    p.world->DrawGathered(w, h, hidden || fromCopy);
-    // Standing still a second frame: kept for the frames after, while it stays so.
-    if (p.shortcuts && worldStill && !fromCopy)
-        p.worldCopy.Capture(w, h);
-    else if (!worldStill)
-        p.worldCopy.Drop();
-    p.painter->Flush();
-    p.drawnOnce = true;
-    p.waits = 0;
-    return true;
+    f.panels = painter->commands();
+    f.textDrops = text->drops();
+    f.width = w;
+    f.height = h;
+    return f;
 }
 
-void Renderer::Prepare(Scene& scene, int w, int h, const HostOverlay& overlay) {
+FrameOutcome Renderer::Parts::Execute(const FramePlan& plan, bool sceneLoaded, Scene& scene, int w, int h) {
+    using World = FramePlan::World;
+    FrameOutcome done;
+    if (plan.show != FramePlan::Show::Draw) {
+        painter->Discard();
+        // A frame that built a new scene makes the new scene's textures; the next draws it.
+        if (plan.show == FramePlan::Show::Wait && sceneLoaded) world->Prepare(scene);
+        return done;
+    }
+    if (plan.world == World::FromCopy) painter->Backdrop(worldCopy.texture());
+    world->DrawGathered(w, h, plan.world == World::Skip || plan.world == World::FromCopy);
+    done.copyKept = plan.world == World::DrawAndKeep && worldCopy.Capture(w, h);
+    done.layerKept = painter->Flush(plan.panels);
+    return done;
+}
+
+bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, FrameMode mode) {
     Parts& p = *parts_;
-    p.world->Prepare(scene);
-    // Frames with every panel shown, never presented: they rasterise the panels' text, load their
-    // textures and run every shader and blending state once (the second one through the layer),
-    // so none of it waits for a panel's first showing.
-    for (int pass = 0; pass < 2; ++pass) {
+    FramePlan plan;
+    for (int draws = 0; draws < (mode == FrameMode::Settled ? kMaxSettlingDraws : 1); ++draws) {
+        const FrameFacts facts = p.Record(scene, overlay, w, h, mode);
+        plan = p.reuse.Plan(facts, mode);
+        p.reuse.Remember(p.Execute(plan, facts.sceneLoaded, scene, w, h));
+        if (p.reuse.Settled(plan)) break;
+    }
+    return plan.show == FramePlan::Show::Draw;
+}
+
+void Renderer::Prepare(Scene& scene) { parts_->world->Prepare(scene); }
+
+void Renderer::WarmUp(Scene& scene, int w, int h, const HostOverlay& overlay) {
+    Parts& p = *parts_;
+    // Every panel shown, drawn directly and then through the layer.
+    for (const auto panels : {FramePlan::Panels::Direct, FramePlan::Panels::IntoLayer}) {
         p.text->BeginFrame();
         p.painter->Begin(w, h);
         p.ui->DrawFlash(w, h, 0);
         p.ui->DrawCanvases(scene, true);
         p.world->Draw(scene, w, h, false);
-        p.painter->Flush();
+        p.painter->Flush(panels);
     }
-    // Then the first frame itself, until it stands on the layers later frames use (the world's
-    // picture, then the panels' layer over it), so the first frame shown costs no more than those
-    // after it.
-    for (int pass = 0; pass < 4; ++pass) Draw(scene, overlay, w, h);
+    // The frame on screen again, until it stands on the copy and the layer later frames use.
+    Draw(scene, overlay, w, h, FrameMode::Settled);
     glFinish();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // None of it was shown: the first frame must draw.
-    p.drawnOnce = false;
 }
 
 size_t Renderer::lastScreenDraws() const { return parts_->painter->drawCalls(); }

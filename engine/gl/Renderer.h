@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Scene.h"
+#include "engine/gl/FrameReuse.h"
 #include "engine/gl/HostOverlay.h"
 #include "engine/gl/Image.h"
 #include "engine/gl/TextRasteriser.h"
@@ -30,16 +31,21 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // False when nothing is drawn and the host keeps showing the frame drawn last: with `skipStill`
-    // when the frame would show just what that one showed (an idle menu costs nothing), and in the
-    // one frame after a scene was built or in which much new text was made (the next draws it).
-    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight, bool skipStill = false);
+    // False when nothing is drawn and the host keeps showing the frame drawn last: paced, when the
+    // frame would show just what that one showed (an idle menu costs nothing), and in the one frame
+    // after a scene was built or in which much new text was made (the next draws it).
+    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight,
+              FrameMode mode = FrameMode::EveryFrame);
     // The next Draw draws whatever it shows (the window was exposed, resized or restored).
     void Invalidate();
-    // Makes what later frames need (textures, text of every panel, shader states) ahead of
-    // time; call once the scene is loaded and has run its first frame. Leaves the screen clear.
-    // With the overlay the first frame will show, that frame's layer is built here too.
-    void Prepare(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay = {});
+    // Loads every texture the scene names, shown or not; call once the scene is loaded and has run
+    // its first frame, before the first Draw.
+    void Prepare(Scene& scene);
+    // Once the first frame is shown, while the player reads it: makes what later frames need (the
+    // text of every panel, every shader and blending state, the world's copy and the panels' layer
+    // under the picture on screen), so none of it waits for a panel's first showing or the next
+    // frame. Nothing of it is shown; the screen keeps the picture it shows.
+    void WarmUp(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay);
     // Draw calls of the last frame's flat passes.
     size_t lastScreenDraws() const;
     // The frame just drawn, rows top first, opaque.

@@ -11,7 +11,6 @@ ScreenCopy::~ScreenCopy() {
 }
 
 bool ScreenCopy::Capture(int width, int height) {
-    valid_ = false;
     if (broken_ || width <= 0 || height <= 0) return false;
     // Asking the driver for errors waits for everything drawn so far (a browser's GPU process,
     // a phone's GPU): only the first copy into a new texture asks; a copy that worked keeps working.
@@ -43,8 +42,6 @@ bool ScreenCopy::Capture(int width, int height) {
         texture_ = {};
         return false;
     }
-    ++generation_;
-    valid_ = true;
     return true;
 }
 

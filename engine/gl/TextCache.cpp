@@ -15,13 +15,10 @@ namespace {
 constexpr size_t kMaxCached = 600;
 constexpr int kMaxPixelSize = 400;
 
-size_t CodePointLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;  // a stray byte counts alone
-}
+// A block of a long text made in a frame that asks for it again: about this many lines, and
+// while the frame has spent less than this on new text.
+constexpr int kBlockLines = 24;
+constexpr double kBlockSeconds = 0.008;
 
 void Release(TextTexture& text) {
     for (TextBand& band : text.bands) glDeleteTextures(1, &band.texture.id);
@@ -38,38 +35,20 @@ TextCache::~TextCache() {
     for (auto& [key, e] : cache_) Release(e.text);
 }
 
-// Greedy line breaking by code point, so Chinese (which has no spaces) wraps too.
-std::string TextCache::Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
-    if (maxWidth <= 0) return utf8;
-    std::string out, line;
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t n = std::min(CodePointLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-        const std::string cp = utf8.substr(i, n);
-        i += n;
-        if (cp == "\n") {
-            out += line + "\n";
-            line.clear();
-            continue;
-        }
-        const std::string candidate = line + cp;
-        if (!line.empty() && rasteriser_->Measure(candidate, pixelSize, bold) > maxWidth) {
-            out += line + "\n";
-            line = cp == " " ? "" : cp;
-        } else {
-            line = candidate;
-        }
-    }
-    return out + line;
-}
-
 const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
     if (!Available() || utf8.empty()) return none_;
     pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
     const Key key{utf8, pixelSize, bold, maxWidth};
     ++clock_;
     if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUse = clock_;
-        return it->second.text;
+        Entry& e = it->second;
+        e.lastUse = clock_;
+        if (e.rest && makingSeconds_ < kBlockSeconds) {
+            const auto start = std::chrono::steady_clock::now();
+            MakeBlock(e, pixelSize);
+            makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return e.text;
     }
     if (budget_ > 0 && makingSeconds_ >= budget_) {
         putOff_ = true;
@@ -79,12 +58,35 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
     Trim();
     Entry& entry = cache_[key];
     entry.lastUse = clock_;
-    if (auto image = rasteriser_->Render(Wrap(utf8, pixelSize, bold, maxWidth), pixelSize, bold);
-        image && image->width > 0 && image->height > 0 &&
-        image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
+    if (maxWidth > 0 && utf8.size() > kLongText) {
+        entry.rest = std::make_unique<TextBlocks>(utf8, pixelSize, bold, maxWidth);
+        entry.text.complete = false;
+        while (entry.rest && entry.text.height < kFirstRows) MakeBlock(entry, pixelSize);
+    } else if (auto image = rasteriser_->Render(WrapText(*rasteriser_, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
+               image && image->width > 0 && image->height > 0 &&
+               image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
         entry.text = Upload(std::move(*image));
+    }
     makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return entry.text;
+}
+
+void TextCache::MakeBlock(Entry& entry, int pixelSize) {
+    // Lines of a block, from the text's size: blocks of about the same height at any scale.
+    const int lines = std::max(kBlockLines * 40 / std::max(pixelSize, 1), 4);
+    auto image = entry.rest->Next(*rasteriser_, lines);
+    if (image && image->width > 0 && image->height > 0 &&
+        image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+        const int top = entry.text.height;
+        TextTexture block = Upload(std::move(*image));
+        for (TextBand& band : block.bands) entry.text.bands.push_back({band.texture, top + band.top});
+        entry.text.width = std::max(entry.text.width, block.width);
+        entry.text.height += block.height;
+    }
+    if (entry.rest->done()) {
+        entry.rest.reset();
+        entry.text.complete = true;
+    }
 }
 
 TextTexture TextCache::Upload(RgbaImage image) {

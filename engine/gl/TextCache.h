@@ -2,6 +2,8 @@
 // Text as textures. Each (text, pixel size, bold, wrap width) is rasterised once in white by the
 // host's rasteriser and kept; the label's colour and opacity tint it when drawn, so fades cost
 // nothing. A text taller than the band limit is kept as several textures stacked down the page.
+// A long text is made a block of lines at a time: its first screen in the first frame that asks,
+// then a block in each later frame that draws it, so a tall page shows at once and fills in.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/gl/TextBlocks.h"
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
 
@@ -23,6 +26,7 @@ struct TextBand {
 struct TextTexture {
     int width = 0, height = 0;    // the whole text
     std::vector<TextBand> bands;  // top to bottom; none when nothing can be drawn
+    bool complete = true;         // false while a long text is still being made
 };
 
 class TextCache {
@@ -50,18 +54,25 @@ public:
     // nothing can be drawn.
     const TextTexture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     size_t cachedCount() const { return cache_.size(); }
+    // Texts longer than this many bytes, wrapped, are made in blocks.
+    static constexpr size_t kLongText = 3000;
+    // Rows made at once of a long text: a tall phone screen's worth.
+    static constexpr int kFirstRows = 2400;
     // Grows whenever a text's textures are dropped, so its id may come back holding other text.
     uint64_t drops() const { return drops_; }
 
 private:
-    std::string Wrap(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     void Trim();
     TextTexture Upload(RgbaImage image);
+    struct Entry;
+    // Adds the next block of a long text below what it already has.
+    void MakeBlock(Entry& entry, int pixelSize);
 
     using Key = std::tuple<std::string, int, bool, int>;
     struct Entry {
         TextTexture text;
         uint64_t lastUse = 0;
+        std::unique_ptr<TextBlocks> rest;  // what a long text has still to make
     };
     std::unique_ptr<TextRasteriser> rasteriser_;
     int maxTextureSize_, bandHeight_;

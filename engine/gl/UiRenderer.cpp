@@ -192,7 +192,7 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha,
 
 void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int screenHeight) {
     const bool two = !overlay.secondButtonText.empty();
-    const OverlayLayout l = LayoutOverlay(screenWidth, screenHeight, two);
+    const OverlayLayout l = LayoutOverlay(overlay, screenWidth, screenHeight);
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     if (overlay.banner && !overlay.modal) {
         painter_.Rect(l.banner.x, l.banner.y, l.banner.width, l.banner.height, {0.1f, 0.1f, 0.12f, 0.92f});
@@ -208,6 +208,13 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
                   TextAlign::Center, TextVAlign::Middle, false);
     painter_.Text(overlay.detail, o.left + areaW * 0.1f, o.top + 806.4f * o.scale, areaW * 0.8f, title * 3,
                   title * 0.7f, {1, 1, 1, 1}, false, TextAlign::Center, TextVAlign::Middle, true);
+    for (size_t i = 0; i < l.links.size(); ++i) {
+        const Rect& k = l.links[i];
+        const Color link{0.45f, 0.75f, 1, 1};
+        painter_.Text(overlay.links[i].text, k.x, k.y, k.width, k.height, k.height * 0.42f, link, false,
+                      TextAlign::Center, TextVAlign::Middle, false);
+        painter_.Rect(k.x + k.width * 0.12f, k.y + k.height * 0.82f, k.width * 0.76f, 2, link);
+    }
     const Rect& b = l.button;
     painter_.Rect(b.x, b.y, b.width, b.height, {0.95f, 0.45f, 0.2f, 1}, &textures_.Get("ui_button"));
     painter_.Text(overlay.buttonText, b.x, b.y, b.width, b.height, b.height * 0.45f, {1, 1, 1, 1}, true,
@@ -217,6 +224,20 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
         painter_.Rect(s.x, s.y, s.width, s.height, {0.45f, 0.47f, 0.55f, 1}, &textures_.Get("ui_button"));
         painter_.Text(overlay.secondButtonText, s.x, s.y, s.width, s.height, s.height * 0.45f, {1, 1, 1, 1}, true,
                       TextAlign::Center, TextVAlign::Middle, false);
+    }
+    // The keyboard's focus: a gold frame around what Enter would press.
+    if (const int f = OverlayFocus(overlay); f >= 0) {
+        const Rect* r = f == 0 ? &l.button : f == 1 ? &l.secondButton
+                        : static_cast<size_t>(f - 2) < l.links.size() ? &l.links[static_cast<size_t>(f - 2)] : nullptr;
+        if (r) {
+            const float e = std::max(3.0f, 8 * o.scale), pad = 12 * o.scale;
+            const Color gold{1, 0.86f, 0.25f, 1};
+            const float x = r->x - pad, y = r->y - pad, w2 = r->width + 2 * pad, h2 = r->height + 2 * pad;
+            painter_.Rect(x, y, w2, e, gold);
+            painter_.Rect(x, y + h2 - e, w2, e, gold);
+            painter_.Rect(x, y, e, h2, gold);
+            painter_.Rect(x + w2 - e, y, e, h2, gold);
+        }
     }
 }
 

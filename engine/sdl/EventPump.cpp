@@ -10,6 +10,21 @@
 
 namespace eng::sdl {
 
+namespace {
+
+void TakeOverlayKey(const HostOverlay& overlay, SDL_Keycode k, bool shift) {
+    if (k == SDLK_TAB)
+        OverlayTakesKey(overlay, shift ? gl::OverlayKey::Previous : gl::OverlayKey::Next);
+    else if (k == SDLK_RIGHT || k == SDLK_DOWN)
+        OverlayTakesKey(overlay, gl::OverlayKey::Next);
+    else if (k == SDLK_LEFT || k == SDLK_UP)
+        OverlayTakesKey(overlay, gl::OverlayKey::Previous);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+        OverlayTakesKey(overlay, gl::OverlayKey::Press);
+}
+
+}  // namespace
+
 bool EventPump::Pump(Scene& scene, const HostOverlay& overlay) {
     SyncTextInput();
     SDL_Event e;
@@ -36,6 +51,17 @@ void EventPump::Press(Vec2 p, const HostOverlay& overlay) {
         return;
     }
     Input::PointerDown(p);
+}
+
+void EventPump::UpdateCursor(Scene& scene, const HostOverlay& overlay, Vec2 p) {
+    const bool hand = overlay.modal ? OverlayPressableAt(overlay, p, Screen::width(), Screen::height())
+                                    : EventSystem::PressableAt(scene, p);
+    if (hand == hand_) return;
+    hand_ = hand;
+    // System cursors live as long as SDL; one of each is made once.
+    static SDL_Cursor* const handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* const arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* c = hand ? handCursor : arrowCursor) SDL_SetCursor(c);
 }
 
 void EventPump::Move(Vec2 p) {
@@ -99,7 +125,10 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
                 Press(FromWindow(e.button.x, e.button.y), overlay);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) Move(FromWindow(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                Move(FromWindow(e.motion.x, e.motion.y));
+                UpdateCursor(scene, overlay, FromWindow(e.motion.x, e.motion.y));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -139,8 +168,11 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            // Under an advert keys reach nothing; releases still go through so no key sticks.
-            if (down && overlay.modal) break;
+            // Under an advert keys reach only its buttons; releases still go through so no key sticks.
+            if (down && overlay.modal) {
+                TakeOverlayKey(overlay, e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                break;
+            }
             const bool typing = EventSystem::focusedField() != nullptr;
             const SDL_Keycode k = e.key.keysym.sym;
             auto key = [&](KeyCode code) { down ? Input::KeyDown(code) : Input::KeyUp(code); };
@@ -151,8 +183,12 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             };
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                 key(KeyCode::Escape);
-            else if (k == SDLK_RETURN)
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
                 key(KeyCode::Return);
+            else if (k == SDLK_TAB)
+                key(KeyCode::Tab);
+            else if (k == SDLK_LSHIFT || k == SDLK_RSHIFT)
+                key(KeyCode::Shift);
             else if (k == SDLK_BACKSPACE) {
                 key(KeyCode::Backspace);
                 if (down && typing) EventSystem::focusedField()->Backspace();

@@ -26,6 +26,8 @@ public:
     bool TakeRedraw() { return std::exchange(redraw_, false); }
     // Reads the drawable size into eng::Screen.
     void UpdateScreenSize();
+    // The pointer shows a hand over what a press would reach, else the arrow.
+    bool handCursor() const { return hand_; }
 
 private:
     void Handle(const SDL_Event& e, Scene& scene, const HostOverlay& overlay);
@@ -34,6 +36,7 @@ private:
     void Release(Vec2 p);
     Vec2 FromWindow(int x, int y) const;
     void UpdateKeyStick();
+    void UpdateCursor(Scene& scene, const HostOverlay& overlay, Vec2 p);
     void SyncTextInput();
 
     SDL_Window* window_;
@@ -41,6 +44,7 @@ private:
     bool redraw_ = false;
     bool overlayGrab_ = false;  // the press went to the overlay: so do its moves and release
     bool textInput_ = false;
+    bool hand_ = false;
     int64_t finger_ = -1;  // the touch that acts as the primary pointer
     bool left_ = false, right_ = false, up_ = false, down_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
@@ -35,6 +36,26 @@ struct SdlHost::Parts {
         SDL_Quit();
     }
 };
+namespace {
+
+constexpr const char* kIconTexture = "skin_icon0";
+
+bool SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+    auto image = ReadPng(file);
+    if (!image || image->width <= 0 || image->height <= 0) {
+        Log::Error("window: no icon in " + file.string());
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels.data(), image->width, image->height, 32,
+                                                           image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return false;
+    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window: SDL video does not start: ") + SDL_GetError());
@@ -60,11 +81,15 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+#ifndef __ANDROID__
+    Input::SetKeyboardPresent(true);  // a phone's keyboard shows itself by its first key
+#endif
     host->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const auto* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     host->renderer_ = gl ? gl : "";
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
+    host->icon_ = SetIcon(p.window, Resources::Root() / "textures" / (std::string(kIconTexture) + ".png"));
     p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile), ReadPng, options.draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
@@ -86,15 +111,17 @@ void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
 }
 
-bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, bool skipStill) {
+bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode) {
     // A window the system uncovered, resized or restored may have lost what it showed.
     if (parts_->events->TakeRedraw()) parts_->renderer->Invalidate();
-    return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), skipStill);
+    return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), mode);
 }
 
-void SdlHost::Prepare(Scene& scene, const HostOverlay& overlay) {
+void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene); }
+
+void SdlHost::WarmUp(Scene& scene, const HostOverlay& overlay) {
     if (parts_->audio) parts_->audio->Prepare(scene);
-    parts_->renderer->Prepare(scene, Screen::width(), Screen::height(), overlay);
+    parts_->renderer->WarmUp(scene, Screen::width(), Screen::height(), overlay);
 }
 
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }

@@ -38,10 +38,14 @@ public:
     // False once the window was closed; the scene has been told to quit.
     bool PumpEvents(Scene& scene, const HostOverlay& overlay);
     void UpdateAudio(Scene& scene);
-    // False when skipStill and nothing changed since the frame on screen: then do not Present.
-    bool Draw(Scene& scene, const HostOverlay& overlay, bool skipStill = false);
-    // Readies textures, text and shaders for the loaded scene; nothing is shown.
-    void Prepare(Scene& scene, const HostOverlay& overlay);
+    // False when nothing was drawn (paced, nothing changed since the frame on screen): then do not
+    // Present.
+    bool Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode);
+    // Readies the textures of the loaded scene, before its first frame is drawn.
+    void Prepare(Scene& scene);
+    // Once the first frame is shown: readies the music, every panel's text and every shader state
+    // (Renderer::WarmUp); nothing is shown.
+    void WarmUp(Scene& scene, const HostOverlay& overlay);
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
     void Present();
@@ -50,6 +54,8 @@ public:
     void Finish();
 
     bool fontAvailable() const;
+    // The window wears the game's icon (the first skin's ball); false when it could not be read.
+    bool hasIcon() const { return icon_; }
     const std::string& videoDriver() const { return driver_; }
     const std::string& renderer() const { return renderer_; }
 
@@ -58,6 +64,7 @@ private:
     SdlHost() = default;
     std::unique_ptr<Parts> parts_;
     std::string driver_, renderer_;
+    bool icon_ = false;
 };
 
 }  // namespace eng::sdl

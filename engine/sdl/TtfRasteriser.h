@@ -1,7 +1,11 @@
 #pragma once
-// The desktop's text: SDL_ttf with a Chinese font found through fontconfig (or given).
+// The desktop's text: SDL_ttf with a Chinese font found through fontconfig (or given). Each glyph
+// is drawn once by SDL_ttf and kept, and lines are laid from the kept glyphs: SDL_ttf's own cache
+// holds few glyphs and would draw a page of Chinese almost glyph by glyph anew.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/gl/TextRasteriser.h"
@@ -24,8 +28,11 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
+    // White with coverage in alpha, as wide as the glyph advances; null when the font has none.
+    const gl::RgbaImage* Glyph(int pixelSize, bool bold, char32_t codePoint);
 
     std::string fontFile_;
+    std::map<std::tuple<int, bool, char32_t>, gl::RgbaImage> glyphs_;
     // One font per size and style: changing a font's style empties its glyph cache.
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };

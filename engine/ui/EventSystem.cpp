@@ -93,6 +93,11 @@ GameObject* EventSystem::HitTest(Scene& scene, Vec2 screen) {
     return HandlerOf(top) ? HandlerOf(top) : top;
 }
 
+bool EventSystem::PressableAt(Scene& scene, Vec2 screen) {
+    const GameObject* hit = HitTest(scene, screen);
+    return hit && (hit->GetComponent<Button>() || hit->GetComponent<Toggle>());
+}
+
 InputField* EventSystem::focusedField() { return S().focused.get(); }
 
 std::optional<Vec2> EventSystem::ScreenCenter(const GameObject& object) {

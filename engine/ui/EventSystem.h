@@ -24,6 +24,9 @@ public:
     static GameObject* HitTest(Scene& scene, Vec2 screen);
     static InputField* focusedField();
 
+    // Whether a press at this point would reach a button or a toggle (the host shows a hand there).
+    static bool PressableAt(Scene& scene, Vec2 screen);
+
     // For tests and scripts: the screen point at the centre of an object's rectangle.
     static std::optional<Vec2> ScreenCenter(const GameObject& object);
 };

@@ -105,6 +105,7 @@ public:
     Actions<const std::string&> onEndEdit;
     int characterLimit = 0;  // in code points; 0 is none
     std::string placeholder;
+    Handle<Button> submit;  // what Enter presses while the field has the keys
 
     bool focused() const { return focused_; }
     void SetFocused(bool on) { focused_ = on; }

@@ -28,8 +28,22 @@ namespace {
 constexpr int kPilotTouch = 4242;  // the identifier of the pilot's dispatched touches
 
 // clang-format off
+EM_JS(void, skimball_set_cursor, (const char* canvas, int hand), {
+    const c = document.querySelector(UTF8ToString(canvas));
+    if (c) c.style.cursor = hand ? "pointer" : "";
+});
+
+// A mouse or a trackpad goes with a keyboard; a phone's finger does not.
+EM_JS(int, skimball_fine_pointer, (), { return globalThis.matchMedia && matchMedia("(any-pointer: fine)").matches ? 1 : 0; });
+
 EM_JS(void, skimball_report_no_webgl, (), {
     if (Module.skimballNoWebGL) Module.skimballNoWebGL();
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, skimball_count_drawn_frame, (), {
+    globalThis.skimballFramesDrawn = (globalThis.skimballFramesDrawn || 0) + 1;
 });
 // clang-format on
 
@@ -126,13 +140,6 @@ EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, in
 });
 // clang-format on
 
-// The frames really drawn, for whoever measures what an idle page costs.
-// clang-format off
-EM_JS(void, skimball_count_frame, (), {
-    globalThis.skimballFramesDrawn = (globalThis.skimballFramesDrawn || 0) + 1;
-});
-// clang-format on
-
 // clang-format off
 EM_JS(int, skimball_page_is_turned, (), {
     return Module.skimballTurned && Module.skimballTurned() ? 1 : 0;
@@ -172,6 +179,7 @@ struct WebHost::Parts {
     HostOverlay overlay;
     bool overlayGrab = false;
     bool mouseDown = false;
+    bool hand = false;  // the canvas shows the hand cursor
     long finger = -1;  // the touch that acts as the primary pointer
     double lastTouchMs = -1e9;
     bool left = false, right = false, up = false, down = false;
@@ -237,7 +245,7 @@ struct WebHost::Parts {
 
     void ApplyText();
     void SyncTextInput();
-    void Resize();
+    bool Resize();  // true when the size changed
 };
 
 WebHost::Parts* g_parts = nullptr;  // the one host, for the callbacks the page calls by name
@@ -288,6 +296,12 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
         p.Press(at);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         if (p.mouseDown) p.Move(at);
+        const bool hand = p.overlay.modal ? OverlayPressableAt(p.overlay, at, Screen::width(), Screen::height())
+                                          : EventSystem::PressableAt(p.scene, at);
+        if (hand != p.hand) {
+            p.hand = hand;
+            skimball_set_cursor(p.options.canvas.c_str(), hand ? 1 : 0);
+        }
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         if (e->button != 0 || !p.mouseDown) return EM_FALSE;
         p.mouseDown = false;
@@ -315,6 +329,20 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         return EM_TRUE;
     };
     const std::string k = e->key;
+    // Under the consent step or an advert keys reach only its buttons.
+    if (pressed && p.overlay.modal) {
+        if (k == "Tab")
+            OverlayTakesKey(p.overlay, e->shiftKey ? gl::OverlayKey::Previous : gl::OverlayKey::Next);
+        else if (k == "ArrowRight" || k == "ArrowDown")
+            OverlayTakesKey(p.overlay, gl::OverlayKey::Next);
+        else if (k == "ArrowLeft" || k == "ArrowUp")
+            OverlayTakesKey(p.overlay, gl::OverlayKey::Previous);
+        else if (k == "Enter" || k == " ")
+            OverlayTakesKey(p.overlay, gl::OverlayKey::Press);
+        else
+            return EM_FALSE;
+        return EM_TRUE;
+    }
     if (k == "Escape" || k == "GoBack" || k == "BrowserBack") {
         key(KeyCode::Escape);
         return EM_TRUE;
@@ -323,6 +351,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         key(KeyCode::Return);
         if (pressed && typing) p.textEvents.push_back({WebHost::Parts::TextEvent::Enter, {}});
         return EM_FALSE;
+    }
+    // Tab moves the game's own focus, never the page's away from the game.
+    if (k == "Tab" || k == "Shift") {
+        key(k == "Tab" ? KeyCode::Tab : KeyCode::Shift);
+        return k == "Tab" ? EM_TRUE : EM_FALSE;
     }
     // The hidden input does its own editing; its text arrives through its input events.
     if (typing) return EM_FALSE;
@@ -355,6 +388,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     auto& p = *static_cast<WebHost::Parts*>(data);
     p.hidden = e->hidden != 0;
     p.UpdatePause();
+    // A page shown again draws once, whatever the browser kept of its canvas.
+    if (!p.hidden && p.renderer) p.renderer->Invalidate();
     return EM_FALSE;
 }
 
@@ -404,15 +439,16 @@ void WebHost::Parts::SyncTextInput() {
     }
 }
 
-void WebHost::Parts::Resize() {
+bool WebHost::Parts::Resize() {
     double css[2] = {0, 0};
     emscripten_get_element_css_size(options.canvas.c_str(), &css[0], &css[1]);
     const double ratio = emscripten_get_device_pixel_ratio();
     const int w = std::max(1, static_cast<int>(std::lround(css[0] * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(css[1] * ratio)));
-    if (w == Screen::width() && h == Screen::height()) return;
+    if (w == Screen::width() && h == Screen::height()) return false;
     emscripten_set_canvas_element_size(options.canvas.c_str(), w, h);
     Screen::SetSize(w, h);
+    return true;
 }
 
 std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& options) {
@@ -438,6 +474,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Debug(std::string("page: WebGL renderer ") + (renderer ? renderer : "?"));
 
+    Input::SetKeyboardPresent(skimball_fine_pointer() != 0);
     p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
     if (!p.renderer) return nullptr;
     p.audio = std::make_unique<WebAudio>("sounds/music.mp3");
@@ -468,20 +505,23 @@ WebHost::~WebHost() {
     if (g_parts == parts_.get()) g_parts = nullptr;
 }
 
-void WebHost::BeginFrame(const HostOverlay& overlay) {
+void WebHost::PumpEvents(const HostOverlay& overlay) {
     Parts& p = *parts_;
     p.overlay = overlay;
-    p.Resize();
+    // A canvas given a new size has lost its picture.
+    if (p.Resize() && p.renderer) p.renderer->Invalidate();
     p.ApplyText();
     p.SyncTextInput();
 }
 
-void WebHost::EndFrame(const HostOverlay& overlay) {
+bool WebHost::Draw(const HostOverlay& overlay, gl::FrameMode mode) {
     Parts& p = *parts_;
     p.SyncTextInput();
     p.audio->Update(p.scene);
-    if (p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height())) skimball_count_frame();
+    return p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height(), mode);
 }
+
+void WebHost::Present() { skimball_count_drawn_frame(); }
 
 void WebHost::DispatchTouch(const char* type, Vec2 screen) {
     Parts& p = *parts_;

@@ -4,12 +4,13 @@
 // as Escape; the name field typed through a hidden HTML input so phone keyboards and input
 // methods work; music through Web Audio; pause and resume when the page is hidden and shown.
 //
-// Each animation frame the page's loop calls, in order: BeginFrame, any number of scene ticks,
-// EndFrame (audio and drawing).
+// Each animation frame the page's loop calls, in order: PumpEvents, any number of scene ticks,
+// Draw (audio and drawing), and Present when Draw drew.
 #include <memory>
 #include <string>
 
 #include "engine/Scene.h"
+#include "engine/gl/FrameReuse.h"
 #include "engine/gl/HostOverlay.h"
 
 namespace eng::web {
@@ -31,8 +32,12 @@ public:
 
     // Sizes the drawing buffer to the canvas, hands queued text input to the focused field and
     // keeps the hidden input in step with it. The overlay takes presses until the next call.
-    void BeginFrame(const HostOverlay& overlay);
-    void EndFrame(const HostOverlay& overlay);
+    void PumpEvents(const HostOverlay& overlay);
+    // False when nothing was drawn (paced, nothing changed): the canvas keeps its picture.
+    bool Draw(const HostOverlay& overlay, gl::FrameMode mode);
+    // The browser shows the canvas when the frame returns; this counts the drawn frame for the
+    // page (globalThis.skimballFramesDrawn).
+    void Present();
 
     // A touch as the page would deliver it, in CSS pixels of the canvas; for the built-in pilot.
     void DispatchTouch(const char* type, Vec2 screen);

@@ -112,6 +112,17 @@ TEST_F(UiTest, ScreenPointsMapToLocalCoordinatesOnAnyScreen) {
     }
 }
 
+// The hand shows over what a press reaches: a button, not its covered part nor bare canvas.
+TEST_F(UiTest, TheHandShowsOnlyOverAPressableButton) {
+    eng::Button& button = MakeButton(*canvasObject, "Play");
+    const eng::Vec2 centre = *eng::EventSystem::ScreenCenter(button.gameObject());
+    EXPECT_TRUE(eng::EventSystem::PressableAt(scene(), centre));
+    EXPECT_FALSE(eng::EventSystem::PressableAt(scene(), {1, 1}));
+    auto& cover = Rect(*canvasObject, "Cover", {0.5f, 0.5f}, {0, 0}, {400, 400});
+    cover.gameObject().AddComponent<eng::Image>();
+    EXPECT_FALSE(eng::EventSystem::PressableAt(scene(), centre)) << "a panel over the button";
+}
+
 TEST_F(UiTest, FillAmountIsClamped) {
     auto& image = canvasObject->AddComponent<eng::Image>();
     for (auto [in, out] : {std::pair{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {1.7f, 1.0f}}) {

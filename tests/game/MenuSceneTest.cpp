@@ -133,6 +133,33 @@ TEST_F(MenuTest, LastLevelShowsMaxAndFurtherBuysDoNothing) {
     EXPECT_EQ(game()->affixedMutliTxt->text, "X1");
 }
 
+// Over the buy button the cell says what the next level gives, beside what it gives now.
+TEST_F(MenuTest, EachCellNamesWhatTheNextLevelGives) {
+    eng::PlayerPrefs::SetInt("speed_up_level", 3);
+    eng::PlayerPrefs::SetInt("gold_level", 14);
+    eng::PlayerPrefs::SetInt("Coin", 100000000);
+    Load();
+    EXPECT_EQ(TextOf(game()->affixedMutliTxt), "X3");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::SpeedUp).NextText), "升级到 X4");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::GoldEarn).NextText), "升级到 X15");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::OffEarn).NextText), "升级到 X2");
+    Click("BuyannuBtn (1)");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::SpeedUp).NextText), "升级到 X5");
+    Click("GoldBtn");
+    Click("BuyflyBtn");
+    EXPECT_EQ(TextOf(CellOf(ModuleType::GoldEarn).NextText), "已满级");
+}
+
+// The skin card's second number is the skin's gold for every run, and says so.
+TEST_F(MenuTest, TheSkinCardNamesItsBonus) {
+    Load();
+    eng::GameObject& cell = Object("super0");
+    auto* caption = Under(&cell, "awardCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<eng::Label>()->text, "每局");
+    EXPECT_TRUE(caption->activeInHierarchy());
+}
+
 TEST_F(MenuTest, OddStoredLevelsDoNotBreakTheMenu) {
     eng::PlayerPrefs::SetInt("speed_up_level", -7);
     eng::PlayerPrefs::SetInt("gold_level", 1000);

@@ -1,7 +1,10 @@
 #include "game/OfflineEarningTimer.h"
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -30,7 +33,7 @@ TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
         {1, 2 * 3600, 710},
         {1, 30 * 3600, 8 * 355},  // capped
         {5, 2 * 3600, 7750},      // 5 x 10 x (1500 + 5 x 350 + 5 x 280) / 30, an hour's half twice
-        {1, 4 * 60, 23},
+        {1, 5 * 60, 29},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -46,6 +49,14 @@ TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
         EXPECT_EQ(Coin(), c.gold);
         EXPECT_FALSE(Bar());  // hidden
     }
+}
+
+TEST_F(OfflineTest, AStartAfterLessThanFiveMinutesPaysNothingNew) {
+    LeftAgo(5 * 60 - 1);
+    Load();
+    EXPECT_EQ(OfflineEarningTimer::totalEarned, 0);
+    EXPECT_EQ(Bar(), nullptr);
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("offline_left_at"));
 }
 
 // Times at the ends of the range would overflow the time away: they are no times of ours.
@@ -112,6 +123,61 @@ TEST_F(OfflineTest, CollectDoublePaysTwiceOnAWatchedVideoOnly) {
         EXPECT_EQ(Coin(), code == std::string("1") ? 600 : 0) << code;
         EXPECT_EQ(Bar(), nullptr);
     }
+}
+
+// After a relaunch with gold waiting, the panel is a modal: every control of the menu is either
+// wholly under its backdrop or wholly free, the panel's own buttons are free, and collecting
+// closes it, tells whoever waits for it, and frees 开始.
+TEST_F(OfflineTest, ThePanelHidesNoControlByHalfAndClosesOnceCollected) {
+    eng::PlayerPrefs::SetInt("offline_gold", 300);
+    Load();
+    OfflineEarningTimer* panel = OfflineEarningTimer::Instance;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsShowing());
+    int waited = 0;
+    panel->WhenClosed([&] { ++waited; });
+    EXPECT_EQ(waited, 0);
+
+    const eng::GameObject& modal = Object("OfflineEarningBar");
+    auto within = [](const eng::GameObject* o, const eng::GameObject& root) {
+        for (; o; o = o->parent())
+            if (o == &root) return true;
+        return false;
+    };
+    std::vector<eng::Button*> buttons;
+    for (auto& root : World().roots())
+        for (auto* b : root->GetComponentsInChildren<eng::Button>(false)) buttons.push_back(b);
+    ASSERT_GT(buttons.size(), 5u);
+    for (auto* button : buttons) {
+        const eng::GameObject& b = button->gameObject();
+        const auto* r = b.GetComponent<eng::RectTransform>();
+        if (!r || !r->canvas()) continue;
+        const eng::Rect box = r->CanvasRect();
+        int free = 0, covered = 0;
+        for (float fx : {0.1f, 0.5f, 0.9f})
+            for (float fy : {0.1f, 0.5f, 0.9f}) {
+                const eng::Vec2 at = r->canvas()->CanvasToScreen({box.x + box.width * fx, box.y + box.height * fy});
+                const eng::GameObject* hit = eng::EventSystem::HitTest(World(), at);
+                if (within(hit, b))
+                    ++free;
+                else if (within(hit, modal) && !within(&b, modal))
+                    ++covered;
+            }
+        EXPECT_TRUE(free == 9 || covered == 9) << b.name() << ": " << free << " of 9 points free, " << covered
+                                               << " under the offline panel";
+        if (within(&b, modal)) {
+            EXPECT_EQ(free, 9) << b.name();
+        }
+    }
+
+    Click("CollectBtn");
+    EXPECT_EQ(Coin(), 300);
+    EXPECT_FALSE(panel->IsShowing());
+    EXPECT_EQ(waited, 1);
+    panel->WhenClosed([&] { ++waited; });
+    EXPECT_EQ(waited, 2) << "a closed panel runs what waits at once";
+    Click("PlayBtn");
+    EXPECT_EQ(game()->gameState, GameState::Playing);
 }
 
 }  // namespace

@@ -96,12 +96,16 @@ TEST_F(SettlementTest, WinRanksPaysThePlaceAndReloads) {
         const Achievement& row = *gm.achievements[i];
         EXPECT_EQ(row.NumText->text, std::to_string(i + 1));
         EXPECT_EQ(row.MultipleText->text, i == 0 ? "x10" : i == 1 ? "x5" : i == 2 ? "x2" : "x1");
-        if (row.CoinText->text == "1000") {
+        const bool mine = row.CoinText->text == "1000";
+        if (mine) {
             place = static_cast<int>(i);
             EXPECT_EQ(row.NameText->text, "玩家");
         } else {
             EXPECT_NE(row.NameText->text, "玩家");
         }
+        // The player's own row is marked, and only it.
+        ASSERT_TRUE(row.playerMark) << i;
+        EXPECT_EQ(row.playerMark->activeInHierarchy(), mine) << i;
     }
     ASSERT_GE(place, 0);
     const int factors[] = {10, 5, 2, 1, 1, 1, 1, 1};

@@ -89,8 +89,11 @@ TEST_F(RaceRunTest, HandsOffTheBallSinksAndTheRunIsLostOnce) {
     int frames = 0;
     while (gm->gameState == GameState::Playing && frames++ < 60 * 20) scene().Tick();
     EXPECT_EQ(gm->gameState, GameState::gameOver);
-    EXPECT_LT(Ball().y, 0);
+    // It comes to rest on the ground, not half sunk into it, and stays there.
+    const float radius = 0.5f * pc->transform().lossyScale().y;
+    EXPECT_FLOAT_EQ(Ball().y, radius);
     scene().RunSeconds(2);
+    EXPECT_FLOAT_EQ(Ball().y, radius);
     EXPECT_EQ(gm->gameState, GameState::none);
     EXPECT_EQ(eng::Handheld::vibrationCount(), 1);
     if (gm->GameOverUI) {

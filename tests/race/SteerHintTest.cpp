@@ -55,6 +55,14 @@ TEST_F(SteerHintTest, AFirstRunShowsItUntilThePlayerSteersAndNotAgainAfter) {
     EXPECT_FALSE(StartRun().showing());
 }
 
+// A phone's hint speaks of dragging only; where there is a keyboard it names the arrow keys.
+TEST_F(SteerHintTest, WithAKeyboardItNamesTheArrowKeys) {
+    eng::Input::SetKeyboardPresent(true);
+    SteerHint& hint = StartRun();
+    EXPECT_TRUE(hint.showing());
+    EXPECT_NE(hint.label->text.find("方向键"), std::string::npos) << hint.label->text;
+}
+
 TEST_F(SteerHintTest, WithoutSteeringItShowsInTheFirstRunsOnly) {
     for (int run = 1; run <= SteerHint::kRuns; ++run) {
         EXPECT_TRUE(StartRun().showing()) << "run " << run;

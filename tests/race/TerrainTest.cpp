@@ -1,8 +1,13 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/Resources.h"
 #include "race/TerrainManager.h"
+#include "scene/GameScene.h"
 #include "tests/race/RaceFixture.h"
 
 namespace {
@@ -24,6 +29,28 @@ protected:
         RaceFixture::TearDown();
     }
 };
+
+// Tracks have a limit of their own, of megabytes: a long one loads, a runaway one is refused.
+TEST_F(TerrainTest, ATrackFileOfAMegabyteLoadsAndOneOfFiveIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("skimball_long_track_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(fs::path(SKIMBALL_ASSETS_DIR), dir, fs::copy_options::recursive);
+    const fs::path track = dir / "resources" / "track" / "Track.json";
+    std::ifstream in(track);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    eng::Resources::SetRoot(dir);
+    for (const size_t padding : {size_t{1} << 20, size_t{5} << 20}) {
+        std::ofstream(track, std::ios::trunc) << text << std::string(padding, ' ');
+        const bool fits = padding < (size_t{4} << 20);
+        eng::ScopedLogCapture captured;
+        scene::RegisterGameScene(scene());
+        scene().LoadScene(scene::kGameScene);
+        EXPECT_EQ(scene().FindIncludingInactive("GateLeft1") != nullptr, fits) << padding;
+        EXPECT_EQ(captured->Contains("too large", eng::LogLevel::Error), !fits) << padding;
+    }
+    fs::remove_all(dir);
+}
 
 TEST_F(TerrainTest, BrokenAssetsAreRefusedWithAReason) {
     const std::string six = R"({"type":"A","POS":[1,2,3]},{"type":"B","POS":[1,2,3]},{"type":"C","POS":[1,2,3]},)"

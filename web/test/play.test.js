@@ -559,6 +559,8 @@ function firstLoadBytes() {
       await checkHiddenPauses(engine, run.tab);
       await checkTurned(run.tab);
       idle = await idleFrames(run.tab);
+      // A still menu draws nothing after the first frames that show it.
+      assert.ok(idle <= 3, `an idle menu drew ${idle} frames in 5 s`);
       await checkStorageRefused(run.tab);
       await checkRefusal(engine, url);
       await checkOffline(run.tab);

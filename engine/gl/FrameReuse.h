@@ -1,0 +1,86 @@
+#pragma once
+// Whether the picture on screen, the world's copy and the panels' layer can still serve a frame,
+// decided in one place: the facts of a frame in, one plan out. It remembers what the screen, the
+// copy and the layer hold; it makes no GL call, so every rule is tested without a context.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/gl/PanelCommand.h"
+
+namespace eng::gl {
+
+// How a host's frames are drawn. Paced: a window or a page, where a frame that would show what the
+// screen shows is not drawn. EveryFrame: every frame drawn (measuring). Settled: drawn until it
+// stands as a still screen shows it (a screenshot, the frames made ready before the first).
+enum class FrameMode : uint8_t { Paced, EveryFrame, Settled };
+
+struct FrameFacts {
+    bool sceneLoaded = false;        // a scene was built since the frame before
+    bool textPutOff = false;         // text this frame needs was left for a later frame
+    bool panelsCoverScreen = false;  // an opaque panel hides the whole world
+    bool flash = false;              // the camera's flash is on
+    // Gathers the world and gives what decides its picture; not called while the panels hide it.
+    std::function<std::vector<float>()> world;
+    std::span<const PanelCommand> panels;
+    uint64_t textDrops = 0;  // grows when a text texture goes, so its name may return with other text
+    int width = 0, height = 0;
+};
+
+struct FramePlan {
+    enum class Show : uint8_t { Keep, Wait, Draw };
+    enum class World : uint8_t { Skip, FromCopy, Draw, DrawAndKeep };
+    enum class Panels : uint8_t { FromLayer, IntoLayer, Direct };
+    Show show = Show::Draw;
+    World world = World::Draw;
+    Panels panels = Panels::Direct;
+    bool operator==(const FramePlan&) const = default;
+};
+
+// What a drawn frame managed of its plan: a driver may refuse a copy or a layer.
+struct FrameOutcome {
+    bool copyKept = true;
+    bool layerKept = true;
+};
+
+class FrameReuse {
+public:
+    // Without shortcuts every frame draws everything directly.
+    explicit FrameReuse(bool shortcuts = true) : shortcuts_(shortcuts) {}
+
+    // Whether a frame now may leave text for later and keep showing the picture before it.
+    bool MayWait(FrameMode mode) const;
+    FramePlan Plan(const FrameFacts& facts, FrameMode mode);
+    // The plan's picture stands on what a still screen is drawn from: the world's copy (or no
+    // world) and the panels' layer. Without shortcuts any drawn frame is.
+    bool Settled(const FramePlan& plan) const;
+    // After the plan was carried out.
+    void Remember(const FrameOutcome& outcome = {});
+    // The screen lost its picture (exposed, resized, restored); the copy and the layer keep theirs.
+    void Invalidate() { onScreen_ = false; }
+
+    static constexpr int kMaxWaits = 4;
+
+private:
+    struct Shown {
+        std::optional<std::vector<float>> world;  // none: not drawn, hidden by the panels
+        std::vector<PanelCommand> panels;
+        bool backdrop = false;  // the panels went over the world's copy
+        uint64_t textDrops = 0;
+        int width = 0, height = 0;
+    };
+    bool SamePanels(const FrameFacts& facts, bool backdrop) const;
+
+    bool shortcuts_;
+    bool onScreen_ = false;  // a picture is on screen to go on showing
+    int waits_ = 0;          // frames in a row that kept the picture before them
+    Shown shown_;            // what the last drawn frame showed
+    bool copyHoldsShown_ = false, layerHoldsShown_ = false;
+    // Between Plan and Remember.
+    FramePlan plan_;
+    Shown next_;
+};
+
+}  // namespace eng::gl

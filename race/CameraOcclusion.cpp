@@ -1,0 +1,115 @@
+#include "race/CameraOcclusion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace {
+
+// Distance from a point to the mesh's surface in world units, negative inside; unit meshes as the
+// renderer draws them: Box 1x1x1, Sphere of diameter 1, Ring a torus of radius 0.42 and tube 0.08.
+float Distance(eng::MeshKind kind, const eng::Transform& t, eng::Vec3 p) {
+    const eng::Vec3 s = t.lossyScale();
+    const eng::Vec3 q = t.rotation().Inverse() * (p - t.position());
+    switch (kind) {
+        case eng::MeshKind::Box: {
+            const eng::Vec3 d{std::fabs(q.x) - std::fabs(s.x) / 2, std::fabs(q.y) - std::fabs(s.y) / 2,
+                              std::fabs(q.z) - std::fabs(s.z) / 2};
+            const eng::Vec3 out{std::max(d.x, 0.0f), std::max(d.y, 0.0f), std::max(d.z, 0.0f)};
+            return out.Magnitude() + std::min(std::max({d.x, d.y, d.z}), 0.0f);
+        }
+        case eng::MeshKind::Sphere:
+            return q.Magnitude() - 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        case eng::MeshKind::Ring: {
+            const float span = std::max(std::fabs(s.x), std::fabs(s.y));
+            const float rho = std::sqrt(q.x * q.x + q.y * q.y);
+            const float across = rho - 0.42f * span;
+            return std::sqrt(across * across + q.z * q.z) - 0.08f * span;
+        }
+        default:
+            return 1e9f;
+    }
+}
+
+}  // namespace
+
+bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 camera, eng::Vec3 ball,
+                               float ballRadius) {
+    const eng::Transform& t = object.transform();
+    if (Distance(kind, t, camera) < kCameraMargin) return true;
+    // The sight line as a tube as wide as the ball, walked in steps shorter than the ball.
+    const eng::Vec3 line = ball - camera;
+    const float length = line.Magnitude();
+    // A track data file may place things anywhere: no sight line, no occluder.
+    if (!std::isfinite(length) || !(ballRadius > 0)) return false;
+    const float ratio = length / (ballRadius * 0.5f);
+    const int steps = std::isfinite(ratio) ? static_cast<int>(std::clamp(ratio, 1.0f, 400.0f)) : 400;
+    for (int i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        // Near the camera the tube narrows to nothing: there the view is wide around the line.
+        if (Distance(kind, t, camera + line * f) < ballRadius * f) return true;
+    }
+    return false;
+}
+
+void CameraOcclusion::Start() { Gather(); }
+
+void CameraOcclusion::Gather() {
+    solids_.clear();
+    const eng::GameObject* ball = target.get();
+    for (auto& root : gameObject().scene().roots()) {
+        for (auto* r : root->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+            const auto* filter = r->gameObject().GetComponent<eng::MeshFilter>();
+            if (!filter || filter->kind == eng::MeshKind::Plane || filter->kind == eng::MeshKind::Quad) continue;
+            bool own = false;
+            for (const eng::GameObject* o = &r->gameObject(); o; o = o->parent())
+                if (o == ball) own = true;
+            if (!own) solids_.push_back({r->handle<eng::MeshRenderer>(), nullptr, nullptr, 1});
+        }
+    }
+}
+
+void CameraOcclusion::LateUpdate() {
+    const eng::GameObject* ball = target.get();
+    if (!ball) return;
+    const eng::Vec3 camera = transform().position();
+    const eng::Vec3 at = ball->transform().position();
+    if (auto* lens = gameObject().GetComponent<eng::Camera>()) {
+        if (defaultNear_ < 0) defaultNear_ = lens->nearClip;
+        const float clear = (at - camera).Magnitude() - targetRadius;
+        if (std::isfinite(clear)) lens->nearClip = std::clamp(clear / 2, 0.01f, defaultNear_);
+    }
+    const float dt = eng::Time::deltaTime();
+    for (Fade& fade : solids_) {
+        auto* r = fade.renderer.get();
+        if (!r || !r->material) continue;
+        const auto* filter = r->gameObject().GetComponent<eng::MeshFilter>();
+        const bool occluding = r->gameObject().activeInHierarchy() && filter &&
+                               Occludes(r->gameObject(), filter->kind, camera, at, targetRadius);
+        Step(fade, occluding, dt);
+    }
+}
+
+void CameraOcclusion::Step(Fade& fade, bool occluding, float dt) {
+    eng::MeshRenderer& r = *fade.renderer.get();
+    // Someone else gave the renderer a new look: that is the look to fade from now.
+    if (r.material != fade.faded && r.material != fade.original) {
+        fade.original = r.material;
+        fade.faded.reset();
+    }
+    if (!fade.original) fade.original = r.material;
+    const float goal = occluding ? kFadedAlpha : 1.0f;
+    const float rate = (1 - kFadedAlpha) / (occluding ? kFadeOutSeconds : kFadeInSeconds);
+    fade.alpha = fade.alpha > goal ? std::max(goal, fade.alpha - rate * dt) : std::min(goal, fade.alpha + rate * dt);
+    if (fade.alpha >= 1) {
+        r.material = fade.original;
+        fade.faded.reset();
+        return;
+    }
+    if (!fade.faded) fade.faded = std::make_shared<eng::Material>(*fade.original);
+    fade.faded->color = fade.original->color;
+    fade.faded->color.a = fade.original->color.a * fade.alpha;
+    r.material = fade.faded;
+}

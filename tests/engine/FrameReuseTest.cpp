@@ -1,0 +1,178 @@
+// The plan of each frame, from its facts: when the screen, the world's copy and the panels' layer
+// still serve. Each case is a run of frames, each with its facts and the plan it must get.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gl/FrameReuse.h"
+
+namespace {
+
+using eng::gl::FrameFacts;
+using eng::gl::FrameMode;
+using eng::gl::FrameOutcome;
+using eng::gl::FramePlan;
+using eng::gl::FrameReuse;
+using S = FramePlan::Show;
+using W = FramePlan::World;
+using P = FramePlan::Panels;
+
+constexpr FramePlan kKeep{S::Keep, W::Skip, P::FromLayer};
+constexpr FramePlan kWait{S::Wait, W::Skip, P::Direct};
+constexpr FramePlan Draw(W world, P panels) { return {S::Draw, world, panels}; }
+
+struct Frame {
+    FramePlan plan;  // expected
+    int world = 1;   // which still world the camera sees
+    int panels = 1;  // which list of panels
+    bool covered = false, loaded = false, putOff = false, flash = false, exposed = false;
+    int width = 540;
+    uint64_t drops = 0;
+    FrameMode mode = FrameMode::Paced;
+    FrameOutcome outcome = {};
+};
+
+struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+    bool shortcuts = true;
+};
+
+constexpr FrameMode kEvery = FrameMode::EveryFrame;
+constexpr FrameMode kSettled = FrameMode::Settled;
+
+const Case kCases[] = {
+    {"a still menu after a drawn frame is kept",
+     {{Draw(W::Draw, P::Direct)},
+      {kKeep},
+      {kKeep},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .panels = 2},
+      {.plan = kKeep, .panels = 2}}},
+    {"drawn every frame, a still screen settles on the copy and the layer",
+     {{.plan = Draw(W::Draw, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kEvery}}},
+    {"a world still for two frames comes from the copy under changing panels",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .panels = 2},
+      {.plan = Draw(W::FromCopy, P::Direct), .panels = 3},
+      {.plan = Draw(W::Draw, P::Direct), .world = 2, .panels = 3},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .world = 2, .panels = 4}}},
+    {"a moving world is drawn, never copied",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::Draw, P::IntoLayer), .world = 2},
+      {.plan = Draw(W::Draw, P::FromLayer), .world = 3}}},
+    {"a scene load with a picture on screen waits, and text put off waits, four frames in a row at most",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = kWait, .loaded = true},
+      {.plan = kWait, .putOff = true},
+      {.plan = kWait, .putOff = true},
+      {.plan = kWait, .loaded = true},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .panels = 2, .loaded = true},
+      {.plan = kWait, .panels = 2, .putOff = true}}},
+    {"with nothing on screen a scene load draws", {{.plan = Draw(W::Draw, P::Direct), .loaded = true}}},
+    {"an exposed window draws, and does not wait",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .exposed = true},
+      {.plan = Draw(W::FromCopy, P::Direct), .loaded = true, .exposed = true}}},
+    {"a world under a full-screen panel is not gathered",
+     {{.plan = Draw(W::Skip, P::Direct), .covered = true},
+      {.plan = kKeep, .world = 2, .covered = true},
+      {.plan = Draw(W::Draw, P::Direct), .world = 2, .panels = 2}}},
+    {"the flash draws every frame",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .flash = true},
+      {.plan = Draw(W::FromCopy, P::Direct), .flash = true}}},
+    {"a new size or a dropped text draws afresh",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::Draw, P::Direct), .width = 600},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .width = 600, .drops = 1}}},
+    {"a copy or a layer the driver refused is not used",
+     {{.plan = Draw(W::Draw, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .mode = kEvery, .outcome = {false, false}},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .mode = kEvery}}},
+    {"settling neither waits nor keeps, and copies the world at once",
+     {{.plan = Draw(W::DrawAndKeep, P::Direct), .loaded = true, .mode = kSettled},
+      {.plan = Draw(W::FromCopy, P::Direct), .loaded = true, .putOff = true, .mode = kSettled},
+      {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kSettled},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kSettled}}},
+    {"plain drawing draws everything directly, every frame",
+     {{.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::Draw, P::Direct)},
+      {.plan = Draw(W::Draw, P::Direct), .loaded = true, .putOff = true},
+      {.plan = Draw(W::Draw, P::Direct), .covered = true}},
+     false},
+};
+
+TEST(FrameReuse, EachFrameGetsThePlanItsFactsCallFor) {
+    for (const Case& c : kCases) {
+        FrameReuse reuse(c.shortcuts);
+        int gathered = 0;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& f = c.frames[i];
+            SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i + 1));
+            if (f.exposed) reuse.Invalidate();
+            const std::vector<eng::gl::PanelCommand> panels{
+                {0, 0, 10, static_cast<float>(f.panels), {1, 1, 1, 1}, 3, false, 0, 0, 1, 1}};
+            FrameFacts facts;
+            facts.sceneLoaded = f.loaded;
+            facts.textPutOff = f.putOff;
+            facts.panelsCoverScreen = f.covered;
+            facts.flash = f.flash;
+            facts.world = [&gathered, &f] {
+                ++gathered;
+                return std::vector<float>{static_cast<float>(f.world), 0.5f};
+            };
+            facts.panels = panels;
+            facts.textDrops = f.drops;
+            facts.width = f.width;
+            facts.height = 960;
+            const int before = gathered;
+            const FramePlan plan = reuse.Plan(facts, f.mode);
+            EXPECT_EQ(plan.show, f.plan.show);
+            if (plan.show == S::Draw) {
+                EXPECT_EQ(plan.world, f.plan.world);
+                EXPECT_EQ(plan.panels, f.plan.panels);
+            }
+            if (f.covered && c.shortcuts) {
+                EXPECT_EQ(gathered, before) << "the hidden world was gathered";
+            }
+            reuse.Remember(f.outcome);
+        }
+    }
+}
+
+TEST(FrameReuse, TextMayBeLeftForLaterOnlyWhereAPictureStaysOnScreen) {
+    FrameReuse reuse;
+    EXPECT_FALSE(reuse.MayWait(FrameMode::Paced)) << "nothing on screen yet";
+    const std::vector<eng::gl::PanelCommand> none;
+    FrameFacts facts;
+    facts.panels = none;
+    facts.width = 540;
+    facts.height = 960;
+    reuse.Plan(facts, FrameMode::Paced);
+    reuse.Remember();
+    EXPECT_TRUE(reuse.MayWait(FrameMode::Paced));
+    EXPECT_TRUE(reuse.MayWait(FrameMode::EveryFrame));
+    EXPECT_FALSE(reuse.MayWait(FrameMode::Settled)) << "a settled picture is whole";
+    reuse.Invalidate();
+    EXPECT_FALSE(reuse.MayWait(FrameMode::Paced)) << "the picture on screen was lost";
+    EXPECT_FALSE(FrameReuse(false).MayWait(FrameMode::Paced));
+}
+
+TEST(FrameReuse, ASettledPlanStandsOnTheCopyAndTheLayer) {
+    const FrameReuse reuse, plain(false);
+    EXPECT_TRUE(reuse.Settled(kKeep));
+    EXPECT_FALSE(reuse.Settled(kWait));
+    EXPECT_TRUE(reuse.Settled(Draw(W::FromCopy, P::IntoLayer)));
+    EXPECT_TRUE(reuse.Settled(Draw(W::Skip, P::FromLayer)));
+    EXPECT_FALSE(reuse.Settled(Draw(W::FromCopy, P::Direct)));
+    EXPECT_FALSE(reuse.Settled(Draw(W::DrawAndKeep, P::FromLayer)));
+    EXPECT_TRUE(plain.Settled(Draw(W::Draw, P::Direct)));
+}
+
+}  // namespace

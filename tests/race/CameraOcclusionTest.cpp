@@ -1,0 +1,84 @@
+#include "engine/Rendering.h"
+#include "race/CameraOcclusion.h"
+#include "tests/race/RaceFixture.h"
+
+namespace {
+
+using eng::Vec3;
+
+struct SightCase {
+    const char* what;
+    eng::MeshKind kind;
+    Vec3 position, scale;
+    bool occludes;
+};
+
+// The camera at the origin looks at a ball of radius 1 at z 20.
+class Sight : public RaceFixture, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(Sight, MeshesInTheWayAreFoundAndOthersNot) {
+    const SightCase c = GetParam();
+    auto& o = scene().CreateObject("Solid");
+    o.transform().localPosition = c.position;
+    o.transform().localScale = c.scale;
+    EXPECT_EQ(CameraOcclusion::Occludes(o, c.kind, {0, 0, 0}, {0, 0, 20}, 1), c.occludes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sight,
+    ::testing::Values(
+        SightCase{"wall across the line", eng::MeshKind::Box, {0, 0, 10}, {20, 20, 2}, true},
+        SightCase{"wall beside a gap wider than the ball", eng::MeshKind::Box, {-8, 0, 10}, {12, 20, 2}, false},
+        SightCase{"post grazing the ball's edge", eng::MeshKind::Box, {1.4f, 0, 19}, {1, 10, 1}, true},
+        SightCase{"wall the camera is about to enter", eng::MeshKind::Box, {5, 0, 0}, {6, 20, 20}, true},
+        SightCase{"ring the line passes through", eng::MeshKind::Ring, {0, 0, 10}, {10, 10, 1}, false},
+        SightCase{"ring whose rim the line crosses", eng::MeshKind::Ring, {0, 4.2f, 10}, {10, 10, 1}, true},
+        SightCase{"drone on the line", eng::MeshKind::Sphere, {0, 0.5f, 12}, {4, 4, 4}, true},
+        SightCase{"drone behind the ball", eng::MeshKind::Sphere, {0, 0, 30}, {4, 4, 4}, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+class Occlusion : public RaceFixture {};
+
+// What a broken track file may hold: a ball out at the float limit, a ball of no size.
+TEST_F(Occlusion, WildPlacesFindNoOccluder) {
+    auto& o = scene().CreateObject("Solid");
+    o.transform().localScale = {10, 10, 10};
+    EXPECT_FALSE(CameraOcclusion::Occludes(o, eng::MeshKind::Box, {0, 0, -30}, {3e38f, -3e38f, 3e38f}, 1));
+    EXPECT_FALSE(CameraOcclusion::Occludes(o, eng::MeshKind::Box, {0, 0, -30}, {0, 0, 30}, 0));
+}
+
+// Over frames: fades while in the way, then the very same material comes back.
+TEST_F(Occlusion, AnOccluderFadesAndGetsItsOwnMaterialBack) {
+    auto& ball = scene().CreateObject("Player");
+    ball.transform().localPosition = {0, 0, 20};
+    auto& cameraObject = scene().CreateObject("MainCamera");
+    auto& lens = cameraObject.AddComponent<eng::Camera>();
+    auto& sight = cameraObject.AddComponent<CameraOcclusion>();
+    sight.target = ball.handle();
+    sight.targetRadius = 1;
+    auto& wall = scene().CreateObject("Wall");
+    wall.transform().localPosition = {0, 0, 10};
+    wall.transform().localScale = {20, 20, 2};
+    wall.AddComponent<eng::MeshFilter>().kind = eng::MeshKind::Box;
+    auto& look = wall.AddComponent<eng::MeshRenderer>();
+    look.material->color = {0.8f, 0.3f, 0.3f, 1};
+    const auto own = look.material;
+
+    for (int i = 0; i < 10; ++i) scene().Tick();
+    EXPECT_NE(look.material, own);
+    EXPECT_FLOAT_EQ(look.material->color.a, CameraOcclusion::kFadedAlpha);
+    EXPECT_FLOAT_EQ(look.material->color.r, 0.8f);
+    EXPECT_FLOAT_EQ(own->color.a, 1) << "a shared material must not change";
+
+    wall.transform().localPosition = {50, 0, 10};
+    for (int i = 0; i < 60; ++i) scene().Tick();
+    EXPECT_EQ(look.material, own);
+
+    // A ball almost at the camera: the near plane stays short of it.
+    ball.transform().localPosition = {0, 0, 1.5f};
+    scene().Tick();
+    EXPECT_LT(lens.nearClip, 0.5f);
+    EXPECT_GT(lens.nearClip, 0);
+}
+
+}  // namespace
