@@ -69,10 +69,11 @@ bench: setup
 	@python3 bench/ratios.py build/bench/game_bench.json build/bench/filter_bench.json
 	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball
 
-# The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data.
+# The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data, the
+# sounds as MP3, the service worker and the manifest, each beside its .br and .gz.
 build-web: setup
 	@$(WEB_ENV) emcmake cmake -S . -B build/web $(GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@$(WEB_ENV) cmake --build build/web -j $(JOBS) --target skimball
+	@$(WEB_ENV) cmake --build build/web -j $(JOBS) --target skimball skimball_page
 
 web: build-web
 	@echo "web: build/web/index.html is ready; make serve-web serves it on http://$(BIND):$(PORT)/"

@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "engine/web/BrowserPrefsStore.h"
 #include "engine/web/WebHost.h"
@@ -49,8 +50,16 @@ EM_JS(char*, skimball_query, (), {
 });
 // clang-format on
 
+// Steps of the start, as performance marks: where the time to the first frame goes.
+// clang-format off
+EM_JS(void, skimball_mark, (const char* name), {
+    if (performance.mark) performance.mark(UTF8ToString(name));
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, skimball_mark_first_menu, (), {
+    if (performance.mark) performance.mark("skimball-first-frame");
     Module.skimballFirstMenuMs = performance.now();
     if (Module.skimballReady) Module.skimballReady();
 });
@@ -60,6 +69,14 @@ EM_JS(void, skimball_mark_first_menu, (), {
 // clang-format off
 EM_JS(void, skimball_console, (int error, const char* text), {
     if (error) console.error(UTF8ToString(text)); else console.log(UTF8ToString(text));
+});
+// clang-format on
+
+// The game ended (its terms refused, or it quit): a page cannot close itself, so the canvas goes
+// and the page says why, with a button that starts it again.
+// clang-format off
+EM_JS(void, skimball_page_ended, (int declined), {
+    if (Module.skimballEnded) Module.skimballEnded(!!declined);
 });
 // clang-format on
 
@@ -151,6 +168,7 @@ struct WebApp {
     std::unique_ptr<app::RunFlight> flight;
     bool flying = false;
     bool menuShown = false;
+    bool ended = false;
     double last = 0;
     app::FrameStats logic;  // milliseconds of game logic per fixed frame
     // The browser's clock is coarse (0.1 ms), so a mean over many frames says more than one frame.
@@ -173,6 +191,13 @@ void Step() {
 
 void Frame() {
     WebApp& a = *g_app;
+    if (a.ended) return;
+    if (a.session.Done(true)) {
+        a.ended = true;
+        emscripten_cancel_main_loop();
+        skimball_page_ended(a.channel && a.channel->CloseRequested() ? 1 : 0);
+        return;
+    }
     const double now = emscripten_get_now();
     const double real = std::max(0.0, (now - a.last) / 1000.0);
     a.last = now;
@@ -228,6 +253,9 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     const eng::gl::OverlayLayout l =
         eng::gl::LayoutOverlay(eng::Screen::width(), eng::Screen::height(), !overlay.secondButtonText.empty());
     j["overlayButton"] = {{"x", l.button.x + l.button.width / 2}, {"y", l.button.y + l.button.height / 2}};
+    if (!overlay.secondButtonText.empty())
+        j["overlaySecondButton"] = {{"x", l.secondButton.x + l.secondButton.width / 2},
+                                    {"y", l.secondButton.y + l.secondButton.height / 2}};
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
@@ -261,6 +289,30 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_where(const char* path) {
     return out.c_str();
 }
 
+// An object's rectangle on the screen by path: left, top, right, bottom; "" when hidden.
+EMSCRIPTEN_KEEPALIVE const char* skimball_rect(const char* path) {
+    static std::string out;
+    out.clear();
+    eng::GameObject* o = path && g_app ? g_app->session.scene.Find(path) : nullptr;
+    const auto* rect = o ? o->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect || !rect->canvas() || !o->activeInHierarchy()) return out.c_str();
+    const eng::Rect r = rect->CanvasRect();
+    const eng::Vec2 a = rect->canvas()->CanvasToScreen({r.x, r.y + r.height});
+    const eng::Vec2 b = rect->canvas()->CanvasToScreen({r.x + r.width, r.y});
+    out = nlohmann::json{a.x, a.y, b.x, b.y}.dump();
+    return out.c_str();
+}
+
+// Moves the scroll view at this path to an offset in canvas units (negative: its end), as a
+// finger's drag would; the offset it took, or -1 without such a view.
+EMSCRIPTEN_KEEPALIVE double skimball_scroll_to(const char* path, double offset) {
+    eng::GameObject* o = path && g_app ? g_app->session.scene.Find(path) : nullptr;
+    auto* scroll = o ? o->GetComponent<eng::ScrollRect>() : nullptr;
+    if (!scroll || !o->activeInHierarchy()) return -1;
+    scroll->ScrollTo(offset < 0 ? scroll->maxOffset() : static_cast<float>(offset));
+    return scroll->offset();
+}
+
 // A label by path ("Canvas/MenuUI/..."): its text, colour, size and rectangle on the screen.
 EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
     static std::string out;
@@ -285,6 +337,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
 }
 
 int main() {
+    skimball_mark("skimball-main");
     eng::Log::SetStderr(false);
     eng::Log::AddSink(std::make_shared<ConsoleSink>());
     const Query query = ReadQuery();
@@ -302,9 +355,11 @@ int main() {
     eng::Scene& scene = a.session.scene;
     a.host = eng::web::WebHost::Create(scene, {});
     if (!a.host) return 1;
+    skimball_mark("skimball-host");
     a.session.channel = a.channel;
     scene::RegisterGameScene(scene);
     scene.LoadScene(scene::kGameScene);
+    skimball_mark("skimball-scene");
     if (query.autopilot) {
         // The pilot's finger goes through the page's touch events, as a player's would.
         eng::web::WebHost* host = a.host.get();

@@ -7,10 +7,14 @@ set(SKIMBALL_FUZZ OFF CACHE BOOL "" FORCE)
 set(SKIMBALL_SANITIZE OFF CACHE BOOL "" FORCE)
 set(SKIMBALL_WEB ON)
 
-# The game throws and catches (loaders, the SDK bridge). Emscripten's clang 14 marks every use of
+# The game throws and catches (loaders, the SDK bridge). WebAssembly's own exceptions (every
+# engine since 2022: Safari 15.2, Chrome 95, Firefox 100) cost nothing until one is thrown;
+# -fexceptions, for older browsers, routes every call that may throw through JavaScript: a fifth
+# more code and a third more time per game frame. Emscripten's clang 14 marks every use of
 # <experimental/coroutine>, the only coroutine header its libc++ has, as deprecated.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+set(SKIMBALL_WEB_EH "-fwasm-exceptions" CACHE STRING "How the browser build handles exceptions")
+add_compile_options(${SKIMBALL_WEB_EH} -Wno-deprecated-experimental-coroutine)
+add_link_options(${SKIMBALL_WEB_EH})
 
 # Header-only libraries get an include folder of their own: the system include folder would
 # bring glibc's headers into a build against Emscripten's libc.

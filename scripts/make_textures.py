@@ -3,7 +3,8 @@
 
 Ball textures are 128x64 equirectangular maps (u = longitude, v = latitude),
 icons are 128x128 shaded balls on a transparent background, UI pieces are
-white or coloured shapes with alpha. The output is the same on every run.
+white or coloured shapes with alpha; the page's home-screen icons (192 and 512 pixels) go into
+web/icons/. The output is the same on every run.
 """
 import math
 import os
@@ -12,6 +13,7 @@ import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "textures")
+OUT_WEB = os.path.join(ROOT, "web", "icons")
 
 
 def write_png(path, w, h, pixels):
@@ -294,8 +296,27 @@ def shadow(x, y):
     return (0, 0, 0, 170 * a)
 
 
+def app_icon(size):
+    """The home-screen icon: the default ball on the game's blue, corners left to the launcher."""
+    ball = ball_icon(p_default, size)
+    top, bottom = (56, 158, 255), (31, 41, 87)
+    rows = []
+    for y, ball_row in enumerate(ball):
+        sky = mix(top, bottom, y / (size - 1))
+        row = []
+        for r, g, b, a in ball_row:
+            t = a / 255
+            row.append(tuple(clamp(s * (1 - t) + c * t) for s, c in zip(sky, (r, g, b))) + (255,))
+        rows.append(row)
+    return rows
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(OUT_WEB, exist_ok=True)
+    for size in (192, 512):
+        rows = app_icon(size)
+        write_png(os.path.join(OUT_WEB, "icon-%d.png" % size), size, size, rows)
 
     def save(name, rows):
         write_png(os.path.join(OUT, name), len(rows[0]), len(rows), rows)

@@ -12,8 +12,12 @@ ScreenCopy::~ScreenCopy() {
 
 bool ScreenCopy::Capture(int width, int height) {
     if (broken_ || width <= 0 || height <= 0) return false;
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
-    if (!texture_.id || texture_.width != width || texture_.height != height) {
+    // Asking the driver for errors waits for everything drawn so far (a browser's GPU process,
+    // a phone's GPU): only the first copy into a new texture asks; a copy that worked keeps working.
+    const bool fresh = !texture_.id || texture_.width != width || texture_.height != height;
+    if (fresh)
+        for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
+    if (fresh) {
         if (!texture_.id) glGenTextures(1, &texture_.id);
         glBindTexture(GL_TEXTURE_2D, texture_.id);
         // RGB: the screen may have no alpha to copy, and the copy is drawn opaque.
@@ -29,7 +33,7 @@ bool ScreenCopy::Capture(int width, int height) {
         glBindTexture(GL_TEXTURE_2D, texture_.id);
     }
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    if (const GLenum error = fresh ? glGetError() : GL_NO_ERROR; error != GL_NO_ERROR) {
         // Drawing the world every frame still shows it; only the shortcut is gone.
         Log::Error("gl: the screen cannot be copied (error " + std::to_string(error) +
                    "); the world is drawn every frame");

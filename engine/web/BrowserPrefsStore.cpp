@@ -1,6 +1,8 @@
 #include "engine/web/BrowserPrefsStore.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -27,33 +29,71 @@ std::string BrowserPrefsStore::Encode(const Values& values) {
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// The stored entry as a value of the store; none when it is not one of the three forms, or its
+// number does not fit the type (a stored 2^63 is not read as whatever it wraps to).
+std::optional<PrefsValue> Read(const json& entry) {
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const auto it = entry.begin();
+    if (it.key() == "int" && it->is_number_unsigned()) {
+        if (it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int>(it->get<uint64_t>());
+    } else if (it.key() == "int" && it->is_number_integer()) {
+        const int64_t v = it->get<int64_t>();
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+    } else if (it.key() == "float" && it->is_number()) {
+        const double v = it->get<double>();
+        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+    } else if (it.key() == "string" && it->is_string()) {
+        return it->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A text the store cannot use goes whole under a key of its own: kSetAsideKey, or the first of
+// kSetAsideKey.2, .3, ... not taken, so an earlier one is never overwritten.
+std::optional<std::string> BrowserPrefsStore::PutAside(const std::string& text) {
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        const std::string key = n == 1 ? kSetAsideKey : std::string(kSetAsideKey) + "." + std::to_string(n);
+        const std::optional<std::string> there = storage_->Read(key);
+        if (there && *there != text) continue;
+        if (there || storage_->Write(key, text)) return key;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void BrowserPrefsStore::Load() {
     const std::optional<std::string> text = storage_->Read(kKey);
     if (!text) return;
     json stored = json::parse(*text, nullptr, false);
     if (stored.is_discarded() || !stored.is_object()) {
-        const bool kept = storage_->Write(kSetAsideKey, *text);
-        if (kept) setAside_ = kSetAsideKey;
+        const std::optional<std::string> kept = PutAside(*text);
+        if (kept) setAside_ = *kept;
         Log::Error(std::string("prefs: the stored preferences are not readable; ") +
-                   (kept ? std::string("set them aside under '") + kSetAsideKey + "'" : "could not set them aside") +
+                   (kept ? "set them aside under '" + *kept + "'" : std::string("could not set them aside")) +
                    " and starting fresh");
-        storage_->Write(kKey, Encode({}));
+        if (kept) storage_->Write(kKey, Encode({}));
         return;
     }
+    json odd = json::object();
     for (auto& [key, entry] : stored.items()) {
-        const bool one = entry.is_object() && entry.size() == 1;
-        const auto it = one ? entry.begin() : entry.end();
-        if (one && it.key() == "int" && it->is_number_integer() && it->get<long long>() >= INT32_MIN &&
-            it->get<long long>() <= INT32_MAX) {
-            values_.emplace(key, static_cast<int>(it->get<long long>()));
-        } else if (one && it.key() == "float" && it->is_number()) {
-            values_.emplace(key, it->get<float>());
-        } else if (one && it.key() == "string" && it->is_string()) {
-            values_.emplace(key, it->get<std::string>());
-        } else {
-            Log::Error("prefs: ignoring odd stored value under '" + key + "'");
-        }
+        if (std::optional<PrefsValue> value = Read(entry))
+            values_.emplace(key, std::move(*value));
+        else
+            odd[key] = entry;
     }
+    if (odd.empty()) return;
+    std::string keys;
+    for (auto& [key, entry] : odd.items()) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    const std::optional<std::string> kept = PutAside(odd.dump(-1, ' ', false, json::error_handler_t::replace));
+    if (kept) setAside_ = *kept;
+    Log::Error("prefs: cannot read the stored " + keys + "; " +
+               (kept ? "set aside under '" + *kept + "'" : std::string("could not set them aside")));
+    // What could not be set aside stays where it is: the game then writes nothing over it.
+    if (!kept) keepUnread_ = odd.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 template <typename T>
@@ -149,7 +189,15 @@ void BrowserPrefsStore::Changed() {
 
 void BrowserPrefsStore::Flush() {
     if (!dirty_) return;
-    if (storage_->Write(kKey, Encode(values_))) {
+    std::string text = Encode(values_);
+    if (!keepUnread_.empty()) {
+        json merged = json::parse(text);
+        const json unread = json::parse(keepUnread_);
+        for (auto& [key, entry] : unread.items())
+            if (!merged.contains(key)) merged[key] = entry;
+        text = merged.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (storage_->Write(kKey, text)) {
         dirty_ = false;
         writeFailed_ = false;
         return;

@@ -1,9 +1,10 @@
 #pragma once
 // Preferences in the browser's storage: every value in one JSON text under one storage key, read
 // once at start and written through after every change (once per outermost transaction), so a
-// reload or a closed tab keeps everything set before it. A stored text that is not a usable store
-// is set aside under another key (logged) and the store starts fresh, as the SQLite store does
-// with a broken file.
+// reload or a closed tab keeps everything set before it. Nothing stored is dropped unread: a text
+// that is not a usable store is set aside whole under another key (logged) and the store starts
+// fresh, as the SQLite store does with a broken file; entries it cannot read (an unknown form, a
+// number outside its type) are set aside together, with one log line, and the rest is used.
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ class BrowserPrefsStore final : public PrefsStore {
 public:
     static constexpr const char* kKey = "skimball.prefs";
     static constexpr const char* kSetAsideKey = "skimball.prefs.broken";
+    static constexpr int kMaxSetAside = 9;  // kSetAsideKey, then kSetAsideKey.2 ... .9
 
     explicit BrowserPrefsStore(std::unique_ptr<TextStorage> storage);
 
@@ -56,6 +58,8 @@ public:
 
 private:
     void Load();
+    // The key the text now lies under; none when it could not be kept.
+    std::optional<std::string> PutAside(const std::string& text);
     void EndRollback();  // the outermost group given up: back to the values before it
     void Changed();
     void Flush();
@@ -68,7 +72,8 @@ private:
     PrefsNesting nesting_;
     bool dirty_ = false;
     bool writeFailed_ = false;  // logged once, until a write succeeds again
-    std::string setAside_;      // kSetAsideKey once an unreadable text went there
+    std::string keepUnread_;    // unread entries that could not be set aside: written back as found
+    std::string setAside_;      // the key an unreadable text or entry last went under
 };
 
 // The page's localStorage; only in the browser build.

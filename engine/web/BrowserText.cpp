@@ -16,6 +16,9 @@ EM_JS(int, skimball_text_measure, (const char* utf8, int pixelSize, int bold), {
 });
 // clang-format on
 
+// A text taller than one 2D canvas can hold (a policy runs to 18,000 rows; browsers limit a
+// canvas's height and area, WebKit on phones to 16 M pixels) is drawn a band of lines at a time
+// and put together in one image; the shared drawing code then splits it into GPU textures.
 // clang-format off
 EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, int bold, int* size), {
     var ctx = Module.skimballTextContext();
@@ -27,19 +30,26 @@ EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, in
     var width = 0;
     for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(ctx.measureText(lines[i]).width));
     var height = lineHeight * lines.length;
-    if (width <= 0 || width > 4096 || height > 4096) return 0;
-    var canvas = ctx.canvas;
-    canvas.width = width;
-    canvas.height = height;
-    ctx.font = font;  // resizing a canvas resets its state
-    ctx.clearRect(0, 0, width, height);
-    ctx.fillStyle = "#ffffff";
-    ctx.textBaseline = "middle";
-    for (var k = 0; k < lines.length; ++k) ctx.fillText(lines[k], 0, k * lineHeight + lineHeight / 2);
-    var pixels = ctx.getImageData(0, 0, width, height).data;
-    var out = _malloc(pixels.length);
+    if (width <= 0 || width > 4096 || height <= 0) return 0;
+    var band = Module.skimballTextBand(width);
+    var perBand = Math.max(1, Math.floor(band / lineHeight));
+    var out = _malloc(width * height * 4);
     if (!out) return 0;
-    HEAPU8.set(pixels, out);
+    var canvas = ctx.canvas;
+    for (var first = 0; first < lines.length; first += perBand) {
+        var count = Math.min(perBand, lines.length - first);
+        var rows = count * lineHeight;
+        if (canvas.width != width || canvas.height != rows) {
+            canvas.width = width;
+            canvas.height = rows;
+        }
+        ctx.font = font;  // resizing a canvas resets its state
+        ctx.clearRect(0, 0, width, rows);
+        ctx.fillStyle = "#ffffff";
+        ctx.textBaseline = "middle";
+        for (var k = 0; k < count; ++k) ctx.fillText(lines[first + k], 0, k * lineHeight + lineHeight / 2);
+        HEAPU8.set(ctx.getImageData(0, 0, width, rows).data, out + first * lineHeight * width * 4);
+    }
     HEAP32[size >> 2] = width;
     HEAP32[(size >> 2) + 1] = height;
     return out;
@@ -56,6 +66,32 @@ EM_JS(void, skimball_text_init, (), {
             Module.skimballText = canvas.getContext("2d", {willReadFrequently: true});
         }
         return Module.skimballText;
+    };
+    // The tallest band of this width that a canvas here really draws and reads back: the
+    // limits differ by browser and device and are not reported, so each is tried once.
+    Module.skimballTextBands = Module.skimballTextBands || {};
+    Module.skimballTextBand = function(width) {
+        var known = Module.skimballTextBands[width];
+        if (known) return known;
+        var band = 256;
+        var probe = document.createElement("canvas");
+        for (var rows = 4096; rows >= 256; rows /= 2) {
+            try {
+                probe.width = width;
+                probe.height = rows;
+                var p = probe.getContext("2d", {willReadFrequently: true});
+                if (!p) break;
+                p.fillStyle = "#ffffff";
+                p.fillRect(width - 1, rows - 1, 1, 1);
+                if (p.getImageData(width - 1, rows - 1, 1, 1).data[3] == 255) {
+                    band = rows;
+                    break;
+                }
+            } catch (e) { /* too large here: a smaller band */ }
+        }
+        probe.width = probe.height = 0;
+        console.log("skimball: text drawn in bands of " + band + " rows at " + width + " pixels wide");
+        return Module.skimballTextBands[width] = band;
     };
 });
 // clang-format on

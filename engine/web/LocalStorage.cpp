@@ -8,14 +8,16 @@
 
 namespace {
 
+// Texts go both ways with their length, so a NUL inside one is kept like any other character.
 // clang-format off
-EM_JS(char*, skimball_storage_read, (const char* key), {
+EM_JS(char*, skimball_storage_read, (const char* key, int* length), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
         if (value === null) return 0;
-        var length = lengthBytesUTF8(value) + 1;
-        var out = _malloc(length);
-        stringToUTF8(value, out, length);
+        var bytes = new TextEncoder().encode(value);
+        var out = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, out);
+        HEAP32[length >> 2] = bytes.length;
         return out;
     } catch (e) {
         console.warn("skimball: localStorage cannot be read: " + e);
@@ -25,11 +27,12 @@ EM_JS(char*, skimball_storage_read, (const char* key), {
 // clang-format on
 
 // clang-format off
-EM_JS(int, skimball_storage_write, (const char* key, const char* text), {
+EM_JS(int, skimball_storage_write, (const char* key, const char* text, int length), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        window.localStorage.setItem(UTF8ToString(key), new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
         return 1;
     } catch (e) {
+        console.warn("skimball: localStorage refuses to store: " + e);
         return 0;
     }
 });
@@ -38,14 +41,15 @@ EM_JS(int, skimball_storage_write, (const char* key, const char* text), {
 class LocalStorage final : public eng::web::TextStorage {
 public:
     std::optional<std::string> Read(const std::string& key) override {
-        char* text = skimball_storage_read(key.c_str());
+        int length = 0;
+        char* text = skimball_storage_read(key.c_str(), &length);
         if (!text) return std::nullopt;
-        std::string out(text);
+        std::string out(text, static_cast<size_t>(length));
         std::free(text);
         return out;
     }
     bool Write(const std::string& key, const std::string& text) override {
-        return skimball_storage_write(key.c_str(), text.c_str()) != 0;
+        return skimball_storage_write(key.c_str(), text.data(), static_cast<int>(text.size())) != 0;
     }
 };
 

@@ -9,11 +9,12 @@
 
 namespace {
 
-// Module.skimballAudio: {ctx, gain, buffer, source, want, volume}. The context exists once a
-// gesture unlocked it; the file is decoded then, and whatever was wanted meanwhile starts.
+// Module.skimballAudio: {ctx, gain, bytes, buffer, source, want, volume}. The clip's bytes come
+// from the network after the first frame, the context from a gesture; the clip is decoded once
+// both are there, and whatever was wanted meanwhile starts.
 // clang-format off
-EM_JS(void, skimball_audio_init, (const char* file), {
-    var audio = Module.skimballAudio = {file: UTF8ToString(file), want: false, volume: 1};
+EM_JS(void, skimball_audio_init, (const char* url), {
+    var audio = Module.skimballAudio = {url: UTF8ToString(url), want: false, volume: 1};
     audio.apply = function() {
         if (!audio.ctx || !audio.buffer) return;
         audio.gain.gain.value = audio.volume;
@@ -28,6 +29,27 @@ EM_JS(void, skimball_audio_init, (const char* file), {
             audio.source.disconnect();
             audio.source = null;
         }
+    };
+    audio.decode = function() {
+        if (!audio.ctx || !audio.bytes || audio.decoding) return;
+        audio.decoding = true;
+        var bytes = audio.bytes;
+        audio.bytes = null;
+        // The callback form: older Safari has no promise from decodeAudioData.
+        audio.ctx.decodeAudioData(bytes, function(buffer) { audio.buffer = buffer; audio.apply(); },
+                                  function(e) { console.warn("skimball: the music does not decode: " + e); });
+    };
+    audio.load = function() {
+        if (audio.loading) return;
+        audio.loading = true;
+        var url = Module.locateFile ? Module.locateFile(audio.url) : audio.url;
+        fetch(url).then(function(r) {
+            if (!r.ok) throw new Error(r.status + " " + r.statusText);
+            return r.arrayBuffer();
+        }).then(function(bytes) {
+            audio.bytes = bytes;
+            audio.decode();
+        }).catch(function(e) { console.warn("skimball: no music (" + url + "): " + e); });
     };
     var unlock = function() {
         if (audio.ctx) {
@@ -44,20 +66,17 @@ EM_JS(void, skimball_audio_init, (const char* file), {
         }
         audio.gain = audio.ctx.createGain();
         audio.gain.connect(audio.ctx.destination);
-        var bytes;
-        try {
-            bytes = FS.readFile(audio.file);
-        } catch (e) {
-            console.warn("skimball: no music file " + audio.file);
-            return;
-        }
-        audio.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-            .then(function(buffer) { audio.buffer = buffer; audio.apply(); })
-            .catch(function(e) { console.warn("skimball: the music does not decode: " + e); });
+        audio.decode();
     };
     ["touchend", "mouseup", "keydown"].forEach(function(type) {
         window.addEventListener(type, unlock, {capture: true});
     });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, skimball_audio_load, (), {
+    if (Module.skimballAudio) Module.skimballAudio.load();
 });
 // clang-format on
 
@@ -154,12 +173,13 @@ EM_JS(void, skimball_effect_play, (const char* name), {
 
 namespace eng::web {
 
-WebAudio::WebAudio(std::string musicFile) : file_(std::move(musicFile)) {
-    skimball_audio_init(file_.c_str());
+WebAudio::WebAudio(std::string musicUrl) : url_(std::move(musicUrl)) {
+    skimball_audio_init(url_.c_str());
     skimball_effects_init(SoundEffects::kVoices);
 }
 
 void WebAudio::Load() {
+    skimball_audio_load();
     std::string names;
     for (const std::string& name : SoundEffects::Names()) names += name + ",";
     skimball_effects_load(names.c_str());

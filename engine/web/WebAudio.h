@@ -1,10 +1,11 @@
 #pragma once
 // Background music and the sound effects through Web Audio: the music file loops while any audio
 // source with the clip "music" is playing; each effect asked for (SoundEffects) starts in the
-// frame it was asked for. The effects are MP3 clips beside the page, fetched after the first
-// frame (Load). Browsers start sound only after the player touches the page, so the audio context
-// is made (or resumed) on the first touch, click or key; until then the music waits and effects
-// are not heard.
+// frame it was asked for. The music and the effects are MP3 clips of their own beside the page,
+// fetched only once the first frame is on screen (Load), so the first screen waits for no sound.
+// Browsers start sound only after the player touches the page, so the audio context is made (or
+// resumed) on the first touch, click or key; each clip is decoded once both are there, and plays
+// from then on; until then effects are not heard.
 #include <string>
 
 #include "engine/Scene.h"
@@ -13,8 +14,10 @@ namespace eng::web {
 
 class WebAudio {
 public:
-    explicit WebAudio(std::string musicFile);
-    // Fetches the effects the game has named (SoundEffects::SetNames); once, after the first frame.
+    // The clip's address relative to the page ("sounds/music.mp3").
+    explicit WebAudio(std::string musicUrl);
+    // Fetches the music and the effects the game has named (SoundEffects::SetNames); once, after
+    // the first frame.
     void Load();
     // Starts the effects asked for since the last frame; starts or stops the music to match the
     // scene's audio sources.
@@ -23,7 +26,7 @@ public:
     void SetSuspended(bool suspended);
 
 private:
-    std::string file_;
+    std::string url_;
     bool playing_ = false;
     float volume_ = -1;
 };

@@ -123,13 +123,26 @@ EM_JS(int, skimball_text_has_focus, (const char* id), {
 // clang-format off
 EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, int id, double x, double y), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    if (!canvas || typeof Touch == "undefined") return;
-    var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+    if (!canvas) return;
     var kind = UTF8ToString(type);
     var ended = kind == "touchend";
-    canvas.dispatchEvent(new TouchEvent(kind, {
-        touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
-        bubbles: true, cancelable: true}));
+    try {
+        var touch = new Touch({identifier: id, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y});
+        canvas.dispatchEvent(new TouchEvent(kind, {
+            touches: ended ? [] : [touch], targetTouches: ended ? [] : [touch], changedTouches: [touch],
+            bubbles: true, cancelable: true}));
+    } catch (e) {
+        // A desktop browser without touch events: the finger is a mouse button.
+        var mouse = {touchstart: "mousedown", touchmove: "mousemove", touchend: "mouseup"}[kind];
+        canvas.dispatchEvent(new MouseEvent(mouse, {clientX: x, clientY: y, button: 0, buttons: ended ? 0 : 1,
+                                                    bubbles: true, cancelable: true}));
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, skimball_page_is_turned, (), {
+    return Module.skimballTurned && Module.skimballTurned() ? 1 : 0;
 });
 // clang-format on
 
@@ -170,7 +183,9 @@ struct WebHost::Parts {
     long finger = -1;  // the touch that acts as the primary pointer
     double lastTouchMs = -1e9;
     bool left = false, right = false, up = false, down = false;
-    bool paused = false;
+    bool paused = false;  // hidden or turned sideways
+    bool hidden = false;
+    bool turned = false;
 
     // Text from the hidden input, applied to the focused field at the start of a frame.
     struct TextEvent {
@@ -215,6 +230,14 @@ struct WebHost::Parts {
         if (GameObject* hit = EventSystem::HitTest(scene, p))
             if (auto* field = hit->GetComponent<InputField>())
                 skimball_text_focus(options.textInput.c_str(), field->text().c_str());
+    }
+    void UpdatePause() {
+        const bool now = hidden || turned;
+        if (now == paused) return;
+        paused = now;
+        Log::Debug(now ? "page: hidden or turned sideways, pausing" : "page: shown upright, resuming");
+        Application::SetPaused(PauseReason::Background, now);
+        if (audio) audio->SetSuspended(now);
     }
     void UpdateKeyStick() {
         Input::SetKeyStick({(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)});
@@ -285,6 +308,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
         p.Release(at);
     }
     return EM_FALSE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+    // Notches as a wheel turns them: about 100 pixels or 3 lines each; down shows what is below.
+    const double unit = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 0.1;
+    if (e->deltaY != 0) Input::Wheel(static_cast<float>(-e->deltaY / unit));
+    return EM_TRUE;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
@@ -358,14 +388,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
-    const bool hidden = e->hidden != 0;
-    if (hidden == p.paused) return EM_FALSE;
-    p.paused = hidden;
-    Log::Debug(hidden ? "page: hidden, pausing" : "page: shown, resuming");
-    Application::SetPaused(PauseReason::Background, hidden);
-    if (p.audio) p.audio->SetSuspended(hidden);
+    p.hidden = e->hidden != 0;
+    p.UpdatePause();
     // A page shown again draws once, whatever the browser kept of its canvas.
-    if (!hidden && p.renderer) p.renderer->Invalidate();
+    if (!p.hidden && p.renderer) p.renderer->Invalidate();
     return EM_FALSE;
 }
 
@@ -453,7 +479,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     Input::SetKeyboardPresent(skimball_fine_pointer() != 0);
     p.renderer = gl::Renderer::Create(std::make_unique<BrowserText>(), ReadBrowserImage);
     if (!p.renderer) return nullptr;
-    p.audio = std::make_unique<WebAudio>((Resources::Root() / "sounds" / "music.wav").string());
+    p.audio = std::make_unique<WebAudio>("sounds/music.mp3");
     Handheld::Install(std::make_unique<WebVibration>());
     p.Resize();
 
@@ -465,12 +491,15 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     emscripten_set_mousedown_callback(canvas, &p, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnMouse);
+    emscripten_set_wheel_callback(canvas, &p, EM_FALSE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
     skimball_install_back();
     skimball_text_install(options.textInput.c_str());
     g_parts = &p;
+    p.turned = skimball_page_is_turned() != 0;
+    p.UpdatePause();
     return host;
 }
 
@@ -517,6 +546,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void skimball_back() {
     eng::Input::KeyDown(eng::KeyCode::Escape);
     eng::Input::KeyUp(eng::KeyCode::Escape);
+}
+
+EMSCRIPTEN_KEEPALIVE void skimball_page_turned(int turned) {
+    if (!eng::web::g_parts) return;
+    eng::web::g_parts->turned = turned != 0;
+    eng::web::g_parts->UpdatePause();
 }
 
 EMSCRIPTEN_KEEPALIVE void skimball_text_value(const char* text) {

@@ -82,18 +82,49 @@ TEST(BrowserPrefsStore, UnreadableTextIsSetAsideAndTheStoreStartsFresh) {
     }
 }
 
-TEST(BrowserPrefsStore, OddEntriesAreSkippedAndTheRestKept) {
+TEST(BrowserPrefsStore, EntriesItCannotReadAreSetAsideWholeAndTheRestKept) {
     Shelf shelf;
-    shelf.texts[BrowserPrefsStore::kKey] =
-        R"({"Coin":{"int":50},"big":{"int":99999999999},"f":{"int":1.5},"s":{"string":3},"two":{"int":1,"float":2},)"
-        R"("bare":7,"level":{"float":2.5},"odd":{"double":1}})";
+    // Numbers past their type are not wrapped: 2^63 and 2^64 - 1 once read as a small int. (Written
+    // as the store writes JSON, so the copy set aside compares byte for byte.)
+    const std::string odd =
+        R"({"bare":7,"big":{"int":99999999999},"f":{"int":1.5},"huge":{"float":1e+300},)"
+        R"("odd":{"double":1},"s":{"string":3},"top":{"int":18446744073709551615},"two":{"float":2,"int":1},)"
+        R"("wrap":{"int":9223372036854775808}})";
+    shelf.texts[BrowserPrefsStore::kKey] = R"({"Coin":{"int":50},"level":{"float":2.5},)" + odd.substr(1);
     eng::ScopedLogCapture log;
     auto store = Open(shelf);
     EXPECT_EQ(store->GetInt("Coin", 0), 50);
     EXPECT_EQ(store->GetFloat("level", 0), 2.5f);
     EXPECT_EQ(store->Dump().size(), 2u);
-    for (const char* key : {"big", "f", "s", "two", "bare", "odd"})
-        EXPECT_TRUE(log->Contains(std::string("'") + key + "'")) << key;
+    EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], odd) << "kept whole, as stored";
+    size_t errors = 0;
+    for (const auto& line : log->Lines()) errors += line.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1u) << "one line for all of them";
+    EXPECT_TRUE(log->Contains("'wrap'"));
+    store->SetInt("Coin", 60);
+    EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], odd) << "a later write leaves them alone";
+}
+
+TEST(BrowserPrefsStore, ASetAsideTextNeverReplacesAnEarlierOne) {
+    Shelf shelf;
+    shelf.texts[BrowserPrefsStore::kSetAsideKey] = "first";
+    // A NUL inside the stored text: the copy set aside holds all of it, past the NUL.
+    const std::string withNul = std::string("{\"Coin\":{\"int\":5}") + '\0' + "tail}";
+    shelf.texts[BrowserPrefsStore::kKey] = withNul;
+    Open(shelf);
+    EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], "first");
+    EXPECT_EQ(shelf.texts[std::string(BrowserPrefsStore::kSetAsideKey) + ".2"], withNul);
+}
+
+TEST(BrowserPrefsStore, WhatCannotBeSetAsideStaysWhereItIs) {
+    Shelf shelf;
+    shelf.texts[BrowserPrefsStore::kKey] = R"({"Coin":{"int":50},"wrap":{"int":9223372036854775808}})";
+    shelf.full = true;
+    auto store = Open(shelf);
+    shelf.full = false;
+    store->SetInt("Coin", 70);
+    EXPECT_NE(shelf.texts[BrowserPrefsStore::kKey].find(R"("wrap":{"int":9223372036854775808})"), std::string::npos);
+    EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 70);
 }
 
 TEST(BrowserPrefsStore, ATransactionLandsInOneWriteOrNotAtAll) {

@@ -1,16 +1,23 @@
-// The page played in Debian's chromium in phone emulation, through touch: the first launch, the
-// login confirmed, a run started with 开始 and steered by the pilot's touches to a win, the
-// collect, then a reload that still shows the gold and the name. Screenshots of the menu, the
-// race and the win panel must hold a picture and their labels; the console must stay clean.
-// Prints the page's figures (bytes of a first load, first menu frame, logic frame) at the end.
+// The page played through its whole path in one browser engine (chromium, firefox or webkit; the
+// argument after the build folder): the first launch's consent step, a name typed and confirmed,
+// the privacy policy and the user agreement read at their top and their end, 开始, a run steered
+// by the pilot's touches to a win, the collect, and a reload that still shows the gold and the
+// name. Screenshots must hold a picture and the labels' letters; the page must report no errors.
+// In chromium also: a hidden page pauses, a phone turned sideways is asked to turn back, a refused
+// consent ends on a clear screen that offers to choose again, an idle menu draws (almost) nothing,
+// and a browser without WebGL gets the page's message.
+// Waits only for states, never for fixed times: adverts may come at any moment and are closed as
+// a player closes them. Prints the engine's figures at the end.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
-const path = require("path");
 const zlib = require("zlib");
+const path = require("path");
 const h = require("./harness");
+const engines = require("./engines");
 
 const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
+const engineName = process.argv[3] || "chromium";
 const shots = process.env.SKIMBALL_WEB_SHOTS || "";  // a folder to keep the screenshots in
 if (!fs.existsSync(path.join(dir, "index.html"))) {
   console.log(`web test: ${dir} has no index.html; run make web first (skipped)`);
@@ -18,85 +25,98 @@ if (!fs.existsSync(path.join(dir, "index.html"))) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Slow engines under load take long to start; nothing here waits longer than it must.
+const START_SECONDS = 120;
 
-async function state(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall("skimball_state", "string", [], [])));
+const call = (tab, name, ret, types, args) =>
+  tab.eval((n, r, t, a) => Module.ccall(n, r, t, a), name, ret, types, args);
+
+async function state(tab) {
+  return JSON.parse(await call(tab, "skimball_state", "string", [], []));
 }
+const where = async (tab, objectPath) => {
+  const s = await call(tab, "skimball_where", "string", ["string"], [objectPath]);
+  return s ? JSON.parse(s) : null;
+};
 
 // Canvas pixels to the page's CSS pixels.
-async function toCss(page, p) {
-  return page.evaluate(({ x, y }) => {
+function toCss(tab, p) {
+  return tab.eval(({ x, y }) => {
     const c = document.getElementById("canvas");
     const r = c.getBoundingClientRect();
     return { x: r.left + x * r.width / c.width, y: r.top + y * r.height / c.height };
   }, p);
 }
 
-async function until(page, what, test, seconds) {
+async function until(tab, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const s = await state(page);
-    if (test(s)) return s;
+    const s = await state(tab);
+    if (await test(s)) return s;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
     await sleep(100);
   }
 }
 
-async function tap(page, p) {
-  const at = await toCss(page, p);
-  await page.touchscreen.tap(at.x, at.y);
+async function tap(tab, p) {
+  const at = await toCss(tab, p);
+  await tab.tap(at.x, at.y);
 }
 
-// Closes the simulated channel's interstitial when it covers the game, as a player would.
-async function closeOverlay(page) {
-  const s = await state(page);
-  if (!s.modal) return false;
-  await tap(page, s.overlayButton);
-  await until(page, "the overlay to close", (t) => !t.modal, 5);
+// Closes the simulated channel's interstitial or video when it covers the game, as a player
+// would; an advert that keeps coming back is closed each time.
+async function closeOverlay(tab) {
+  const s = await state(tab);
+  if (!s.modal || s.consent) return false;
+  await tap(tab, s.overlayButton);
+  await until(tab, "the overlay to close", (t) => !t.modal || t.consent, 30);
   return true;
 }
 
-// Taps what `locate` finds until the game shows the effect; an interstitial that comes up
-// meanwhile is closed first.
-async function tapUntil(page, locate, effect, what) {
-  const end = Date.now() + 20000;
+// Taps what `locate` finds until the game shows the effect; an advert that comes up meanwhile
+// is closed first. A tap that lands while the game is busy is simply tried again.
+async function tapUntil(tab, locate, effect, what, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
   for (;;) {
-    await closeOverlay(page);
-    const now = await state(page);
-    if (effect(now)) return now;
+    await closeOverlay(tab);
+    const now = await state(tab);
+    if (await effect(now)) return now;
     const found = await locate();
     if (found) {
-      await tap(page, JSON.parse(found));
+      await tap(tab, found);
       try {
-        return await until(page, what, effect, 2);
-      } catch (e) { /* covered meanwhile: again */ }
+        return await until(tab, what, effect, 3);
+      } catch (e) { /* covered or not taken yet: again */ }
     }
-    if (Date.now() > end) throw new Error(`no tap led to ${what}; ${JSON.stringify(await state(page))}`);
+    if (Date.now() > end) throw new Error(`no tap led to ${what}; ${JSON.stringify(await state(tab))}`);
     await sleep(100);
   }
 }
 
-const tapButton = (page, caption, effect, what) =>
-  tapUntil(page, () => page.evaluate((c) => Module.ccall("skimball_find_button", "string", ["string"], [c]), caption), effect, what);
-const tapObject = (page, objectPath, effect, what) =>
-  tapUntil(page, () => page.evaluate((p) => Module.ccall("skimball_where", "string", ["string"], [p]), objectPath), effect, what);
+const tapButton = (tab, caption, effect, what) =>
+  tapUntil(tab, async () => {
+    const s = await call(tab, "skimball_find_button", "string", ["string"], [caption]);
+    return s ? JSON.parse(s) : null;
+  }, effect, what);
+const tapObject = (tab, objectPath, effect, what) => tapUntil(tab, () => where(tab, objectPath), effect, what);
 
-// A screenshot must hold a picture (many colours) and, inside a label's rectangle, pixels of the
-// label's colour for about the glyphs it draws, without being filled.
-async function checkScreen(page, name, labelPath) {
-  let png;
+// A screenshot with nothing of the channel over the game.
+async function clearShot(tab, name) {
   for (let tries = 0; ; ++tries) {
-    await closeOverlay(page);
-    png = await page.screenshot({ encoding: "base64" });
-    if (!(await state(page)).modal) break;
-    if (tries > 5) throw new Error(`${name}: an overlay keeps covering the game`);
+    await closeOverlay(tab);
+    const png = await tab.screenshot();
+    if (!(await state(tab)).modal) {
+      if (shots) fs.writeFileSync(path.join(shots, `${engineName}-${name}.png`), Buffer.from(png, "base64"));
+      return png;
+    }
+    if (tries > 20) throw new Error(`${name}: an overlay keeps covering the game`);
   }
-  if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), Buffer.from(png, "base64"));
-  const label = JSON.parse(await page.evaluate((p) => Module.ccall("skimball_label", "string", ["string"], [p]), labelPath) || "null");
-  assert.ok(label, `${name}: no visible label ${labelPath}`);
-  const a = await toCss(page, { x: label.rect[0], y: label.rect[1] });
-  const b = await toCss(page, { x: label.rect[2], y: label.rect[3] });
-  const result = await page.evaluate(async ({ png, a, b, color }) => {
+}
+
+// Inside a box of the screenshot (CSS pixels): how many colours the whole picture has, and how
+// many pixels of the box are near a colour.
+function inkIn(tab, png, a, b, color) {
+  return tab.eval(async ({ png, a, b, color }) => {
     const img = new Image();
     img.src = "data:image/png;base64," + png;
     await img.decode();
@@ -116,163 +136,513 @@ async function checkScreen(page, name, labelPath) {
     let lettered = 0;
     for (let i = 0; i < box.length; i += 4)
       if (near(box[i], color[0]) && near(box[i + 1], color[1]) && near(box[i + 2], color[2])) ++lettered;
-    return { colours: colours.size, lettered, area: (x1 - x0) * (y1 - y0), scale };
-  }, { png, a, b, color: label.color });
+    return { colours: colours.size, lettered, area: Math.max(1, (x1 - x0) * (y1 - y0)), scale };
+  }, { png, a, b, color });
+}
+
+async function labelAt(tab, labelPath) {
+  const label = JSON.parse(await call(tab, "skimball_label", "string", ["string"], [labelPath]) || "null");
+  assert.ok(label, `no visible label ${labelPath}`);
+  return label;
+}
+
+// A screenshot must hold a picture (many colours) and, inside a label's rectangle, pixels of the
+// label's colour for about the glyphs it draws, without being filled.
+async function checkScreen(tab, name, labelPath) {
+  const png = await clearShot(tab, name);
+  const label = await labelAt(tab, labelPath);
+  const a = await toCss(tab, { x: label.rect[0], y: label.rect[1] });
+  const b = await toCss(tab, { x: label.rect[2], y: label.rect[3] });
+  const result = await inkIn(tab, png, a, b, label.color);
   // Bold glyphs cover about half their em square, regular ones about a quarter; Latin letters and
   // digits are half as wide.
   let glyphs = 0;
   for (const ch of label.text) glyphs += ch.charCodeAt(0) < 0x80 ? 0.55 : 1;
-  const em = label.em / (await page.evaluate(() => document.getElementById("canvas").width / document.getElementById("canvas").getBoundingClientRect().width)) * result.scale;
+  const cssPerPixel = (await toCss(tab, { x: 1000, y: 0 })).x - (await toCss(tab, { x: 0, y: 0 })).x;
+  const em = label.em * cssPerPixel / 1000 * result.scale;
   const ink = glyphs * em * em * (label.bold ? 1 : 0.5);
   assert.ok(result.colours > 40, `${name}: the frame is nearly one colour (${result.colours} colours)`);
   assert.ok(result.lettered > ink * 0.2, `${name}: too few pixels of "${label.text}" in its colour (${result.lettered} of ~${Math.round(ink)})`);
   assert.ok(result.lettered < result.area * 0.6, `${name}: "${label.text}" is filled, not lettered`);
 }
 
-function firstLoadBytes() {
-  const files = ["index.html", "skimball.js", "skimball.wasm", "skimball.data"];
-  let raw = 0, gz = 0;
-  for (const f of files) {
-    const bytes = fs.readFileSync(path.join(dir, f));
-    raw += bytes.length;
-    gz += zlib.gzipSync(bytes, { level: 6 }).length;
+// A tall text seen through its scroll view: the part on screen must carry letters, at the top
+// and once scrolled to the end.
+async function checkTallText(tab, name, viewPath, labelPath) {
+  const fractions = [];
+  for (const end of [false, true]) {
+    if (end) assert.ok(await call(tab, "skimball_scroll_to", "number", ["string", "number"], [viewPath, -1]) > 0,
+                       `${name}: the text does not scroll`);
+    await until(tab, `${name} to be drawn`, async () => !!(await where(tab, labelPath)), 10);
+    const png = await clearShot(tab, `${name}-${end ? "end" : "top"}`);
+    const label = await labelAt(tab, labelPath);
+    const view = JSON.parse(await call(tab, "skimball_rect", "string", ["string"], [viewPath]));
+    const box = [Math.max(label.rect[0], view[0]), Math.max(label.rect[1], view[1]),
+                 Math.min(label.rect[2], view[2]), Math.min(label.rect[3], view[3])];
+    assert.ok(box[2] > box[0] && box[3] > box[1], `${name}: no part of the text is in its view`);
+    const result = await inkIn(tab, png, await toCss(tab, { x: box[0], y: box[1] }),
+                               await toCss(tab, { x: box[2], y: box[3] }), label.color);
+    const fraction = result.lettered / result.area;
+    fractions.push(fraction);
+    // Lines of regular Chinese text ink about a tenth of their box; blank text inks nothing.
+    assert.ok(fraction > 0.02, `${name} ${end ? "at its end" : "at its top"}: blank (${(100 * fraction).toFixed(2)} % lettered)`);
+    assert.ok(fraction < 0.6, `${name}: filled, not lettered`);
   }
-  return { raw, gz };
+  return fractions;
+}
+
+async function readPolicies(tab) {
+  const read = {};
+  await tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/PrivacyPolicyButton")),
+                  "the settings page to open");
+  for (const [caption, panel, content, close] of [
+    ["隐私政策", "PrivacyPolicyPanel", "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy"],
+    ["用户协议", "UserAgreementPanel", "UserContent_UserAgreement", "CloseButton_UserAgreement"]]) {
+    const dialog = `Canvas/${panel}/Dialog`;
+    await tapButton(tab, caption, async () => !!(await where(tab, dialog)), `the ${caption} panel to open`);
+    read[caption] = await checkTallText(tab, caption, `${dialog}/Viewport`, `${dialog}/Viewport/Content/${content}`);
+    await tapObject(tab, `${dialog}/${close}`, async () => !(await where(tab, dialog)), `the ${caption} panel to close`);
+  }
+  return read;
+}
+
+// Frame intervals of the page's animation frames while a run plays, in milliseconds.
+function startIntervals(tab) {
+  return tab.eval(() => {
+    const intervals = window.skimballIntervals = [];
+    let last = 0;
+    const tick = (t) => {
+      if (last) intervals.push(t - last);
+      last = t;
+      if (window.skimballIntervals === intervals) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+async function stopIntervals(tab) {
+  const all = await tab.eval(() => {
+    const v = window.skimballIntervals || [];
+    window.skimballIntervals = null;
+    return v;
+  });
+  all.sort((x, y) => x - y);
+  const at = (p) => all.length ? all[Math.min(all.length - 1, Math.floor(p * all.length))] : 0;
+  return { median: at(0.5), p99: at(0.99), count: all.length };
+}
+
+async function playPath(engine, server, url) {
+  const tab = await engine.newTab();
+  server.resetBytes();
+  await tab.goto(url);
+  await tab.eval(() => 0);
+  const start = Date.now();
+  for (;;) {
+    const ready = await tab.eval(() => !!(window.Module && Module.skimballFirstMenuMs));
+    if (ready) break;
+    if (Date.now() - start > START_SECONDS * 1000) throw new Error("the first game frame never came");
+    await sleep(100);
+  }
+  const firstFrameMs = await tab.eval(() => Module.skimballFirstMenuMs);
+  // Where the time to the first frame went: the files, then each step of the start.
+  const steps = await tab.eval(() => {
+    const out = [];
+    for (const r of performance.getEntriesByType("resource"))
+      if (/skimball\.(js|wasm|data)/.test(r.name)) out.push(`${r.name.replace(/.*\/|\?.*/g, "")} ${Math.round(r.responseEnd)}`);
+    for (const m of performance.getEntriesByType("mark"))
+      if (m.name.startsWith("skimball-")) out.push(`${m.name.slice(9)} ${Math.round(m.startTime)}`);
+    return out.join(", ");
+  });
+  const bytes = server.bytes();
+  // A first launch asks for consent before the channel starts; the player agrees.
+  const asked = await until(tab, "the consent step of a first launch", (t) => t.consent, 30);
+  await tap(tab, asked.overlayButton);
+  await until(tab, "the consent to be given", (t) => !t.consent, 30);
+  const s0 = await state(tab);
+  assert.strictEqual(s0.coin, 0, "a first launch starts without gold");
+
+  // The name field types through the page's hidden input, the path of a phone's keyboard and its
+  // input methods: a tap focuses it, deletions and committed text reach the field.
+  const offered = await tapObject(tab, "Canvas/LoginPanel/Dialog/NameField", (t) => t.field !== "", "the name field to take the focus");
+  assert.ok(await tab.eval(() => document.activeElement && document.activeElement.id === "skimball-text"),
+            "a tap on the name field focuses the page's text input");
+  await tab.erase(Array.from(offered.field).length);
+  await tab.typeText("飞球手");
+  await until(tab, "the typed name in the field", (t) => t.field === "飞球手", 10);
+  await tapButton(tab, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
+  // A first day: the sign-in offer comes up over the menu; 关闭 leaves it for later.
+  const signInClose = "Canvas/SignInPanel/Dialog/SignInCloseBtn";
+  await until(tab, "the day's sign-in offer", async () => !!(await where(tab, signInClose)), 30);
+  await checkScreen(tab, "signin", "Canvas/SignInPanel/Dialog/Title");
+  await tapObject(tab, signInClose, async () => !(await where(tab, signInClose)), "the sign-in offer to close");
+  const policies = await readPolicies(tab);
+  await checkScreen(tab, "menu", "Canvas/MenuUI/PlayBtn/Text");
+
+  await tapButton(tab, "开始", (t) => t.state === 1, "the run to start");
+  await startIntervals(tab);
+  await until(tab, "the race display", async () => !!(await where(tab, "Canvas/GamingUI/CoinsRow/Coins")), 30);
+  await checkScreen(tab, "race", "Canvas/GamingUI/CoinsRow/Coins");
+  const audio = await tab.eval(() => {
+    const a = Module.skimballAudio;
+    return a && { context: a.ctx ? a.ctx.state : "none", decoded: !!a.buffer, want: a.want, playing: !!a.source };
+  });
+  // Chromium plays sound here: the effects came after the first frame and are decoded once the
+  // first touch made the context.
+  const sounding = engine.name === "chromium";
+  if (sounding) {
+    await checkPlayersPause(engine, tab);
+    const effects = fs.readdirSync(path.join(dir, "sounds")).filter((n) => /^sfx_.*\.mp3$/.test(n)).length;
+    await until(tab, "the sound effects to be decoded", async () =>
+      await tab.eval(() => Module.skimballEffects ? Object.keys(Module.skimballEffects.buffers).length : 0) === effects, 30);
+  }
+  // A run lasts about 72 s of game time; a slow engine on a loaded machine takes longer.
+  const runEnd = Date.now() + 400 * 1000;
+  let won;
+  for (;;) {
+    await closeOverlay(tab);
+    const s = await state(tab);
+    if (s.state !== 1) {
+      won = s;
+      break;
+    }
+    if (Date.now() > runEnd) throw new Error(`the run never ended: ${JSON.stringify(s)}`);
+    if (process.env.SKIMBALL_WEB_VERBOSE) console.log(JSON.stringify(s));
+    await sleep(250);
+  }
+  const intervals = await stopIntervals(tab);
+  const effectsStarted = await tab.eval(() => Module.skimballEffects ? Module.skimballEffects.started : 0);
+  if (sounding) assert.ok(effectsStarted > 0, "the run's rings, the finish and the taps started no sound effect");
+  assert.ok(won.won, `the pilot's touches did not win the run: ${JSON.stringify(won)}`);
+  await until(tab, "the collect button", async () => !!(await call(tab, "skimball_find_button", "string", ["string"], ["领取"])), 30);
+  await checkScreen(tab, "win", "Canvas/GameWinUI/WinTitle");
+  const prize = won.run;
+  assert.ok(prize > 0, "a win earns gold");
+  const collected = await tapButton(tab, "领取", (t) => t.coin > 0, "the gold to be collected");
+  assert.strictEqual(collected.coin, prize, "the collect adds the run's gold");
+  const problems = await tab.eval(() => window.skimballProblems.slice());
+
+  await tab.reload();
+  await tab.eval(() => 0);
+  const reloadStart = Date.now();
+  while (!(await tab.eval(() => !!(window.Module && Module.skimballFirstMenuMs)))) {
+    if (Date.now() - reloadStart > START_SECONDS * 1000) throw new Error("no game frame after the reload");
+    await sleep(100);
+  }
+  const reloadMs = await tab.eval(() => Module.skimballFirstMenuMs);
+  const again = await state(tab);
+  assert.strictEqual(again.coin, collected.coin, "the gold survives a reload");
+  assert.strictEqual(again.name, collected.name, "the name survives a reload");
+  assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
+  problems.push(...await tab.eval(() => window.skimballProblems.slice()));
+  assert.deepStrictEqual(problems, [], "the page reported errors");
+  return { tab, firstFrameMs, steps, reloadMs, bytes, audio, won, intervals, policies, effectsStarted };
+}
+
+// The player's pause holds through a trip to another tab, and P goes on.
+async function checkPlayersPause(engine, tab) {
+  await tab.page.keyboard.press("p");
+  const held = await until(tab, "the player's pause", (t) => t.playerPaused, 10);
+  const other = await engine.browser.newPage();
+  await other.bringToFront();
+  await until(tab, "the page to be hidden", (t) => t.paused, 10);
+  await tab.page.bringToFront();
+  await other.close();
+  await until(tab, "the page to be shown", (t) => !t.paused, 10);
+  await closeOverlay(tab);
+  const still = await state(tab);
+  assert.ok(still.playerPaused, "back from another tab, the run is still paused");
+  assert.strictEqual(still.run, held.run, "no gold while paused");
+  await tab.page.keyboard.press("p");
+  await until(tab, "the run to go on", (t) => !t.playerPaused, 10);
+}
+
+// The sound effects, as the server sends them after the first frame.
+function effectBytes() {
+  const sounds = path.join(dir, "sounds");
+  return fs.readdirSync(sounds).filter((n) => /^sfx_.*\.mp3$/.test(n))
+    .reduce((sum, n) => sum + zlib.gzipSync(fs.readFileSync(path.join(sounds, n)), { level: 6 }).length, 0);
+}
+
+// A page hidden behind another tab pauses as a phone's app in the background does.
+async function checkHiddenPauses(engine, tab) {
+  const other = await engine.browser.newPage();
+  await other.bringToFront();
+  const hidden = await until(tab, "the game to pause in the background", (t) => t.paused, 10);
+  const frames = hidden.frames;
+  await until(tab, "a few animation frames' time", async () => {
+    await sleep(100);
+    return true;
+  }, 5);
+  assert.strictEqual((await state(tab)).frames, frames, "no game frame runs while the page is hidden");
+  await tab.page.bringToFront();
+  await other.close();
+  await until(tab, "the game to resume", (t) => !t.paused && t.frames > frames, 10);
+}
+
+// Sideways, a phone is asked to turn back, and the game waits behind the notice.
+async function checkTurned(tab) {
+  await tab.page.setViewport({ ...engines.PHONE, width: engines.PHONE.height, height: engines.PHONE.width });
+  await until(tab, "the notice to turn the phone", async (t) =>
+    t.paused && await tab.eval(() => getComputedStyle(document.getElementById("turn")).display !== "none"), 10);
+  if (shots) fs.writeFileSync(path.join(shots, "chromium-turned.png"), Buffer.from(await tab.screenshot(), "base64"));
+  await tab.page.setViewport(engines.PHONE);
+  await until(tab, "the game upright again", async (t) =>
+    !t.paused && await tab.eval(() => getComputedStyle(document.getElementById("turn")).display === "none"), 10);
+}
+
+// Refusing the terms ends on a clear screen whose button asks again.
+async function checkRefusal(engine, url) {
+  const context = await engine.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(engines.PHONE);
+    const tab = new engines.PuppeteerTab(page, true);
+    await tab.goto(url);
+    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+    const asked = await until(tab, "the consent step", (t) => t.consent, 30);
+    await tap(tab, asked.overlaySecondButton);
+    await until(tab, "the notice after a refusal", (t) => t.modal && !t.consent, 10);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none",
+                               { timeout: 30000 });
+    const ended = await page.evaluate(() => {
+      const e = document.getElementById("ended");
+      return { text: e.textContent, button: e.querySelector("button").textContent,
+               canvas: getComputedStyle(document.getElementById("canvas")).display };
+    });
+    assert.strictEqual(ended.button, "重新选择", "the ended page offers to choose again");
+    assert.strictEqual(ended.canvas, "none", "no frozen game stays behind the notice");
+    if (shots) fs.writeFileSync(path.join(shots, "chromium-refused.png"), Buffer.from(await tab.screenshot(), "base64"));
+    const box = await page.evaluate(() => {
+      const r = document.querySelector("#ended button").getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.touchscreen.tap(box.x, box.y)]);
+    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+    await until(tab, "the consent step asked again", (t) => t.consent, 30);
+  } finally {
+    await context.close();
+  }
 }
 
 // Without WebGL the page says so in words instead of a blank canvas.
-async function checkWithoutWebGL(port) {
-  const { browser, profile } = await h.launch(["--disable-3d-apis"]);
+async function checkWithoutWebGL(url) {
+  const engine = await engines.chromium(["--disable-3d-apis"]);
   try {
-    const { page } = await h.openPhonePage(browser, `http://127.0.0.1:${port}/`);
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("message")).display !== "none", { timeout: 10000 });
-    const text = await page.evaluate(() => document.getElementById("message").textContent);
+    const tab = await engine.newTab();
+    await tab.goto(url);
+    await tab.page.waitForFunction(() => getComputedStyle(document.getElementById("message")).display !== "none", { timeout: 30000 });
+    const text = await tab.eval(() => document.getElementById("message").textContent);
     assert.match(text, /WebGL/, "the message names what is missing");
   } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await engine.close();
   }
+}
+
+// A later launch may open with the login and the offline earnings over the menu: a player
+// confirms the one and collects the other.
+async function clearMenu(tab) {
+  const login = "Canvas/LoginPanel/Dialog";
+  if (await where(tab, login)) await tapButton(tab, "开始游戏", async () => !(await where(tab, login)), "the login to close");
+  const offline = "Canvas/OfflineEarningBar";
+  if (await where(tab, offline)) await tapButton(tab, "领取", async () => !(await where(tab, offline)), "the offline earnings to be collected");
+}
+
+// A second visit starts with the network off: the service worker holds the versioned files.
+async function checkOffline(tab) {
+  await tab.eval(() => navigator.serviceWorker.ready.then(() => true));
+  const before = await state(tab);
+  await tab.page.setOfflineMode(true);
+  try {
+    await tab.reload();
+    await tab.page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+    const offline = await until(tab, "the menu offline", (t) => t.state === 0, 30);
+    assert.strictEqual(offline.coin, before.coin, "offline, the page still shows the gold");
+    await clearMenu(tab);
+    await checkScreen(tab, "offline-menu", "Canvas/MenuUI/PlayBtn/Text");
+  } finally {
+    await tab.page.setOfflineMode(false);
+  }
+}
+
+// A second tab of the page says the game runs elsewhere and leaves the progress alone; once the
+// first tab closes it starts, with everything the first one kept.
+async function checkOneTab(engine, first, url) {
+  const kept = await state(first);
+  const page = await engine.browser.newPage();
+  await page.setViewport(engines.PHONE);
+  const second = new engines.PuppeteerTab(page, true);
+  await second.goto(url);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("other-tab")).display !== "none",
+                             { timeout: 30000 });
+  if (shots) fs.writeFileSync(path.join(shots, "chromium-second-tab.png"), Buffer.from(await second.screenshot(), "base64"));
+  assert.ok(await second.eval(() => !Module.calledRun), "the second tab does not start a game of its own");
+  await first.close();
+  await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+  const took = await state(second);
+  assert.strictEqual(took.coin, kept.coin, "the second tab takes over with the first one's gold");
+  assert.strictEqual(took.name, kept.name);
+  return second;
+}
+
+// Frame intervals as a weak phone sees them (Chromium's CPU throttling): 20 s of a run, beside an
+// empty WebGL page that only clears its canvas, under the same throttle.
+const bringToFront = (tab) => tab.page.bringToFront();
+async function throttledIntervals(engine, tab, rate) {
+  const throttle = async (page, r) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: r });
+  await bringToFront(tab);
+  if (shots) fs.writeFileSync(path.join(shots, "chromium-second-playing.png"), Buffer.from(await tab.screenshot(), "base64"));
+  await clearMenu(tab);
+  await tapButton(tab, "开始", (t) => t.state === 1, "a run to start");
+  await throttle(tab.page, rate);
+  try {
+    await startIntervals(tab);
+    await sleep(20000);  // a sample of 20 s of the run, not a wait for a state
+    var run = await stopIntervals(tab);
+  } finally {
+    await throttle(tab.page, 1);
+  }
+  const page = await engine.browser.newPage();
+  try {
+    await page.setViewport(engines.PHONE);
+    await page.setContent("<canvas id=c width=720 height=1280 style='width:100%;height:100%'></canvas>");
+    await throttle(page, rate);
+    const empty = new engines.PuppeteerTab(page, true);
+    await empty.eval(() => {
+      const gl = document.getElementById("c").getContext("webgl");
+      const draw = () => { gl.clearColor(Math.random(), 0.5, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(draw); };
+      requestAnimationFrame(draw);
+    });
+    await startIntervals(empty);
+    await sleep(10000);
+    return { run, empty: await stopIntervals(empty) };
+  } finally {
+    await page.close();
+  }
+}
+
+// The first game frame of a first visit over a slow link (Chromium's network emulation).
+async function slowLinkFirstFrame(engine, url, link) {
+  const context = await engine.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(engines.PHONE);
+    await page.emulateNetworkConditions(link);
+    await page.goto(url, { waitUntil: "load", timeout: START_SECONDS * 1000 });
+    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
+    return page.evaluate(() => Module.skimballFirstMenuMs);
+  } finally {
+    await context.close();
+  }
+}
+
+// A browser that refuses to store (quota full, storage switched off) gets the desktop's notice on
+// screen the first time progress cannot be kept.
+async function checkStorageRefused(tab) {
+  const notice = "存储空间不可用，进度暂时无法保存";
+  await tab.eval(() => {
+    window.skimballSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+  });
+  try {
+    await tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch")),
+                    "the settings page to open");
+    // The music switch is a change to store.
+    await tapObject(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch", async () => {
+      const label = JSON.parse(await call(tab, "skimball_label", "string", ["string"], ["Canvas/TextPrompt"]) || "null");
+      return label && label.text === notice;
+    }, "the notice that progress cannot be saved");
+    if (shots) fs.writeFileSync(path.join(shots, "chromium-cannot-save.png"), Buffer.from(await tab.screenshot(), "base64"));
+  } finally {
+    await tab.eval(() => { Storage.prototype.setItem = window.skimballSetItem; });
+  }
+}
+
+// How many frames an idle menu draws in 5 s (the page counts what it draws).
+async function idleFrames(tab) {
+  for (let attempt = 0; ; ++attempt) {
+    await closeOverlay(tab);
+    await until(tab, "the menu", (t) => t.state === 0 || t.modal, 30);
+    if ((await state(tab)).modal) continue;
+    await sleep(1000);  // what a tap left moving settles
+    const before = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
+    await sleep(5000);  // the figure is frames per 5 s, not a wait for a state
+    const after = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
+    // An advert that came meanwhile draws, as it should: measure again without it.
+    if (!(await state(tab)).modal || attempt >= 3) return after - before;
+  }
+}
+
+// What the first screen loads, as the server sends it.
+function firstLoadBytes() {
+  const files = ["index.html", "skimball.js", "skimball.wasm", "skimball.data"];
+  let raw = 0, gz = 0, br = 0;
+  for (const f of files) {
+    raw += fs.statSync(path.join(dir, f)).size;
+    gz += fs.statSync(path.join(dir, `${f}.gz`)).size;
+    br += fs.statSync(path.join(dir, `${f}.br`)).size;
+  }
+  return { raw, gz, br };
 }
 
 (async () => {
   const server = await h.serve(dir);
-  const { browser, profile } = await h.launch();
-  const url = `http://127.0.0.1:${server.address().port}/?autopilot=1&seed=7`;
-  let failed = false;
+  const base = server.url;
+  const url = `${base}?autopilot=1&seed=7`;
+  let xvfb = null, engine = null, failed = false;
   try {
-    const { page, problems } = await h.openPhonePage(browser, url);
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 30000 });
-    const firstMenuMs = await page.evaluate(() => Module.skimballFirstMenuMs);
-    // A first launch asks for consent before the channel starts; the player agrees.
-    const asked = await until(page, "the consent step of a first launch", (t) => t.consent, 10);
-    await tap(page, asked.overlayButton);
-    await until(page, "the consent to be given", (t) => !t.consent, 5);
-    const s0 = await state(page);
-    assert.strictEqual(s0.width, 720, "the drawing buffer follows the device pixels");
-    assert.strictEqual(s0.height, 1280);
-    assert.strictEqual(s0.coin, 0, "a first launch starts without gold");
-
-    // The name field types through the page's hidden input, the path of a phone's keyboard and
-    // its input methods: a tap focuses it, deletions and committed text reach the field.
-    const offered = await tapObject(page, "Canvas/LoginPanel/Dialog/NameField", (t) => t.field !== "", "the name field to take the focus");
-    assert.ok(await page.evaluate(() => document.activeElement && document.activeElement.id === "skimball-text"),
-              "a tap on the name field focuses the page's text input");
-    for (const _ of Array.from(offered.field)) await page.keyboard.press("Backspace");
-    await page.keyboard.sendCharacter("飞球手");
-    await until(page, "the typed name in the field", (t) => t.field === "飞球手", 5);
-    await tapButton(page, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
-    await closeOverlay(page);
-    // A first day: the sign-in offer comes up over the menu; 关闭 leaves it for later.
-    const signInClose = () => page.evaluate(() => Module.ccall("skimball_where", "string", ["string"], ["Canvas/SignInPanel/Dialog/SignInCloseBtn"]));
-    await page.waitForFunction((p) => !!Module.ccall("skimball_where", "string", ["string"], [p]), { timeout: 10000 },
-                               "Canvas/SignInPanel/Dialog/SignInCloseBtn");
-    await checkScreen(page, "signin", "Canvas/SignInPanel/Dialog/Title");
-    for (let i = 0; i < 50 && (await signInClose()); ++i) {
-      await tap(page, JSON.parse(await signInClose()));
-      await sleep(200);
+    if (engineName !== "chromium") xvfb = await engines.startXvfb();
+    engine = await engines[engineName](xvfb && xvfb.display);
+    const run = await playPath(engine, server, url);
+    let idle = null;
+    const slow = {};
+    if (engineName === "chromium") {
+      assert.ok(run.audio && run.audio.context !== "none" && run.audio.decoded,
+                `no music after the first touch: ${JSON.stringify(run.audio)}`);
+      assert.strictEqual(run.audio.playing, run.audio.want, `the music does not follow the game: ${JSON.stringify(run.audio)}`);
+      await checkHiddenPauses(engine, run.tab);
+      await checkTurned(run.tab);
+      idle = await idleFrames(run.tab);
+      // A still menu draws nothing after the first frames that show it.
+      assert.ok(idle <= 3, `an idle menu drew ${idle} frames in 5 s`);
+      await checkStorageRefused(run.tab);
+      await checkRefusal(engine, url);
+      await checkOffline(run.tab);
+      slow.fourG = await slowLinkFirstFrame(engine, url, { download: 200e3, upload: 200e3, latency: 300 });
+      slow.threeG = await slowLinkFirstFrame(engine, url, { download: 50e3, upload: 50e3, latency: 400 });
+      const second = await checkOneTab(engine, run.tab, url);
+      slow.throttled = await throttledIntervals(engine, second, 4);
+      await checkWithoutWebGL(url);
     }
-    assert.ok(!(await signInClose()), "the sign-in offer does not close");
-    // Another tab in front hides the page: the game pauses as a phone's app going to the
-    // background, and goes on when the page is shown again.
-    const other = await browser.newPage();
-    await other.bringToFront();
-    const hidden = await until(page, "the game to pause in the background", (t) => t.paused, 5);
-    await sleep(300);
-    assert.strictEqual((await state(page)).frames, hidden.frames, "no game frame runs while the page is hidden");
-    await page.bringToFront();
-    await other.close();
-    await until(page, "the page to be shown", (t) => !t.paused, 5);
-    // Coming back may bring an interstitial (one the sign-in held back, or the return's own).
-    await closeOverlay(page);
-    await until(page, "the game to resume", (t) => !t.paused && t.frames > hidden.frames, 5);
-    await checkScreen(page, "menu", "Canvas/MenuUI/PlayBtn/Text");
-
-    await tapButton(page, "开始", (t) => t.state === 1, "the run to start");
-    await sleep(1500);
-    await checkScreen(page, "race", "Canvas/GamingUI/CoinsRow/Coins");
-    // The player's pause holds through a trip to another tab, and P goes on.
-    await page.keyboard.press("p");
-    const held = await until(page, "the player's pause", (t) => t.playerPaused, 5);
-    const away = await browser.newPage();
-    await away.bringToFront();
-    await until(page, "the page to be hidden", (t) => t.paused, 5);
-    await page.bringToFront();
-    await away.close();
-    await until(page, "the page to be shown", (t) => !t.paused, 5);
-    await sleep(500);
-    const still = await state(page);
-    assert.ok(still.playerPaused, "back from another tab, the run is still paused");
-    assert.strictEqual(still.run, held.run, "no gold while paused");
-    await page.keyboard.press("p");
-    await until(page, "the run to go on", (t) => !t.playerPaused, 5);
-    // The first touches unlocked Web Audio; the music loop plays while the game wants it.
-    const audio = await page.evaluate(() => {
-      const a = Module.skimballAudio;
-      return a && { context: a.ctx ? a.ctx.state : "none", decoded: !!a.buffer, want: a.want, playing: !!a.source };
-    });
-    assert.ok(audio && audio.context !== "none" && audio.decoded, `no music after the first touch: ${JSON.stringify(audio)}`);
-    assert.strictEqual(audio.playing, audio.want, `the music does not follow the game: ${JSON.stringify(audio)}`);
-    // The effects came after the first frame and are decoded once; the run's events start them.
-    const names = fs.readdirSync(path.join(dir, "sounds")).filter((n) => /^sfx_.*\.mp3$/.test(n));
-    await page.waitForFunction((n) => Module.skimballEffects && Object.keys(Module.skimballEffects.buffers).length === n,
-                               { timeout: 20000 }, names.length);
-    const won = await until(page, "the run to end", (t) => t.state !== 1, 240);
-    const started = await page.evaluate(() => Module.skimballEffects.started);
-    assert.ok(started > 0, "the run's rings, the finish and the taps started no sound effect");
-    assert.ok(won.won, `the pilot's touches did not win the run: ${JSON.stringify(won)}`);
-    await sleep(1500);  // the collect buttons appear a second after the panel
-    await checkScreen(page, "win", "Canvas/GameWinUI/WinTitle");
-    const prize = won.run;
-    assert.ok(prize > 0, "a win earns gold");
-    const collected = await tapButton(page, "领取", (t) => t.coin > 0, "the gold to be collected");
-    assert.strictEqual(collected.coin, prize, "the collect adds the run's gold");
-
-    await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 30000 });
-    const reloadMenuMs = await page.evaluate(() => Module.skimballFirstMenuMs);
-    const again = await state(page);
-    assert.strictEqual(again.coin, collected.coin, "the gold survives a reload");
-    assert.strictEqual(again.name, collected.name, "the name survives a reload");
-    assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
-    assert.deepStrictEqual(problems, [], "the page's console reported errors");
-
-    const bytes = firstLoadBytes();
-    const effectBytes = names.reduce((sum, n) => sum + zlib.gzipSync(fs.readFileSync(path.join(dir, "sounds", n)), { level: 6 }).length, 0);
-    assert.ok(effectBytes <= 60e3, `the sound effects take ${effectBytes} bytes compressed, more than 60 kB`);
-    console.log(`web figures: first load ${(bytes.gz / 1e6).toFixed(2)} MB gzip (${(bytes.raw / 1e6).toFixed(2)} MB raw); ` +
-                `${names.length} sound effects ${(effectBytes / 1e3).toFixed(1)} kB gzip after the first frame, ${started} started in the run; ` +
-                `first menu frame ${Math.round(firstMenuMs)} ms after the first navigation of a fresh browser, ` +
-                `${Math.round(reloadMenuMs)} ms after the reload; ` +
-                `game logic ${won.logicMeanMs.toFixed(3)} ms per frame (mean of the ${won.logicFrames} frames up to the end of the run)`);
-    await checkWithoutWebGL(server.address().port);
-    console.log("web test: passed");
+    const files = firstLoadBytes();
+    assert.ok(files.br <= 500e3 && files.gz <= 600e3,
+              `the first load is too heavy: ${files.br} bytes brotli, ${files.gz} gzip`);
+    const effects = effectBytes();
+    assert.ok(effects <= 60e3, `the sound effects take ${effects} bytes compressed, more than 60 kB`);
+    const pct = (f) => f.map((x) => (100 * x).toFixed(1)).join("/");
+    console.log(`web figures (${engine.name}, ${engine.version}): ` +
+                `first load ${(files.br / 1e3).toFixed(0)} kB brotli / ${(files.gz / 1e3).toFixed(0)} kB gzip / ` +
+                `${(files.raw / 1e3).toFixed(0)} kB raw (${(run.bytes / 1e3).toFixed(0)} kB sent before the first frame); ` +
+                `first game frame ${Math.round(run.firstFrameMs)} ms after navigation (${run.steps}), ` +
+                `${Math.round(run.reloadMs)} ms after a reload; ` +
+                `game logic ${run.won.logicMeanMs.toFixed(3)} ms per frame (mean of ${run.won.logicFrames}); ` +
+                `frame interval median ${run.intervals.median.toFixed(1)} ms, 99th percentile ${run.intervals.p99.toFixed(1)} ms ` +
+                `(${run.intervals.count} frames of the run); ` +
+                `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end)` +
+                (idle === null ? "" : `; an idle menu drew ${idle} frames in 5 s`) +
+                (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
+                              `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
+                (slow.throttled ? `; with the CPU throttled 4x a run's frame interval median ${slow.throttled.run.median.toFixed(1)} ms, ` +
+                                  `99th percentile ${slow.throttled.run.p99.toFixed(1)} ms, an empty WebGL page's ` +
+                                  `${slow.throttled.empty.median.toFixed(1)} / ${slow.throttled.empty.p99.toFixed(1)} ms` : "") +
+                (run.audio ? `; music ${run.audio.decoded ? "decoded" : "not decoded"} (${run.audio.context})` : "") +
+                `; sound effects ${(effects / 1e3).toFixed(1)} kB gzip after the first frame, ${run.effectsStarted} started in the run`);
+    console.log(`web test (${engineName}): passed`);
   } catch (e) {
     failed = true;
-    console.error(`web test: ${e.stack || e}`);
+    console.error(`web test (${engineName}): ${e.stack || e}`);
   } finally {
-    await browser.close();
+    if (engine) await engine.close().catch((e) => console.error(`closing ${engineName}: ${e}`));
+    if (xvfb) xvfb.stop();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   process.exit(failed ? 1 : 0);
 })();

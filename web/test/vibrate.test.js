@@ -7,6 +7,7 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const h = require("./harness");
+const engines = require("./engines");
 
 const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
 if (!fs.existsSync(path.join(dir, "index.html"))) {
@@ -60,16 +61,17 @@ async function tapUntil(page, where, effect, what, seconds = 30) {
 
 (async () => {
   const server = await h.serve(dir);
-  const { browser, profile } = await h.launch();
+  const chromium = await engines.chromium();
+  const browser = chromium.browser;
   let failed = false;
   try {
     const page = await browser.newPage();
-    await page.setViewport(h.PHONE);
+    await page.setViewport(engines.PHONE);
     await page.evaluateOnNewDocument(() => {
       window.skimballVibrateCalls = [];
       navigator.vibrate = (pattern) => { window.skimballVibrateCalls.push(pattern); return true; };
     });
-    await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`, { waitUntil: "load" });
+    await page.goto(`${server.url}?seed=7`, { waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 60000 });
     await until(page, "the consent step of a first launch", (t) => t.consent, 20);
     await tapUntil(page, "", (t) => !t.consent, "the consent to be given");
@@ -96,9 +98,8 @@ async function tapUntil(page, where, effect, what, seconds = 30) {
     failed = true;
     console.error(`web vibration test: ${e.stack || e}`);
   } finally {
-    await browser.close();
+    await chromium.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   process.exit(failed ? 1 : 0);
 })();
