@@ -15,6 +15,19 @@ const path = require("path");
 const { spawn, execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 
+// Every helper process this test starts ends with it, also when it is stopped (a timeout's
+// SIGTERM, Ctrl-C): they are ended by their process ids.
+const children = new Set();
+function own(child) {
+  children.add(child);
+  child.on("exit", () => children.delete(child));
+  return child;
+}
+process.on("exit", () => {
+  for (const c of children) if (c.exitCode === null) try { process.kill(c.pid, "SIGTERM"); } catch (e) { /* gone */ }
+});
+for (const signal of ["SIGTERM", "SIGINT"]) process.on(signal, () => process.exit(128 + (signal === "SIGTERM" ? 15 : 2)));
+
 function which(names) {
   for (const name of names) {
     try {
@@ -28,8 +41,8 @@ function which(names) {
 async function startXvfb() {
   const xvfb = which(["Xvfb"]);
   if (!xvfb) throw new Error("Xvfb is not installed (scripts/setup installs xvfb)");
-  const child = spawn(xvfb, ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                      { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+  const child = own(spawn(xvfb, ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                      { stdio: ["ignore", "ignore", "pipe", "pipe"] }));
   let errors = "";
   child.stderr.on("data", (d) => { errors += d; });
   const display = await new Promise((resolve, reject) => {
@@ -224,7 +237,7 @@ async function webkit(display) {
   // then another.
   for (let attempt = 0; ; ++attempt) {
     port = await freePort();
-    driver = spawn(exe, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
+    driver = own(spawn(exe, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] }));
     let up = false;
     for (let i = 0; i < 100 && driver.exitCode === null; ++i) {
       try {

@@ -8,6 +8,7 @@ function serve(root) {
   const script = path.join(__dirname, "..", "..", "scripts", "serve-web");
   const child = spawn("python3", [script, "--port", "0", "--dir", path.resolve(root), "--log-bytes"],
                       { stdio: ["ignore", "pipe", "inherit"] });
+  process.on("exit", () => { if (child.exitCode === null) process.kill(child.pid, "SIGTERM"); });
   let sent = 0, buffered = "";
   return new Promise((resolve, reject) => {
     child.on("exit", (code) => reject(new Error(`serve-web ended (${code})`)));
