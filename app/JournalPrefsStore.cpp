@@ -34,7 +34,9 @@ std::string Escape(std::string_view text) {
 class JournalPrefsStore final : public eng::PrefsStore {
 public:
     JournalPrefsStore(std::unique_ptr<PrefsStore> inner, int fd, std::string file)
-        : inner_(std::move(inner)), fd_(fd), file_(std::move(file)) {}
+        : inner_(std::move(inner)), fd_(fd), file_(std::move(file)) {
+        Append(Marker("launch", ""), false);
+    }
     ~JournalPrefsStore() override { ::close(fd_); }
 
     int GetInt(std::string_view key, int defaultValue) const override { return inner_->GetInt(key, defaultValue); }
@@ -126,8 +128,9 @@ private:
             Append(line, true);
     }
 
-    std::string Marker(const char* what) const {
-        return std::string("\t") + what + "\t" + std::to_string(group_) + "\n";
+    std::string Marker(const char* what) const { return Marker(what, std::to_string(group_)); }
+    static std::string Marker(const char* what, const std::string& value) {
+        return std::string("\t") + what + "\t" + value + "\n";
     }
 
     void EndGroup(const char* how) {

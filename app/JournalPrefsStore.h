@@ -12,6 +12,9 @@
 // the group has landed, or "<TAB>rollback<TAB>N" when it was rolled back. A group either landed
 // whole or not at all, so after a kill the checker finds all of its writes in the store or none.
 // A write confirms only while the store is saving (a write kept in memory has not landed).
+//
+// Each opening of FILE starts with "<TAB>launch<TAB>": a group left open by a kill ends there,
+// so the next launch's "?" lines are its own writes under way, not more of that group.
 #include <memory>
 #include <string>
 

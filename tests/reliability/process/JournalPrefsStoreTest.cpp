@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kLaunch = "\tlaunch\t\n";  // the first line of every opening
+
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,10 +42,10 @@ TEST_F(JournalTest, ConfirmsEachLandedWriteAfterAnnouncingIt) {
     store->SetInt("Coin", 120);
     store->SetFloat("curr_speed", 30.45f);
     store->SetString("player_name", "玩家");
-    EXPECT_EQ(Journal(),
-              "?Coin\tint\t120\nCoin\tint\t120\n"
-              "?curr_speed\tfloat\t30.45\ncurr_speed\tfloat\t30.45\n"
-              "?player_name\tstring\t玩家\nplayer_name\tstring\t玩家\n");
+    EXPECT_EQ(Journal(), std::string(kLaunch) +
+                             "?Coin\tint\t120\nCoin\tint\t120\n"
+                             "?curr_speed\tfloat\t30.45\ncurr_speed\tfloat\t30.45\n"
+                             "?player_name\tstring\t玩家\nplayer_name\tstring\t玩家\n");
     EXPECT_EQ(store->GetInt("Coin", 0), 120);
 }
 
@@ -52,7 +54,8 @@ TEST_F(JournalTest, AWriteTheStoreRefusesIsNeverConfirmed) {
     auto store = app::MakeJournalPrefsStore(eng::OpenSqlitePrefsStore(dir_ / "p.db"), (dir_ / "journal.txt").string());
     store->SetFloat("curr_speed", 2.5f);
     store->SetFloat("curr_speed", std::nanf(""));  // the SQLite store refuses NaN
-    EXPECT_EQ(Journal(), "?curr_speed\tfloat\t2.5\ncurr_speed\tfloat\t2.5\n?curr_speed\tfloat\tnan\n");
+    EXPECT_EQ(Journal(),
+              std::string(kLaunch) + "?curr_speed\tfloat\t2.5\ncurr_speed\tfloat\t2.5\n?curr_speed\tfloat\tnan\n");
 }
 
 // Only the outermost scope makes a group; its writes are confirmed by the commit alone.
@@ -72,9 +75,9 @@ TEST_F(JournalTest, AGroupIsAnnouncedAndConfirmedAsAWhole) {
         eng::PrefsTransaction tx(*store);
         store->SetInt("Coin", 0);
     }
-    EXPECT_EQ(Journal(),
-              "\tbegin\t1\n?Coin\tint\t40\n?skin3\tint\t1\n?\tcommit\t1\n\tcommit\t1\n"
-              "\tbegin\t2\n?Coin\tint\t0\n\trollback\t2\n");
+    EXPECT_EQ(Journal(), std::string(kLaunch) +
+                             "\tbegin\t1\n?Coin\tint\t40\n?skin3\tint\t1\n?\tcommit\t1\n\tcommit\t1\n"
+                             "\tbegin\t2\n?Coin\tint\t0\n\trollback\t2\n");
     EXPECT_EQ(store->GetInt("Coin", -1), 40);
 }
 
@@ -90,7 +93,7 @@ TEST_F(JournalTest, NothingIsConfirmedWhileTheStoreIsNotSaving) {
         tx.Commit();
     }
     EXPECT_EQ(store->GetInt("Coin", 0), 5);
-    EXPECT_EQ(Journal(), "?Coin\tint\t5\n\tbegin\t1\n?skin1\tint\t1\n?\tcommit\t1\n");
+    EXPECT_EQ(Journal(), std::string(kLaunch) + "?Coin\tint\t5\n\tbegin\t1\n?skin1\tint\t1\n?\tcommit\t1\n");
 }
 
 TEST_F(JournalTest, TabsLineFeedsAndBackslashesRoundTrip) {
@@ -98,7 +101,8 @@ TEST_F(JournalTest, TabsLineFeedsAndBackslashesRoundTrip) {
     const std::string odd = "a\tb\nc\\d\\t";
     store->SetString(odd, odd);
     const std::string journal = Journal();
-    const std::string line = journal.substr(journal.find('\n') + 1);
+    const size_t confirmed = journal.find('\n', journal.find('\n') + 1) + 1;  // after the launch and "?" lines
+    const std::string line = journal.substr(confirmed);
     ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
     ASSERT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     const auto a = line.find('\t'), b = line.find('\t', a + 1);

@@ -2,7 +2,8 @@
 // would and holds it against the journal of writes the game saw land (--journal). Every key must
 // hold its last journalled value, or the value of a write that was under way at a kill and never
 // confirmed (it may have landed). A group (one transaction) must be in the store whole or not at
-// all: a group whose commit was under way at a kill may have landed, but never only in part. Once
+// all: a group whose commit was under way at a kill may have landed, but never only in part; one
+// left open by a kill ends at the next launch's line and none of it may have landed. Once
 // the game writes groups, a level, a skin, level_num or a sign-in mark written outside one counts as a fault too:
 // it moves with the gold paid or won, and a kill between the two would split them (--tolerate KEY:
 // such writes of KEY are counted apart and do not fail the check). Prints one
@@ -35,9 +36,10 @@ struct Value {
 struct Line {
     bool pending = false;
     std::string key;
-    Value value;  // for a group marker: type "begin", "commit" or "rollback", value its number
+    Value value;  // for a marker: type "launch", or "begin", "commit" or "rollback" with the group's number
     bool Marker() const {
-        return key.empty() && (value.type == "begin" || value.type == "commit" || value.type == "rollback");
+        return key.empty() &&
+               (value.type == "launch" || value.type == "begin" || value.type == "commit" || value.type == "rollback");
     }
 };
 
@@ -135,7 +137,13 @@ int main(int argc, char** argv) {
         ++lines;
         if (line->Marker()) {
             const std::string& what = line->value.type;
-            if (what == "begin") {
+            if (what == "launch") {
+                // An earlier launch ended here: a group it left open was cut off by a kill before
+                // its commit, and what it had under way is not what the last kill interrupted.
+                open.reset();
+                groupAtKill.reset();
+                underWay.reset();
+            } else if (what == "begin") {
                 ++groups;
                 open.emplace();  // a group left open by a kill never committed: none of it landed
                 openName = line->value.value;
