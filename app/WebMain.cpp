@@ -256,6 +256,13 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     if (!overlay.secondButtonText.empty())
         j["overlaySecondButton"] = {{"x", l.secondButton.x + l.secondButton.width / 2},
                                     {"y", l.secondButton.y + l.secondButton.height / 2}};
+    // The consent step's document links, by their words.
+    const eng::gl::OverlayLayout withLinks = eng::gl::LayoutOverlay(overlay, eng::Screen::width(), eng::Screen::height());
+    j["overlayLinks"] = nlohmann::json::object();
+    for (size_t i = 0; i < withLinks.links.size() && i < overlay.links.size(); ++i) {
+        const eng::Rect& k = withLinks.links[i];
+        j["overlayLinks"][overlay.links[i].text] = {{"x", k.x + k.width / 2}, {"y", k.y + k.height / 2}};
+    }
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }

@@ -8,11 +8,18 @@
 
 namespace {
 
+// Where a mesh stands, read once: a sight line asks for its distance at up to 400 points.
+struct Placement {
+    eng::Vec3 scale;
+    eng::Quat inverse;
+    eng::Vec3 position;
+};
+
 // Distance from a point to the mesh's surface in world units, negative inside; unit meshes as the
 // renderer draws them: Box 1x1x1, Sphere of diameter 1, Ring a torus of radius 0.42 and tube 0.08.
-float Distance(eng::MeshKind kind, const eng::Transform& t, eng::Vec3 p) {
-    const eng::Vec3 s = t.lossyScale();
-    const eng::Vec3 q = t.rotation().Inverse() * (p - t.position());
+float Distance(eng::MeshKind kind, const Placement& at, eng::Vec3 p) {
+    const eng::Vec3 s = at.scale;
+    const eng::Vec3 q = at.inverse * (p - at.position);
     switch (kind) {
         case eng::MeshKind::Box: {
             const eng::Vec3 d{std::fabs(q.x) - std::fabs(s.x) / 2, std::fabs(q.y) - std::fabs(s.y) / 2,
@@ -33,23 +40,38 @@ float Distance(eng::MeshKind kind, const eng::Transform& t, eng::Vec3 p) {
     }
 }
 
+// How far the closest point of the segment from a to b lies from p.
+float SegmentDistance(eng::Vec3 a, eng::Vec3 b, eng::Vec3 p) {
+    const eng::Vec3 ab = b - a;
+    const float length2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+    const eng::Vec3 ap = p - a;
+    const float along = length2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / length2, 0.0f, 1.0f) : 0.0f;
+    return (p - (a + ab * along)).Magnitude();
+}
+
 }  // namespace
 
 bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 camera, eng::Vec3 ball,
                                float ballRadius) {
     const eng::Transform& t = object.transform();
-    if (Distance(kind, t, camera) < kCameraMargin) return true;
+    const Placement at{t.lossyScale(), t.rotation().Inverse(), t.position()};
+    if (Distance(kind, at, camera) < kCameraMargin) return true;
     // The sight line as a tube as wide as the ball, walked in steps shorter than the ball.
     const eng::Vec3 line = ball - camera;
     const float length = line.Magnitude();
     // A track data file may place things anywhere: no sight line, no occluder.
     if (!std::isfinite(length) || !(ballRadius > 0)) return false;
+    // Every unit mesh lies within half a unit cube's diagonal of its centre: a mesh that far from
+    // the whole line is nowhere near the tube, with room to spare for rounding.
+    const float reach = 0.5f * std::sqrt(3.0f) *
+                        std::max({std::fabs(at.scale.x), std::fabs(at.scale.y), std::fabs(at.scale.z)});
+    if (SegmentDistance(camera, ball, at.position) - reach > ballRadius * 1.01f + 0.01f) return false;
     const float ratio = length / (ballRadius * 0.5f);
     const int steps = std::isfinite(ratio) ? static_cast<int>(std::clamp(ratio, 1.0f, 400.0f)) : 400;
     for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
         // Near the camera the tube narrows to nothing: there the view is wide around the line.
-        if (Distance(kind, t, camera + line * f) < ballRadius * f) return true;
+        if (Distance(kind, at, camera + line * f) < ballRadius * f) return true;
     }
     return false;
 }

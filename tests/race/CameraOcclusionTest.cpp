@@ -30,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         SightCase{"wall across the line", eng::MeshKind::Box, {0, 0, 10}, {20, 20, 2}, true},
         SightCase{"wall beside a gap wider than the ball", eng::MeshKind::Box, {-8, 0, 10}, {12, 20, 2}, false},
         SightCase{"post grazing the ball's edge", eng::MeshKind::Box, {1.4f, 0, 19}, {1, 10, 1}, true},
+        SightCase{"long bar whose far centre's end reaches the line", eng::MeshKind::Box, {10.5f, 0, 10}, {20, 1, 1}, true},
+        SightCase{"long bar ending short of the ball's tube", eng::MeshKind::Box, {12, 0, 10}, {20, 1, 1}, false},
         SightCase{"wall the camera is about to enter", eng::MeshKind::Box, {5, 0, 0}, {6, 20, 20}, true},
         SightCase{"ring the line passes through", eng::MeshKind::Ring, {0, 0, 10}, {10, 10, 1}, false},
         SightCase{"ring whose rim the line crosses", eng::MeshKind::Ring, {0, 4.2f, 10}, {10, 10, 1}, true},

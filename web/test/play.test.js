@@ -1,5 +1,6 @@
 // The page played through its whole path in one browser engine (chromium, firefox or webkit; the
-// argument after the build folder): the first launch's consent step, a name typed and confirmed,
+// argument after the build folder): the first launch's consent step with both documents read
+// from its links, a name typed and confirmed,
 // the privacy policy and the user agreement read at their top and their end, 开始, a run steered
 // by the pilot's touches to a win, the collect, and a reload that still shows the gold and the
 // name. Screenshots must hold a picture and the labels' letters; the page must report no errors.
@@ -191,19 +192,40 @@ async function checkTallText(tab, name, viewPath, labelPath) {
   return fractions;
 }
 
-async function readPolicies(tab) {
+const POLICIES = [
+  ["隐私政策", "PrivacyPolicyPanel", "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy"],
+  ["用户协议", "UserAgreementPanel", "UserContent_UserAgreement", "CloseButton_UserAgreement"]];
+
+// Opens each document by what `open` taps, reads it at its top and its end, and closes it until
+// `closed` holds.
+async function readEach(tab, prefix, open, closed) {
   const read = {};
-  await tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/PrivacyPolicyButton")),
-                  "the settings page to open");
-  for (const [caption, panel, content, close] of [
-    ["隐私政策", "PrivacyPolicyPanel", "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy"],
-    ["用户协议", "UserAgreementPanel", "UserContent_UserAgreement", "CloseButton_UserAgreement"]]) {
+  for (const [caption, panel, content, close] of POLICIES) {
     const dialog = `Canvas/${panel}/Dialog`;
-    await tapButton(tab, caption, async () => !!(await where(tab, dialog)), `the ${caption} panel to open`);
-    read[caption] = await checkTallText(tab, caption, `${dialog}/Viewport`, `${dialog}/Viewport/Content/${content}`);
-    await tapObject(tab, `${dialog}/${close}`, async () => !(await where(tab, dialog)), `the ${caption} panel to close`);
+    await open(caption, async () => !!(await where(tab, dialog)));
+    read[caption] = await checkTallText(tab, `${prefix}${caption}`, `${dialog}/Viewport`, `${dialog}/Viewport/Content/${content}`);
+    await tapObject(tab, `${dialog}/${close}`, async (t) => !(await where(tab, dialog)) && await closed(t),
+                    `the ${caption} panel to close`);
   }
   return read;
+}
+
+function readPolicies(tab) {
+  return tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/PrivacyPolicyButton")),
+                   "the settings page to open")
+    .then(() => readEach(tab, "", (caption, opened) => tapButton(tab, caption, opened, `the ${caption} panel to open`),
+                         async () => true));
+}
+
+// The consent step's own links open the documents over it; closing one brings back the answers.
+function readFromConsent(tab) {
+  const asking = (t) => t.consent && t.modal && !!t.overlaySecondButton;
+  return readEach(tab, "consent-",
+                  (caption, opened) => tapUntil(tab, async () => {
+                    const s = await state(tab);
+                    return asking(s) ? s.overlayLinks[`阅读《${caption}》`] : null;
+                  }, opened, `the ${caption} to open from the consent step`),
+                  asking);
 }
 
 // Frame intervals of the page's animation frames while a run plays, in milliseconds.
@@ -254,7 +276,10 @@ async function playPath(engine, server, url) {
   });
   const bytes = server.bytes();
   // A first launch asks for consent before the channel starts; the player agrees.
-  const asked = await until(tab, "the consent step of a first launch", (t) => t.consent, 30);
+  await until(tab, "the consent step of a first launch", (t) => t.consent && t.modal, 30);
+  const consentRead = await readFromConsent(tab);
+  const asked = await until(tab, "the consent step back after the documents", (t) => t.consent && t.modal, 30);
+  assert.ok(asked.overlaySecondButton, "同意 and 不同意 are back after the documents");
   await tap(tab, asked.overlayButton);
   await until(tab, "the consent to be given", (t) => !t.consent, 30);
   const s0 = await state(tab);
@@ -334,7 +359,7 @@ async function playPath(engine, server, url) {
   assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
   problems.push(...await tab.eval(() => window.skimballProblems.slice()));
   assert.deepStrictEqual(problems, [], "the page reported errors");
-  return { tab, firstFrameMs, steps, reloadMs, bytes, audio, won, intervals, policies, effectsStarted };
+  return { tab, firstFrameMs, steps, reloadMs, bytes, audio, won, intervals, policies, consentRead, effectsStarted };
 }
 
 // The player's pause holds through a trip to another tab, and P goes on.
@@ -626,7 +651,8 @@ function firstLoadBytes() {
                 `game logic ${run.won.logicMeanMs.toFixed(3)} ms per frame (mean of ${run.won.logicFrames}); ` +
                 `frame interval median ${run.intervals.median.toFixed(1)} ms, 99th percentile ${run.intervals.p99.toFixed(1)} ms ` +
                 `(${run.intervals.count} frames of the run); ` +
-                `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end)` +
+                `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end), ` +
+                `from the consent step ${pct(run.consentRead["隐私政策"])} % / ${pct(run.consentRead["用户协议"])} %` +
                 (idle === null ? "" : `; an idle menu drew ${idle} frames in 5 s`) +
                 (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
                               `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
