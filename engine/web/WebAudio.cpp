@@ -39,17 +39,21 @@ EM_JS(void, skimball_audio_init, (const char* url), {
         audio.ctx.decodeAudioData(bytes, function(buffer) { audio.buffer = buffer; audio.apply(); },
                                   function(e) { console.warn("skimball: the music does not decode: " + e); });
     };
-    audio.load = function() {
-        if (audio.loading) return;
-        audio.loading = true;
-        var url = Module.locateFile ? Module.locateFile(audio.url) : audio.url;
+    // One fetch for the music and the effects: the bytes of a clip beside the page, or a warning.
+    audio.fetch = function(path, what, done) {
+        var url = Module.locateFile ? Module.locateFile(path) : path;
         fetch(url).then(function(r) {
             if (!r.ok) throw new Error(r.status + " " + r.statusText);
             return r.arrayBuffer();
-        }).then(function(bytes) {
+        }).then(done).catch(function(e) { console.warn("skimball: no " + what + " (" + url + "): " + e); });
+    };
+    audio.load = function() {
+        if (audio.loading) return;
+        audio.loading = true;
+        audio.fetch(audio.url, "music", function(bytes) {
             audio.bytes = bytes;
             audio.decode();
-        }).catch(function(e) { console.warn("skimball: no music (" + url + "): " + e); });
+        });
     };
     var unlock = function() {
         if (audio.ctx) {
@@ -127,15 +131,10 @@ EM_JS(void, skimball_effects_init, (int voices), {
         if (fx.loading) return;
         fx.loading = true;
         names.forEach(function(name) {
-            var url = "sounds/" + name + ".mp3";
-            url = Module.locateFile ? Module.locateFile(url) : url;
-            fetch(url).then(function(r) {
-                if (!r.ok) throw new Error(r.status + " " + r.statusText);
-                return r.arrayBuffer();
-            }).then(function(bytes) {
+            Module.skimballAudio.fetch("sounds/" + name + ".mp3", "effect " + name, function(bytes) {
                 fx.bytes[name] = bytes;
                 fx.decode();
-            }).catch(function(e) { console.warn("skimball: no effect " + name + " (" + url + "): " + e); });
+            });
         });
     };
     fx.play = function(name) {
