@@ -170,18 +170,24 @@ struct WebApp {
     bool menuShown = false;
     bool ended = false;
     double last = 0;
-    app::FrameStats logic;  // milliseconds of game logic per fixed frame
+    app::FrameStats logic;  // milliseconds of game logic per fixed frame of a run being played
     // The browser's clock is coarse (0.1 ms), so a mean over many frames says more than one frame.
     double logicTotalMs = 0;
 };
 
 WebApp* g_app = nullptr;
 
-// One game frame: the pilot's finger first, timed with the game logic.
+// One game frame: the pilot's finger first, then the game logic, timed while a run is played
+// (the frames the native frame benchmark times).
 void Step() {
     WebApp& a = *g_app;
     GameManager* gm = GameManager::_gameManager;
-    if (a.flight && (a.flying || (gm && gm->gameState == GameState::Playing))) a.flying = (*a.flight)(a.session.scene);
+    const bool playing = gm && gm->gameState == GameState::Playing;
+    if (a.flight && (a.flying || playing)) a.flying = (*a.flight)(a.session.scene);
+    if (!playing) {
+        a.session.Step();
+        return;
+    }
     const double start = emscripten_get_now();
     a.session.Step();
     const double ms = emscripten_get_now() - start;
@@ -257,7 +263,8 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
         j["overlaySecondButton"] = {{"x", l.secondButton.x + l.secondButton.width / 2},
                                     {"y", l.secondButton.y + l.secondButton.height / 2}};
     // The consent step's document links, by their words.
-    const eng::gl::OverlayLayout withLinks = eng::gl::LayoutOverlay(overlay, eng::Screen::width(), eng::Screen::height());
+    const eng::gl::OverlayLayout withLinks =
+        eng::gl::LayoutOverlay(overlay, eng::Screen::width(), eng::Screen::height());
     j["overlayLinks"] = nlohmann::json::object();
     for (size_t i = 0; i < withLinks.links.size() && i < overlay.links.size(); ++i) {
         const eng::Rect& k = withLinks.links[i];

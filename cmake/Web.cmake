@@ -16,6 +16,14 @@ set(SKIMBALL_WEB_EH "-fwasm-exceptions" CACHE STRING "How the browser build hand
 add_compile_options(${SKIMBALL_WEB_EH} -Wno-deprecated-experimental-coroutine)
 add_link_options(${SKIMBALL_WEB_EH})
 
+# WebAssembly features every engine the page plays in has (Safari 15, Chrome 75, Firefox 79):
+# copies as one memory.copy instead of a call out to JavaScript, float to int conversions without
+# range checks around them, sign extension in one instruction.
+set(SKIMBALL_WEB_FEATURES "-mbulk-memory;-mnontrapping-fptoint;-msign-ext" CACHE STRING
+    "WebAssembly features the browser build uses")
+add_compile_options(${SKIMBALL_WEB_FEATURES})
+add_link_options(${SKIMBALL_WEB_FEATURES})
+
 # Header-only libraries get an include folder of their own: the system include folder would
 # bring glibc's headers into a build against Emscripten's libc.
 set(SKIMBALL_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)

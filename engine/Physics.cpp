@@ -54,6 +54,41 @@ bool Within(const Collider::Bounds& a, const Collider::Bounds& b) {
            a.max.z >= b.min.z;
 }
 
+bool SphereMeetsBox(Vec3 c, float r, const Collider::Bounds& b) {
+    const Vec3 nearest{std::clamp(c.x, b.min.x, b.max.x), std::clamp(c.y, b.min.y, b.max.y),
+                       std::clamp(c.z, b.min.z, b.max.z)};
+    return (c - nearest).SqrMagnitude() <= r * r;
+}
+
+// A moving collider placed once per frame: it is tested against every other collider, and its
+// place does not change while it is.
+struct Placed {
+    const SphereCollider* sphere;
+    Vec3 centre{};
+    float radius = 0;
+    Collider::Bounds bounds{};
+
+    explicit Placed(const Collider& c) : sphere(c.AsSphere()) {
+        if (sphere) {
+            centre = sphere->WorldCenter();
+            radius = sphere->WorldRadius();
+        } else {
+            bounds = c.WorldBounds();
+        }
+    }
+    // As Collider::Overlaps.
+    bool Overlaps(const Collider& other) const {
+        const SphereCollider* s = other.AsSphere();
+        if (sphere && s) {
+            const float rr = radius + s->WorldRadius();
+            return (centre - s->WorldCenter()).SqrMagnitude() <= rr * rr;
+        }
+        if (sphere) return SphereMeetsBox(centre, radius, other.WorldBounds());
+        if (s) return SphereMeetsBox(s->WorldCenter(), s->WorldRadius(), bounds);
+        return Within(bounds, other.WorldBounds());
+    }
+};
+
 }  // namespace
 
 const std::string& Collider::tag() const { return gameObject().tag(); }
@@ -90,10 +125,7 @@ bool SphereCollider::Overlaps(const Collider& other) const {
         const float rr = r + s->WorldRadius();
         return (c - s->WorldCenter()).SqrMagnitude() <= rr * rr;
     }
-    const Bounds b = other.WorldBounds();
-    const Vec3 nearest{std::clamp(c.x, b.min.x, b.max.x), std::clamp(c.y, b.min.y, b.max.y),
-                       std::clamp(c.z, b.min.z, b.max.z)};
-    return (c - nearest).SqrMagnitude() <= r * r;
+    return SphereMeetsBox(c, r, other.WorldBounds());
 }
 
 void Physics::Step(Scene& scene) {
@@ -122,10 +154,11 @@ void Physics::Step(Scene& scene) {
     };
     std::vector<Event> events;
     for (Collider* m : movers) {
+        const Placed placed(*m);
         for (Collider* o : all) {
             if (o == m || &o->gameObject() == &m->gameObject()) continue;
             if (std::find(movers.begin(), movers.end(), o) != movers.end() && o < m) continue;
-            if (!m->Overlaps(*o)) continue;
+            if (!placed.Overlaps(*o)) continue;
             const bool trigger = m->isTrigger || o->isTrigger;
             const Key key{m, o};
             auto it = contacts.find(key);

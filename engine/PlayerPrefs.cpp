@@ -41,6 +41,7 @@ std::filesystem::path HomeFolder() {
 
 void PlayerPrefs::Install(std::unique_ptr<PrefsStore> store) {
     Installed() = store ? std::move(store) : MakeMemoryPrefsStore();
+    Changed();
     SavingNoticeGiven() = false;
     SetAsideTold().clear();
 }
@@ -70,13 +71,16 @@ PrefsTransaction::PrefsTransaction(PrefsStore& store) : store_(store) { store_.B
 PrefsTransaction::PrefsTransaction() : PrefsTransaction(PlayerPrefs::Store()) {}
 
 PrefsTransaction::~PrefsTransaction() {
-    if (open_) store_.RollbackTransaction();
+    if (!open_) return;
+    store_.RollbackTransaction();
+    PlayerPrefs::Changed();
 }
 
 void PrefsTransaction::Commit() {
     if (!open_) return;
     open_ = false;
     store_.CommitTransaction();
+    PlayerPrefs::Changed();  // an inner scope's rollback takes effect here
 }
 
 std::filesystem::path DefaultPrefsPath() {

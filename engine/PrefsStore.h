@@ -98,11 +98,27 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
         return Store().GetString(key, defaultValue);
     }
-    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static void SetInt(std::string_view key, int value) {
+        Store().SetInt(key, value);
+        Changed();
+    }
+    static void SetFloat(std::string_view key, float value) {
+        Store().SetFloat(key, value);
+        Changed();
+    }
+    static void SetString(std::string_view key, std::string_view value) {
+        Store().SetString(key, value);
+        Changed();
+    }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
-    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+    static void DeleteKey(std::string_view key) {
+        Store().DeleteKey(key);
+        Changed();
+    }
+    // Moves on at every write, deletion, rollback and installed store, so what is read every frame
+    // can be read again only when it may have changed.
+    static unsigned long changes() { return changes_; }
+    static void Changed() { ++changes_; }
 
     // Retries the installed store's saving; the scene calls it at each load and on resume.
     static void RetrySaving() { Store().RetrySaving(); }
@@ -110,6 +126,9 @@ public:
     static bool TakeSavingNotice();
     // True once when the installed store has set aside stored progress it could not read.
     static bool TakeSetAsideNotice();
+
+private:
+    static inline unsigned long changes_ = 1;
 };
 
 }  // namespace eng

@@ -390,7 +390,9 @@ void Scene::Tick() {
     EventSystem::Process(*this);
     Physics::Step(*this);
 
-    auto order = ComponentsInOrder();
+    // A copy: a step may add or remove components. Kept between frames so no frame allocates it.
+    std::vector<Component*>& order = ticking_;
+    order = ComponentsInOrder();
     for (Component* c : order) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;

@@ -128,6 +128,7 @@ private:
     unsigned long structureVersion_ = 1;
     unsigned long orderVersion_ = 0;
     std::vector<Component*> order_;
+    std::vector<Component*> ticking_;  // the order a frame walks
 };
 
 }  // namespace eng

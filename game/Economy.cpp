@@ -22,6 +22,17 @@ std::set<std::pair<std::string, int>>& Told() {
     return told;
 }
 
+// The levels as last read, with the store's change count they were read at; the ball and the
+// controller ask for them every frame of a run.
+struct LevelCache {
+    unsigned long readAt[3] = {};
+    int levels[3] = {};
+};
+LevelCache& Levels() {
+    static LevelCache cache;
+    return cache;
+}
+
 // One error line per distinct bad stored value, not one a frame.
 void LogOnce(const std::string& what, int value, const std::string& line) {
     if (Told().emplace(what, value).second) eng::Log::Error(line);
@@ -52,7 +63,10 @@ constexpr int kReferenceRingsHigh = 7 * kRingPoints, kReferenceRingsLow = 0;
 
 }  // namespace
 
-void ResetForTests() { Told().clear(); }
+void ResetForTests() {
+    Told().clear();
+    Levels() = {};
+}
 
 std::string SkinKey(int id) { return "skin" + std::to_string(id); }
 
@@ -84,13 +98,34 @@ void Increment(std::string_view key, int defaultValue) {
     eng::PlayerPrefs::SetInt(key, gold::Add(eng::PlayerPrefs::GetInt(key, defaultValue), 1));
 }
 
-int Level(ModuleType type) {
+namespace {
+int ReadLevel(ModuleType type) {
     const char* key = Module(type).levelKey;
     const int level = eng::PlayerPrefs::GetInt(key, 1);
     if (level >= 1) return std::min(level, kMaxLevel);
     LogOnce(key, level,
             std::string("stored ") + key + " " + std::to_string(level) + " is below 1; it reads as level 1");
     return 1;
+}
+}  // namespace
+
+int Level(ModuleType type) {
+    LevelCache& cache = Levels();
+    const auto i = static_cast<size_t>(type);
+    if (i >= std::size(cache.levels)) return ReadLevel(type);
+    if (cache.readAt[i] != eng::PlayerPrefs::changes()) {
+        cache.levels[i] = ReadLevel(type);
+        cache.readAt[i] = eng::PlayerPrefs::changes();
+    }
+    return cache.levels[i];
+}
+
+const std::string& GoldText::Of(int value) {
+    if (!value_ || *value_ != value) {
+        text_ = FormatGold(value);
+        value_ = value;
+    }
+    return text_;
 }
 
 std::string FormatGold(int value) {

@@ -4,6 +4,7 @@
 // turn a run into gold. The controller, the ball, the shop, the offline bar and the menu builder
 // all go through it, so each rule is written once.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,17 @@ int Level(ModuleType type);
 
 // Plain up to 1000, then "K" and "M" with two decimals.
 std::string FormatGold(int value);
+
+// FormatGold of the last value asked, made again only when the value changes: for a text set
+// every frame.
+class GoldText {
+public:
+    const std::string& Of(int value);
+
+private:
+    std::optional<int> value_;
+    std::string text_;
+};
 
 // --- Award rows.
 // Row `index`, or the nearest row when index lies outside the table; an empty table reads the

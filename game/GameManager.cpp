@@ -63,13 +63,13 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    const std::string run = GetValueStr(CurrentCollectedCoin);
-    const std::string twice = GetValueStr(gold::Mul(CurrentCollectedCoin, 2));
+    const std::string& run = runText_.Of(CurrentCollectedCoin);
+    const std::string& twice = twiceText_.Of(gold::Mul(CurrentCollectedCoin, 2));
     if (EarnedMoney) EarnedMoney->text = run;
     if (EarnedMoneyWin) EarnedMoneyWin->text = run;
     if (DoubleEarnedMoney) DoubleEarnedMoney->text = twice;
     if (DoubleEarnedMoneyWin) DoubleEarnedMoneyWin->text = twice;
-    if (TotalCoin) TotalCoin->text = GetValueStr(GetCoin());
+    if (TotalCoin) TotalCoin->text = coinText_.Of(GetCoin());
 }
 
 void GameManager::OnDestroy() {

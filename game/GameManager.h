@@ -128,4 +128,6 @@ private:
     std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
     void Collect(int amount, bool win, bool interstitial);
     void DoubleCollect(bool win);
+    // The gold texts set every frame, formatted again only when their amounts change.
+    economy::GoldText runText_, twiceText_, coinText_;
 };

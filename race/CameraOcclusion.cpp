@@ -45,7 +45,8 @@ float SegmentDistance(eng::Vec3 a, eng::Vec3 b, eng::Vec3 p) {
     const eng::Vec3 ab = b - a;
     const float length2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
     const eng::Vec3 ap = p - a;
-    const float along = length2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / length2, 0.0f, 1.0f) : 0.0f;
+    const float along =
+        length2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / length2, 0.0f, 1.0f) : 0.0f;
     return (p - (a + ab * along)).Magnitude();
 }
 
@@ -54,18 +55,23 @@ float SegmentDistance(eng::Vec3 a, eng::Vec3 b, eng::Vec3 p) {
 bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 camera, eng::Vec3 ball,
                                float ballRadius) {
     const eng::Transform& t = object.transform();
-    const Placement at{t.lossyScale(), t.rotation().Inverse(), t.position()};
-    if (Distance(kind, at, camera) < kCameraMargin) return true;
+    const eng::Vec3 scale = t.lossyScale();
+    const eng::Vec3 position = t.position();
+    // Every unit mesh lies within half a unit cube's diagonal of its centre: a mesh that far from
+    // the camera, or from the whole sight line, is nowhere near either, with room to spare for
+    // rounding. Most solids are, so their turn is read only for the few that are not.
+    const float reach = 0.5f * std::sqrt(3.0f) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const bool nearCamera = !((camera - position).Magnitude() - reach > kCameraMargin + 0.01f);
     // The sight line as a tube as wide as the ball, walked in steps shorter than the ball.
     const eng::Vec3 line = ball - camera;
     const float length = line.Magnitude();
     // A track data file may place things anywhere: no sight line, no occluder.
-    if (!std::isfinite(length) || !(ballRadius > 0)) return false;
-    // Every unit mesh lies within half a unit cube's diagonal of its centre: a mesh that far from
-    // the whole line is nowhere near the tube, with room to spare for rounding.
-    const float reach = 0.5f * std::sqrt(3.0f) *
-                        std::max({std::fabs(at.scale.x), std::fabs(at.scale.y), std::fabs(at.scale.z)});
-    if (SegmentDistance(camera, ball, at.position) - reach > ballRadius * 1.01f + 0.01f) return false;
+    const bool nearLine = std::isfinite(length) && ballRadius > 0 &&
+                          !(SegmentDistance(camera, ball, position) - reach > ballRadius * 1.01f + 0.01f);
+    if (!nearCamera && !nearLine) return false;
+    const Placement at{scale, t.rotation().Inverse(), position};
+    if (nearCamera && Distance(kind, at, camera) < kCameraMargin) return true;
+    if (!nearLine) return false;
     const float ratio = length / (ballRadius * 0.5f);
     const int steps = std::isfinite(ratio) ? static_cast<int>(std::clamp(ratio, 1.0f, 400.0f)) : 400;
     for (int i = 1; i <= steps; ++i) {

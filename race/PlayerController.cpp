@@ -128,7 +128,11 @@ void PlayerController::PlayingStep(GameManager& gm) {
     t.RotateWorld({0, 0, 1}, -15 * tempX);
 
     const float h = eng::Time::fixedDeltaTime();
-    const float s = speed * h + static_cast<float>(eng::PlayerPrefs::GetInt(PrefsKey::S, 0));
+    if (bonusReadAt_ != eng::PlayerPrefs::changes()) {
+        bonus_ = eng::PlayerPrefs::GetInt(PrefsKey::S, 0);
+        bonusReadAt_ = eng::PlayerPrefs::changes();
+    }
+    const float s = speed * h + static_cast<float>(bonus_);
     t.SetPosition(t.position() +
                   eng::Vec3{tempX * h * inputsmoothness, tempY * h * inputsmoothness - kSinkPerFrame, s});
     _value += s;
@@ -154,7 +158,7 @@ void PlayerController::PlayingStep(GameManager& gm) {
     }
 
     gm.goldAccount(skinBaseGold, 30);
-    if (auto* coins = gm.Coins.get()) coins->text = GameManager::GetValueStr(gm.CurrentCollectedCoin);
+    if (auto* coins = gm.Coins.get()) coins->text = coinsText_.Of(gm.CurrentCollectedCoin);
 }
 
 void PlayerController::ShowText(int _score) {

@@ -14,6 +14,7 @@
 #include "engine/Physics.h"
 #include "engine/Routine.h"
 #include "engine/ui/Joystick.h"
+#include "game/Economy.h"
 
 class GameManager;
 
@@ -64,4 +65,8 @@ private:
 
     bool wasAffixed_ = false;
     double goldZoneSoundAt_ = -1e9;
+    economy::GoldText coinsText_;
+    // The stored speed bonus, read again only when the store changes.
+    unsigned long bonusReadAt_ = 0;
+    int bonus_ = 0;
 };

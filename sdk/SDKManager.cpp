@@ -101,8 +101,9 @@ void SDKManager::Update() {
     if (eng::Platform::IsAndroid() && eng::Input::GetKeyDown(eng::KeyCode::Escape)) Exit();
     if (eng::Platform::IsAndroid() && eng::Input::GetKeyDown(eng::KeyCode::Home)) Exit();
 
-    offsetRealTime = static_cast<float>(eng::Time::realtimeSinceStartup()) - lastRealTime;
-    lastRealTime = static_cast<float>(eng::Time::realtimeSinceStartup());
+    const auto now = static_cast<float>(eng::Time::realtimeSinceStartup());
+    offsetRealTime = now - lastRealTime;
+    lastRealTime = now;
 
     if (!IsShow) return;
     if (intersHeld) {
