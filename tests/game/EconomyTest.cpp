@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
@@ -111,6 +112,55 @@ TEST_F(PrefsTest, ANegativeStoredGoldOrLevelReadsSafelyAndSaysSoOnce) {
     EXPECT_EQ(log->Count("stored gold_level -3"), 1u);
     eng::PlayerPrefs::SetInt("gold_level", 40);
     EXPECT_EQ(economy::Level(ModuleType::GoldEarn), 15);
+}
+
+// Levels are read every frame of a run and kept between changes of the store: each way the store
+// can change must show in the next read.
+TEST_F(PrefsTest, ALevelKeptBetweenReadsFollowsEveryChangeOfTheStore) {
+    const char* key = economy::Module(ModuleType::GoldEarn).levelKey;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int level;
+    } steps[] = {
+        {"a write", [&] { eng::PlayerPrefs::SetInt(key, 7); }, 7},
+        {"a deletion", [&] { eng::PlayerPrefs::DeleteKey(key); }, 1},
+        {"a committed group",
+         [&] {
+             eng::PrefsTransaction t;
+             eng::PlayerPrefs::SetInt(key, 4);
+             t.Commit();
+         },
+         4},
+        {"a group rolled back",
+         [&] {
+             eng::PrefsTransaction t;
+             eng::PlayerPrefs::SetInt(key, 9);
+             economy::Level(ModuleType::GoldEarn);  // a frame inside the group
+         },
+         4},
+        {"a group whose inner scope rolled back",
+         [&] {
+             eng::PrefsTransaction outer;
+             eng::PlayerPrefs::SetInt(key, 11);
+             { eng::PrefsTransaction inner; }
+             economy::Level(ModuleType::GoldEarn);
+             outer.Commit();
+         },
+         4},
+        {"another store", [&] { eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore()); }, 1},
+    };
+    EXPECT_EQ(economy::Level(ModuleType::GoldEarn), 1);
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(economy::Level(ModuleType::GoldEarn), step.level) << step.what;
+        EXPECT_EQ(economy::Level(ModuleType::GoldEarn), step.level) << step.what << ", read again";
+    }
+}
+
+TEST(Economy, GoldTextFollowsItsValue) {
+    economy::GoldText text;
+    for (int v : {1500, 1500, 999, 1500, 0, INT_MAX}) EXPECT_EQ(text.Of(v), economy::FormatGold(v)) << v;
 }
 
 TEST(Economy, OfflineGoldGrowsWithTimeUpToTheCap) {
