@@ -2,15 +2,21 @@
 // device; each figure has the memory store beside it as reference, so the store's share shows.
 //   GameFrame: a frame of the game's logic, averaged over whole runs in which the pilot steers the
 //     ball to the finish (each iteration is one run; the time reported is its mean frame).
+//   GameFramePaced: the same with the frames 1/60 s apart, as a display paces them in a window or
+//     a page; between frames the caches go cold, so this is the figure to set beside the
+//     browser's logic per frame. The counter frame_median is the median frame of the run.
 //   ReloadAfterCollect: the scene as the controller reloads it after a collect, with its first frame.
 //   NameKeystroke: a key typed in the login name field against a 60,000-word list, the field's
 //     change handler re-entered when the filter masks; reference: the list read at every change.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/BenchWords.h"
 #include "core/Utf16.h"
@@ -86,10 +92,13 @@ private:
     float reach_ = 1;
 };
 
-void GameFrame(benchmark::State& state, Store store) {
+enum class Pace { BackToBack, Display };
+
+void GameFrame(benchmark::State& state, Store store, Pace pace = Pace::BackToBack) {
     Quiet();
     testsupport::CopyAssets("frame_bench");
     long frames = 0, won = 0;
+    std::vector<double> frameSeconds;
     for (auto _ : state) {
         eng::Input::ResetForTests();
         LoadMenu(store);
@@ -101,11 +110,20 @@ void GameFrame(benchmark::State& state, Store store) {
         Thumb thumb;
         double seconds = 0;
         long runFrames = 0;
+        constexpr std::chrono::microseconds kDisplayFrame{16667};
+        auto due = std::chrono::steady_clock::now();
         while (Playing() && runFrames < 60L * 600) {
+            if (pace == Pace::Display) {
+                due = std::max(due + kDisplayFrame, std::chrono::steady_clock::now());
+                std::this_thread::sleep_until(due);
+            }
+            // The finger moves just before the frame, as the page's pilot moves it.
             thumb.Set(pilot.Steer());
             const auto start = std::chrono::steady_clock::now();
             World().Tick();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds += took;
+            frameSeconds.push_back(took);
             ++runFrames;
         }
         won += GameManager::_gameManager && GameManager::_gameManager->gameState == GameState::none;
@@ -115,6 +133,11 @@ void GameFrame(benchmark::State& state, Store store) {
     state.counters["frames_per_run"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["won"] = benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
+    if (!frameSeconds.empty()) {
+        auto middle = frameSeconds.begin() + static_cast<long>(frameSeconds.size() / 2);
+        std::nth_element(frameSeconds.begin(), middle, frameSeconds.end());
+        state.counters["frame_median_us"] = *middle * 1e6;
+    }
 }
 void BM_GameFrame(benchmark::State& state) { GameFrame(state, Store::Sqlite); }
 void BM_GameFrameMemoryStore(benchmark::State& state) { GameFrame(state, Store::Memory); }
@@ -122,6 +145,9 @@ void BM_GameFrameMemoryStore(benchmark::State& state) { GameFrame(state, Store::
 // tens of thousands of runs.
 BENCHMARK(BM_GameFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameMemoryStore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+// One paced run takes as long as a player's, 70 s: one alone, whatever the repetitions asked.
+void BM_GameFramePaced(benchmark::State& state) { GameFrame(state, Store::Sqlite, Pace::Display); }
+BENCHMARK(BM_GameFramePaced)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMicrosecond);
 
 // After a lost run's collect, the scene as the controller reloads it: build, awake and first frame.
 void ReloadAfterCollect(benchmark::State& state, Store store) {

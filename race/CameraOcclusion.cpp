@@ -94,7 +94,7 @@ void CameraOcclusion::Gather() {
             bool own = false;
             for (const eng::GameObject* o = &r->gameObject(); o; o = o->parent())
                 if (o == ball) own = true;
-            if (!own) solids_.push_back({r->handle<eng::MeshRenderer>(), nullptr, nullptr, 1});
+            if (!own) solids_.push_back({r->handle<eng::MeshRenderer>(), {}, nullptr, nullptr, 1});
         }
     }
 }
@@ -113,7 +113,11 @@ void CameraOcclusion::LateUpdate() {
     for (Fade& fade : solids_) {
         auto* r = fade.renderer.get();
         if (!r || !r->material) continue;
-        const auto* filter = r->gameObject().GetComponent<eng::MeshFilter>();
+        eng::MeshFilter* filter = fade.filter.get();
+        if (!filter || filter->destroyed()) {
+            filter = r->gameObject().GetComponent<eng::MeshFilter>();
+            fade.filter = filter ? filter->handle<eng::MeshFilter>() : eng::Handle<eng::MeshFilter>();
+        }
         const bool occluding = r->gameObject().activeInHierarchy() && filter &&
                                Occludes(r->gameObject(), filter->kind, camera, at, targetRadius);
         Step(fade, occluding, dt);

@@ -31,6 +31,7 @@ public:
 private:
     struct Fade {
         eng::Handle<eng::MeshRenderer> renderer;
+        eng::Handle<eng::MeshFilter> filter;  // its shape, found once
         std::shared_ptr<eng::Material> original, faded;
         float alpha = 1;
     };
