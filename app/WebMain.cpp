@@ -177,12 +177,16 @@ struct WebApp {
 
 WebApp* g_app = nullptr;
 
+bool Playing() {
+    const GameManager* gm = GameManager::_gameManager;
+    return gm && gm->gameState == GameState::Playing;
+}
+
 // One game frame: the pilot's finger first, then the game logic, timed while a run is played
 // (the frames the native frame benchmark times).
 void Step() {
     WebApp& a = *g_app;
-    GameManager* gm = GameManager::_gameManager;
-    const bool playing = gm && gm->gameState == GameState::Playing;
+    const bool playing = Playing();
     if (a.flight && (a.flying || playing)) a.flying = (*a.flight)(a.session.scene);
     if (!playing) {
         a.session.Step();
@@ -273,6 +277,18 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     }
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
+}
+
+// For measuring: the rest of the run being played, its frames back to back inside this call as the
+// native frame benchmark runs them (no drawing, no waiting for the display), each timed as Step
+// times it. The mean of those frames in milliseconds, or -1 when no run is being played.
+EMSCRIPTEN_KEEPALIVE double skimball_play_back_to_back() {
+    if (!g_app || !Playing()) return -1;
+    const size_t before = g_app->logic.count();
+    const double totalBefore = g_app->logicTotalMs;
+    for (long i = 0; i < 60L * 600 && Playing() && !g_app->session.Paused(); ++i) Step();
+    const size_t frames = g_app->logic.count() - before;
+    return frames ? (g_app->logicTotalMs - totalBefore) / static_cast<double>(frames) : -1;
 }
 
 // The centre of the first active button showing this caption; "" when none does.
@@ -392,6 +408,11 @@ int main() {
     a.loop->step = Step;
     a.loop->Begin();
     a.last = emscripten_get_now();
+    // The real clock as of the animation frame, read once per frame: a read of the page's clock
+    // costs about as much as a tenth of a game frame, and the game's real-time timers (adverts,
+    // the word list's recheck) need nothing finer.
+    const double started = a.last;
+    eng::Time::SetRealtimeSource([started] { return g_app ? (g_app->last - started) / 1000.0 : 0.0; });
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -1,10 +1,11 @@
 // Where a browser game frame's time goes: one run of the pilot in Chromium under the DevTools
 // protocol's sampling profiler. Prints the page's own logic figures, then the functions by their
 // share of the samples inside the game step (self time), and the step's callees by inclusive share.
-// rows 0: the page's logic figures alone, without the profiler. Names need a build linked with
+// rows 0: the page's logic figures alone, without the profiler; "back-to-back": the run's frames
+// back to back inside one call, as the native benchmark runs them. Names need a build linked with
 // --profiling-funcs:
 //   emcmake cmake -S . -B build/web-prof -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs
-//   node web/test/profile.js build/web-prof [rows]
+//   node web/test/profile.js build/web-prof [rows] [back-to-back]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -12,7 +13,8 @@ const h = require("./harness");
 const engines = require("./engines");
 
 const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
-const rows = Number(process.argv[3] ?? 30);
+const backToBack = process.argv.includes("back-to-back");
+const rows = Number(process.argv.slice(3).find((a) => /^\d+$/.test(a)) ?? (backToBack ? 0 : 30));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
@@ -80,6 +82,17 @@ async function main() {
     await press("开始", (t) => t.state === 1);
     const before = await state();
     if (rows) await cdp.send("Profiler.start");
+    if (backToBack) {
+      const before = (await state()).logicFrames;
+      const { ms, wall } = await tab.eval(() => {
+        const start = performance.now();
+        const ms = Module.ccall("skimball_play_back_to_back", "number", [], []);
+        return { ms, wall: performance.now() - start };
+      });
+      const frames = (await state()).logicFrames - before;
+      console.log(`back to back: ${(1000 * ms).toFixed(1)} us per frame by the page's clock, ` +
+                  `${(1000 * wall / frames).toFixed(1)} us by the whole call over its ${frames} frames`);
+    }
     for (;;) {
       await closeOverlay();
       const s = await state();
