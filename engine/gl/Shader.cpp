@@ -13,63 +13,58 @@ namespace {
 const Vec3 kSun = Vec3{0.35f, -1.0f, 0.45f}.Normalized();
 constexpr float kAmbient = 0.45f, kDiffuse = 0.6f;
 
+// Every program hands the fragment stage the same two inputs, both read in full and neither a
+// constant the linker could fold away, however little it needs them: a software rasteriser
+// builds its triangle set-up for each distinct set of inputs at first use, and so one set-up
+// serves every draw.
 const char* kVertex = R"(
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aUv;
+attribute vec4 aColor;
 uniform mat4 uMvp;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 varying vec2 vUv;
-#ifdef VERTEX_COLOR
-attribute vec4 aColor;
-varying vec4 vColor;
-#endif
+varying vec4 vShade;
 #ifdef LIT
 uniform mat4 uModel;
 uniform vec3 uLightDir;
-varying float vLight;
 #endif
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
     vUv = aUv * uUvScale + uUvOffset;
-#ifdef VERTEX_COLOR
-    vColor = aColor;
-#endif
 #ifdef LIT
     vec3 n = normalize((uModel * vec4(aNormal, 0.0)).xyz + vec3(0.0, 0.0, 1e-6));
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vLight = AMBIENT + DIFFUSE * diffuse;
+    vShade = aColor * vec4(vec3(AMBIENT + DIFFUSE * diffuse), 1.0);
+#else
+    vShade = aColor;
 #endif
 }
 )";
 
+// The colour is the uniform's, times the texture's, times the shade: the vertex colour of the
+// screen pass (the uniform then white), or white (the attribute's constant value) lit by the sun;
+// the target clamps what the light brightens past 1.
 const char* kFragment = R"(
 precision mediump float;
 uniform vec4 uColor;
 varying vec2 vUv;
-#ifdef VERTEX_COLOR
-varying vec4 vColor;
-#endif
+varying vec4 vShade;
 #ifdef TEXTURED
 uniform sampler2D uTex;
-#endif
-#ifdef LIT
-varying float vLight;
+#else
+uniform float uZero;
 #endif
 void main() {
-#ifdef VERTEX_COLOR
-    vec4 c = vColor;
-#else
     vec4 c = uColor;
-#endif
 #ifdef TEXTURED
     c *= texture2D(uTex, vUv);
+#else
+    c.a += uZero * (vUv.x + vUv.y);
 #endif
-#ifdef LIT
-    c.rgb = min(c.rgb * vLight, vec3(1.0));
-#endif
-    gl_FragColor = c;
+    gl_FragColor = c * vShade;
 }
 )";
 
@@ -92,9 +87,8 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 }  // namespace
 
-std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool vertexColor) {
-    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
-                                (vertexColor ? "#define VERTEX_COLOR\n" : "") + "#define AMBIENT " +
+std::unique_ptr<Shader> Shader::Create(bool textured, bool lit) {
+    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") + "#define AMBIENT " +
                                 std::to_string(kAmbient) + "\n#define DIFFUSE " + std::to_string(kDiffuse) + "\n";
     const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertex);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragment);
@@ -139,6 +133,7 @@ Shader::Shader(GLuint program)
     if (uTex_ >= 0) glUniform1i(uTex_, 0);
     if (uLightDir_ >= 0) glUniform3f(uLightDir_, kSun.x, kSun.y, kSun.z);
     SetUv(1, 1);
+    SetColor({1, 1, 1, 1});
 }
 
 Shader::~Shader() { glDeleteProgram(program_); }
@@ -169,8 +164,8 @@ float SunLight(Vec3 normal) {
 
 std::unique_ptr<Shaders> Shaders::Create() {
     std::unique_ptr<Shaders> s(new Shaders());
-    for (int i = 0; i < 6; ++i) {
-        s->all_[static_cast<size_t>(i)] = Shader::Create((i & 1) != 0, (i & 2) != 0, i >= 4);
+    for (int i = 0; i < 4; ++i) {
+        s->all_[static_cast<size_t>(i)] = Shader::Create((i & 1) != 0, (i & 2) != 0);
         if (!s->all_[static_cast<size_t>(i)]) return nullptr;
     }
     return s;
