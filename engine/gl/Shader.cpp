@@ -88,8 +88,9 @@ GLuint Compile(GLenum type, const std::string& source) {
 }  // namespace
 
 std::unique_ptr<Shader> Shader::Create(bool textured, bool lit) {
-    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") + "#define AMBIENT " +
-                                std::to_string(kAmbient) + "\n#define DIFFUSE " + std::to_string(kDiffuse) + "\n";
+    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
+                                "#define AMBIENT " + std::to_string(kAmbient) + "\n#define DIFFUSE " +
+                                std::to_string(kDiffuse) + "\n";
     const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertex);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragment);
     if (!vs || !fs) {

@@ -3,7 +3,9 @@
 // is drawn once by SDL_ttf and kept, and lines are laid from the kept glyphs: SDL_ttf's own cache
 // holds few glyphs and would draw a page of Chinese almost glyph by glyph anew.
 #include <cstdint>
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +20,9 @@ class TtfRasteriser : public gl::TextRasteriser {
 public:
     // fontFile empty: look one up. Without a usable font, Available() is false and nothing draws.
     explicit TtfRasteriser(const std::string& fontFile);
+    // The same, with the system's font looked up already, or still being looked up (the lookup
+    // reads the whole font configuration: it can run while the window opens).
+    TtfRasteriser(const std::string& fontFile, std::shared_future<std::optional<std::string>> systemFont);
     ~TtfRasteriser() override;
     TtfRasteriser(const TtfRasteriser&) = delete;
     TtfRasteriser& operator=(const TtfRasteriser&) = delete;
