@@ -55,21 +55,29 @@ TtfRasteriser::TtfRasteriser(const std::string& fontFile, std::shared_future<std
 }
 
 TtfRasteriser::~TtfRasteriser() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* TtfRasteriser::Font(int pixelSize, bool bold) {
     if (!Available()) return nullptr;
     const std::pair<int, bool> key{pixelSize, bold};
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-    if (!font)
-        Log::Error("text: cannot open " + fontFile_ + ": " + TTF_GetError());
-    else
-        TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    fonts_[key] = font;
-    return font;
+    if (font_ && key == fontKey_) return font_;
+    if (!font_) {
+        if (fontFailed_) return nullptr;
+        font_ = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        if (!font_) {
+            fontFailed_ = true;
+            Log::Error("text: cannot open " + fontFile_ + ": " + TTF_GetError());
+            return nullptr;
+        }
+    } else if (key.first != fontKey_.first && TTF_SetFontSize(font_, pixelSize) != 0) {
+        Log::Error("text: " + fontFile_ + " has no size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+        fontKey_ = {};
+        return nullptr;
+    }
+    TTF_SetFontStyle(font_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    fontKey_ = key;
+    return font_;
 }
 
 namespace {

@@ -38,8 +38,11 @@ private:
 
     std::string fontFile_;
     std::map<std::tuple<int, bool, char32_t>, gl::RgbaImage> glyphs_;
-    // One font per size and style: changing a font's style empties its glyph cache.
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    // One face for every size and style, set as each asks: the glyphs are kept above, and a face
+    // opened per size would read the font's tables and hint its script anew each time.
+    TTF_Font* font_ = nullptr;
+    std::pair<int, bool> fontKey_;  // the size and style font_ is set to
+    bool fontFailed_ = false;
 };
 
 }  // namespace eng::sdl
