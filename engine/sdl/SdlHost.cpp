@@ -103,10 +103,6 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();
     if (options.audio) p.audio = std::make_unique<AudioPlayer>(Resources::Root() / "sounds" / "music.wav");
-#ifndef __ANDROID__
-    // The phone vibrates through its activity (installed at start-up); a desktop has controllers.
-    Handheld::Install(std::make_unique<ControllerRumble>());
-#endif
     SDL_StopTextInput();
     return host;
 }
