@@ -225,7 +225,6 @@ void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer)
             shader.Use();
             shader.SetMvp(ortho);
             shader.SetUv(1, 1);
-            shader.SetColor({1, 1, 1, 1});
             current = &shader;
         }
         if (c.texture) shader.SetTexture(c.texture);
@@ -277,7 +276,6 @@ void Painter::DrawLayer() {
     shader.Use();
     shader.SetMvp(Mat4::ScreenOrtho(static_cast<float>(width_), static_cast<float>(height_)));
     shader.SetUv(1, 1);
-    shader.SetColor({1, 1, 1, 1});
     shader.SetTexture(layer_.texture());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;

@@ -13,11 +13,11 @@ namespace {
 const Vec3 kSun = Vec3{0.35f, -1.0f, 0.45f}.Normalized();
 constexpr float kAmbient = 0.45f, kDiffuse = 0.6f;
 
-// Every program hands the fragment stage the same two inputs, both read in full and neither a
-// constant the linker could fold away, however little it needs them: a software rasteriser
-// builds its triangle set-up for each distinct set of inputs at first use, and so one set-up
-// serves every draw.
-const char* kVertex = R"(
+// Every world program hands the fragment stage the same two inputs, both read in full and
+// neither a constant the linker could fold away, however little it needs them: a software
+// rasteriser builds its triangle set-up for each distinct set of inputs at first use, and so one
+// set-up serves the whole world.
+const char* kWorldVertex = R"(
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aUv;
@@ -44,10 +44,10 @@ void main() {
 }
 )";
 
-// The colour is the uniform's, times the texture's, times the shade: the vertex colour of the
-// screen pass (the uniform then white), or white (the attribute's constant value) lit by the sun;
-// the target clamps what the light brightens past 1.
-const char* kFragment = R"(
+// The colour is the uniform's, times the texture's, times the shade: white (the colour
+// attribute's constant value), lit by the sun where it shines; the target clamps what the light
+// brightens past 1.
+const char* kWorldFragment = R"(
 precision mediump float;
 uniform vec4 uColor;
 varying vec2 vUv;
@@ -65,6 +65,40 @@ void main() {
     c.a += uZero * (vUv.x + vUv.y);
 #endif
     gl_FragColor = c * vShade;
+}
+)";
+
+// The screen pass stays as plain as can be: a software rasteriser draws such flat rectangles
+// on a faster path of its own.
+const char* kScreenVertex = R"(
+attribute vec3 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform mat4 uMvp;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vUv = aUv * uUvScale + uUvOffset;
+    vColor = aColor;
+}
+)";
+
+const char* kScreenFragment = R"(
+precision mediump float;
+varying vec2 vUv;
+varying vec4 vColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#endif
+void main() {
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture2D(uTex, vUv);
+#endif
+    gl_FragColor = c;
 }
 )";
 
@@ -87,12 +121,12 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 }  // namespace
 
-std::unique_ptr<Shader> Shader::Create(bool textured, bool lit) {
+std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool screen) {
     const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
                                 "#define AMBIENT " + std::to_string(kAmbient) + "\n#define DIFFUSE " +
                                 std::to_string(kDiffuse) + "\n";
-    const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragment);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines + (screen ? kScreenVertex : kWorldVertex));
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + (screen ? kScreenFragment : kWorldFragment));
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -134,7 +168,6 @@ Shader::Shader(GLuint program)
     if (uTex_ >= 0) glUniform1i(uTex_, 0);
     if (uLightDir_ >= 0) glUniform3f(uLightDir_, kSun.x, kSun.y, kSun.z);
     SetUv(1, 1);
-    SetColor({1, 1, 1, 1});
 }
 
 Shader::~Shader() { glDeleteProgram(program_); }
@@ -165,8 +198,8 @@ float SunLight(Vec3 normal) {
 
 std::unique_ptr<Shaders> Shaders::Create() {
     std::unique_ptr<Shaders> s(new Shaders());
-    for (int i = 0; i < 4; ++i) {
-        s->all_[static_cast<size_t>(i)] = Shader::Create((i & 1) != 0, (i & 2) != 0);
+    for (int i = 0; i < 6; ++i) {
+        s->all_[static_cast<size_t>(i)] = Shader::Create((i & 1) != 0, (i & 2) != 0, i >= 4);
         if (!s->all_[static_cast<size_t>(i)]) return nullptr;
     }
     return s;

@@ -15,7 +15,7 @@ namespace eng::gl {
 class Shader {
 public:
     // Null (logged) when the driver refuses to compile it.
-    static std::unique_ptr<Shader> Create(bool textured, bool lit);
+    static std::unique_ptr<Shader> Create(bool textured, bool lit, bool screen);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -52,12 +52,12 @@ public:
     // The world's shaders: one colour per draw, the colour attribute's array off and its value
     // white.
     const Shader& Get(bool textured, bool lit) const { return *all_[(textured ? 1 : 0) + (lit ? 2 : 0)]; }
-    // The screen pass: colour per vertex (the array on), the uniform colour white, never lit.
-    const Shader& Screen(bool textured) const { return Get(textured, false); }
+    // The screen pass: colour per vertex, never lit.
+    const Shader& Screen(bool textured) const { return *all_[textured ? 5 : 4]; }
 
 private:
     Shaders() = default;
-    std::array<std::unique_ptr<Shader>, 4> all_;
+    std::array<std::unique_ptr<Shader>, 6> all_;
 };
 
 }  // namespace eng::gl
