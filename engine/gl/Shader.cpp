@@ -69,7 +69,8 @@ void main() {
 )";
 
 // The screen pass stays as plain as can be: a software rasteriser draws such flat rectangles
-// on a faster path of its own.
+// on a faster path of its own. Flat colour reads the texture coordinates too, for nothing, so
+// both screen programs share one set-up.
 const char* kScreenVertex = R"(
 attribute vec3 aPosition;
 attribute vec2 aUv;
@@ -92,11 +93,15 @@ varying vec2 vUv;
 varying vec4 vColor;
 #ifdef TEXTURED
 uniform sampler2D uTex;
+#else
+uniform float uZero;
 #endif
 void main() {
     vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture2D(uTex, vUv);
+#else
+    c.a += uZero * (vUv.x + vUv.y);
 #endif
     gl_FragColor = c;
 }
