@@ -252,6 +252,21 @@ async function stopIntervals(tab) {
   return { median: at(0.5), p99: at(0.99), count: all.length };
 }
 
+// Once the service worker holds everything for an offline start, the files a first visit had
+// the server send more than once (the page's own fetches and the worker's install together).
+async function sentTwiceOnFirstVisit(tab, server) {
+  const end = Date.now() + START_SECONDS * 1000;
+  for (;;) {
+    const stored = await tab.eval(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)));
+    if (stored) break;
+    if (Date.now() > end) throw new Error("the service worker never became active");
+    await sleep(100);
+  }
+  // The page itself is looked at afresh each time, as it should be; every other file has a version.
+  const fresh = new Set(["/", "/index.html", "/sw.js", "/manifest.webmanifest", "/favicon.ico"]);
+  return Object.entries(server.sends()).filter(([p, n]) => n > 1 && !fresh.has(p)).map(([p, n]) => `${p} ${n} times`);
+}
+
 async function playPath(engine, server, url) {
   const tab = await engine.newTab();
   server.resetBytes();
@@ -275,6 +290,8 @@ async function playPath(engine, server, url) {
     return out.join(", ");
   });
   const bytes = server.bytes();
+  const twice = await sentTwiceOnFirstVisit(tab, server);
+  assert.deepStrictEqual(twice, [], `a first visit fetched these files more than once: ${twice.join(", ")}`);
   // A first launch asks for consent before the channel starts; the player agrees.
   await until(tab, "the consent step of a first launch", (t) => t.consent && t.modal, 30);
   const consentRead = await readFromConsent(tab);
