@@ -244,6 +244,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["logicMeanMs"] =
         g_app && g_app->logic.count() ? g_app->logicTotalMs / static_cast<double>(g_app->logic.count()) : 0.0;
     j["paused"] = g_app && g_app->host && g_app->host->paused();
+    j["showsAll"] = g_app && g_app->host && g_app->host->showsAll();
     j["playerPaused"] = eng::Application::isPaused(eng::PauseReason::Player);
     const eng::gl::HostOverlay overlay = app::OverlayFor(g_app ? g_app->channel : nullptr);
     j["modal"] = overlay.modal;
@@ -336,6 +337,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_label(const char* path) {
     j["text"] = label->text;
     j["color"] = {label->color.r, label->color.g, label->color.b};
     j["em"] = static_cast<float>(label->fontSize) * rect->canvas()->scaleFactor();
+    j["scale"] = rect->canvas()->scaleFactor();
     j["bold"] = label->bold;
     j["rect"] = {a.x, a.y, b.x, b.y};
     out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

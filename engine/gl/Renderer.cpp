@@ -29,6 +29,7 @@ struct Renderer::Parts {
     ScreenCopy worldCopy;
     FrameReuse reuse;
     int sceneLoads = -1;  // of the scene last looked at
+    bool showsAll = false;  // the picture on screen has everything the last frame asked for
 
     FrameFacts Record(Scene& scene, const HostOverlay& overlay, int w, int h, FrameMode mode);
     FrameOutcome Execute(const FramePlan& plan, bool sceneLoaded, Scene& scene, int w, int h);
@@ -77,9 +78,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
     // Labels are measured by the very texts that will be drawn (the cache keeps them).
     TextLayout::SetMeasurer([text = p.text.get()](const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
-        if (utf8.empty()) return 0;
-        const int height = text->Available() ? text->Get(utf8, pixelSize, bold, maxWidth).height : 0;
-        return height > 0 ? height : -1;
+        if (utf8.empty()) return TextLayout::Measure{0, true};
+        if (!text->Available()) return TextLayout::Measure{};
+        const TextTexture& t = text->Get(utf8, pixelSize, bold, maxWidth);
+        return TextLayout::Measure{t.height > 0 ? t.height : -1, t.complete};
     });
     return r;
 }
@@ -145,6 +147,7 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, Fram
         const FrameFacts facts = p.Record(scene, overlay, w, h, mode);
         plan = p.reuse.Plan(facts, mode);
         p.reuse.Remember(p.Execute(plan, facts.sceneLoaded, scene, w, h));
+        p.showsAll = plan.show != FramePlan::Show::Wait && !facts.textPutOff && !p.text->partial();
         if (p.reuse.Settled(plan)) break;
     }
     return plan.show == FramePlan::Show::Draw;
@@ -188,5 +191,7 @@ RgbaImage Renderer::ReadPixels(int width, int height) const {
 }
 
 bool Renderer::fontAvailable() const { return parts_->text->Available(); }
+
+bool Renderer::showsAll() const { return parts_->showsAll; }
 
 }  // namespace eng::gl

@@ -51,6 +51,9 @@ public:
     // The frame just drawn, rows top first, opaque.
     RgbaImage ReadPixels(int screenWidth, int screenHeight) const;
     bool fontAvailable() const;
+    // The picture on screen shows all the last frame asked for: no text left for later, no long
+    // text still being made, not the picture before kept while the new one waits.
+    bool showsAll() const;
 
 private:
     struct Parts;

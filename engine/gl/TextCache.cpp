@@ -48,6 +48,7 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
             MakeBlock(e, pixelSize);
             makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
+        partial_ = partial_ || e.rest;
         return e.text;
     }
     if (budget_ > 0 && makingSeconds_ >= budget_) {
@@ -68,6 +69,7 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         entry.text = Upload(std::move(*image));
     }
     makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    partial_ = partial_ || entry.rest;
     return entry.text;
 }
 

@@ -44,11 +44,14 @@ public:
         frameStart_ = clock_ + 1;
         makingSeconds_ = 0;
         putOff_ = false;
+        partial_ = false;
     }
     // Once this many seconds since BeginFrame went into making new texts, further new texts are
     // not made (Get gives none, and putOff() tells) until the budget is lifted (0).
     void SetBudget(double seconds) { budget_ = seconds; }
     bool putOff() const { return putOff_; }
+    // A long text used since BeginFrame has blocks still to make: what it shows is not all of it.
+    bool partial() const { return partial_; }
 
     // The textures for this text, wrapped to maxWidth pixels (0: no wrapping); no bands when
     // nothing can be drawn.
@@ -82,6 +85,7 @@ private:
     uint64_t drops_ = 0;
     double makingSeconds_ = 0, budget_ = 0;
     bool putOff_ = false;
+    bool partial_ = false;
     TextTexture none_{};
 };
 

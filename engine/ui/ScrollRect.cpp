@@ -28,14 +28,16 @@ float ScrollRect::ContentHeight() const {
     const Rect textBox = labelRect->CanvasRect();
     const Canvas* canvas = labelRect->canvas();
     const float key[3] = {static_cast<float>(label->fontSize), textBox.width, canvas ? canvas->scaleFactor() : 1};
-    if (label->text != measuredText_ || !std::equal(key, key + 3, measuredFor_)) {
+    if (!measuredFinal_ || label->text != measuredText_ || !std::equal(key, key + 3, measuredFor_)) {
         measuredText_ = label->text;
         std::copy(key, key + 3, measuredFor_);
-        measured_ = TextLayout::Height(*label);
+        const TextLayout::Extent e = TextLayout::Height(*label);
+        measured_ = e.height;
+        measuredFinal_ = e.final;
     }
-    // From the content's top down to the text's last line.
-    const float textBottom = (box.y + box.height) - (textBox.y + textBox.height) + measured_ + textMargin;
-    return std::min(box.height, textBottom);
+    // From the content's top down to the text's last line: a font that wraps into more lines than
+    // the nominal height allows still lets the player read to the end.
+    return (box.y + box.height) - (textBox.y + textBox.height) + measured_ + textMargin;
 }
 
 float ScrollRect::maxOffset() const {

@@ -7,7 +7,8 @@
 // bottom (content shorter than the viewport does not move at all).
 //
 // Content whose height is only nominal (a text column of a fixed height) can name its label as
-// `text`: the view then ends where the wrapped text does, a margin below it, if that comes first.
+// `text`: the view then ends where the wrapped text does, a margin below it, before or after the
+// nominal end.
 //
 // A thin indicator (an image child of the viewport, if set) shows where the view is within the
 // content while it moves, and fades out shortly after.
@@ -68,6 +69,7 @@ private:
     mutable std::string measuredText_;
     mutable float measuredFor_[3] = {-1, -1, -1};  // font size, width, canvas scale
     mutable float measured_ = 0;
+    mutable bool measuredFinal_ = false;
 };
 
 }  // namespace eng

@@ -41,18 +41,18 @@ float TextLayout::Estimate(const std::string& utf8, float fontSize, float width)
     return static_cast<float>(lines) * fontSize * 1.27f;
 }
 
-float TextLayout::Height(const Label& label) {
+TextLayout::Extent TextLayout::Height(const Label& label) {
     const auto* rect = label.gameObject().GetComponent<RectTransform>();
     const float width = rect ? rect->CanvasRect().width : 0;
     if (const Measurer& measure = Installed()) {
         // The very sizes the host draws the label at, so the answer is what the player sees.
         const Canvas* canvas = rect ? rect->canvas() : nullptr;
         const float s = canvas ? canvas->scaleFactor() : 1;
-        const int pixels = measure(label.text, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * s)),
-                                   label.bold, static_cast<int>(width * s));
-        if (pixels >= 0 && s > 0) return static_cast<float>(pixels) / s;
+        const Measure m = measure(label.text, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * s)),
+                                  label.bold, static_cast<int>(width * s));
+        if (m.pixels >= 0 && s > 0) return {static_cast<float>(m.pixels) / s, m.final};
     }
-    return Estimate(label.text, static_cast<float>(label.fontSize), width);
+    return {Estimate(label.text, static_cast<float>(label.fontSize), width), true};
 }
 
 }  // namespace eng

@@ -12,12 +12,20 @@ class Label;
 class TextLayout {
 public:
     // Pixel height of the text wrapped to maxWidth pixels at this pixel size; negative when the
-    // host cannot tell (no font).
-    using Measurer = std::function<int(const std::string& utf8, int pixelSize, bool bold, int maxWidth)>;
+    // host cannot tell (no font). A long text made a block at a time is not final until made.
+    struct Measure {
+        int pixels = -1;
+        bool final = true;
+    };
+    using Measurer = std::function<Measure(const std::string& utf8, int pixelSize, bool bold, int maxWidth)>;
     static void SetMeasurer(Measurer measurer);  // empty: back to the estimate
 
     // In canvas units.
-    static float Height(const Label& label);
+    struct Extent {
+        float height = 0;
+        bool final = true;  // false: ask again, the text is still growing
+    };
+    static Extent Height(const Label& label);
     static float Estimate(const std::string& utf8, float fontSize, float width);
 };
 

@@ -538,6 +538,8 @@ void WebHost::LoadSounds() { parts_->audio->Load(); }
 
 bool WebHost::paused() const { return parts_->paused; }
 
+bool WebHost::showsAll() const { return parts_->renderer && parts_->renderer->showsAll(); }
+
 }  // namespace eng::web
 
 // Called by the page's script.

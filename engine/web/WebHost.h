@@ -44,6 +44,8 @@ public:
     // Fetches the sounds; once the first frame is on screen, so that it waits for none of them.
     void LoadSounds();
     bool paused() const;
+    // The canvas shows everything the game last asked for (a test's screenshot is then true).
+    bool showsAll() const;
 
     struct Parts;
 

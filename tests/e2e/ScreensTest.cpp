@@ -219,8 +219,6 @@ TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     }
 }
 
-// The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
-// dialog goes on towards the banner.
 // A paced window draws a frame only when it would differ from the one on screen: an idle menu
 // is drawn a few times, not sixty times a second.
 TEST(StillScreen, AnIdleMenuIsNotDrawnAgain) {
@@ -257,6 +255,8 @@ TEST(StillScreen, AWholeRunWaitsAFewFramesAtMost) {
     EXPECT_LE(passes - drawn, 12) << drawn << " of " << passes << " frames drawn";
 }
 
+// The policy text, scrolled: lettered inside its view, and not a pixel of it below, where the
+// dialog goes on towards the banner.
 TEST(PolicyScreen, TheTextShowsOnlyInsideItsView) {
     eng::Screen::SetSize(540, 960);
     e2e::Player p;

@@ -196,19 +196,34 @@ TEST_F(ScrollRectTest, ANominallyTallTextColumnEndsBelowItsLastLine) {
     eng::TextLayout::SetMeasurer([](const std::string&, int pixelSize, bool, int width) {
         EXPECT_EQ(pixelSize, 40);
         EXPECT_EQ(width, 400);
-        return 1500;
+        return eng::TextLayout::Measure{1500, true};
     });
     label.text = "measured";
     scroll->ScrollTo(1e9f);
     EXPECT_FLOAT_EQ(scroll->offset(), 1500 + scroll->textMargin - 1000);
 
-    // Headless: an estimate; text longer than its column still ends with the column.
+    // A text still being made is measured again until it is whole, and a font that wraps it
+    // taller than its column still lets the view reach its last line.
+    int asked = 0;
+    eng::TextLayout::SetMeasurer([&asked](const std::string&, int, bool, int) {
+        ++asked;
+        return asked < 3 ? eng::TextLayout::Measure{1200 * asked, false} : eng::TextLayout::Measure{4500, true};
+    });
+    label.text = "made a block at a time";
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 1200 + scroll->textMargin - 1000);
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 2400 + scroll->textMargin - 1000);
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 4500 + scroll->textMargin - 1000);
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 4500 + scroll->textMargin - 1000);
+    EXPECT_EQ(asked, 3);
+
+    // Headless: an estimate, longer or shorter than the column.
     eng::TextLayout::SetMeasurer({});
     label.text = std::string(800, 'a');
     EXPECT_NEAR(scroll->maxOffset(), eng::TextLayout::Estimate(label.text, 40, 400) + scroll->textMargin - 1000, 0.01);
     label.text.clear();
     for (int i = 0; i < 400; ++i) label.text += "很长的文字\n";
-    EXPECT_FLOAT_EQ(scroll->maxOffset(), 2000);
+    EXPECT_NEAR(scroll->maxOffset(), eng::TextLayout::Estimate(label.text, 40, 400) + scroll->textMargin - 1000, 0.01);
+    EXPECT_GT(scroll->maxOffset(), 2000);
 }
 
 TEST_F(ScrollRectTest, ReopenedTheViewStartsAtTheTop) {

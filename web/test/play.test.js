@@ -105,8 +105,12 @@ const tapObject = (tab, objectPath, effect, what) => tapUntil(tab, () => where(t
 async function clearShot(tab, name) {
   for (let tries = 0; ; ++tries) {
     await closeOverlay(tab);
+    // A loaded machine may still show the frame before, kept while new text is made.
+    await until(tab, `${name} to be drawn whole`, (t) => t.showsAll || t.modal, 60);
+    await tab.eval(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const png = await tab.screenshot();
-    if (!(await state(tab)).modal) {
+    const after = await state(tab);
+    if (!after.modal && after.showsAll) {
       if (shots) fs.writeFileSync(path.join(shots, `${engineName}-${name}.png`), Buffer.from(png, "base64"));
       return png;
     }
@@ -178,8 +182,9 @@ async function checkTallText(tab, name, viewPath, labelPath) {
     const png = await clearShot(tab, `${name}-${end ? "end" : "top"}`);
     const label = await labelAt(tab, labelPath);
     const view = JSON.parse(await call(tab, "skimball_rect", "string", ["string"], [viewPath]));
+    // A font may wrap the text below its nominal rectangle: it runs on to the view's bottom.
     const box = [Math.max(label.rect[0], view[0]), Math.max(label.rect[1], view[1]),
-                 Math.min(label.rect[2], view[2]), Math.min(label.rect[3], view[3])];
+                 Math.min(label.rect[2], view[2]), view[3]];
     assert.ok(box[2] > box[0] && box[3] > box[1], `${name}: no part of the text is in its view`);
     const result = await inkIn(tab, png, await toCss(tab, { x: box[0], y: box[1] }),
                                await toCss(tab, { x: box[2], y: box[3] }), label.color);
@@ -188,9 +193,20 @@ async function checkTallText(tab, name, viewPath, labelPath) {
     // Lines of regular Chinese text ink about a tenth of their box; blank text inks nothing.
     assert.ok(fraction > 0.02, `${name} ${end ? "at its end" : "at its top"}: blank (${(100 * fraction).toFixed(2)} % lettered)`);
     assert.ok(fraction < 0.6, `${name}: filled, not lettered`);
+    if (end) {
+      // The last line is in view: under it the view ends on the blank margin the text keeps.
+      const strip = [view[0], view[3] - TEXT_MARGIN * label.scale * 0.6, view[2], view[3] - 2];
+      const under = await inkIn(tab, png, await toCss(tab, { x: strip[0], y: strip[1] }),
+                                await toCss(tab, { x: strip[2], y: strip[3] }), label.color);
+      assert.ok(under.lettered / under.area < 0.002,
+                `${name}: the text goes on below the end of its view (${(100 * under.lettered / under.area).toFixed(2)} % lettered)`);
+    }
   }
   return fractions;
 }
+
+// Canvas units the scroll view keeps below a text's last line.
+const TEXT_MARGIN = 60;
 
 const POLICIES = [
   ["隐私政策", "PrivacyPolicyPanel", "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy"],
