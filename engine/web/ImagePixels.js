@@ -24,8 +24,10 @@ Module["preloadPlugins"].push({
     };
     img.onerror = function () {
       URL.revokeObjectURL(url);
+      // The file stays, without pixels: the game logs it and draws without that image, where
+      // a failed preload would hold the start for ever.
       console.warn("skimball: " + name + " is not an image this browser decodes");
-      onerror();
+      onload(bytes);
     };
     img.src = url;
   }
