@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,17 +32,21 @@
 
 namespace {
 
-void InstallPrefs(const app::AppOptions& o) {
+// The store the options ask for; null (logged) when none can be used.
+std::unique_ptr<eng::PrefsStore> OpenPrefs(const app::AppOptions& o) {
+    // The economy report starts from a first launch and keeps nothing.
+    if (o.economyReport && o.prefs.empty()) return eng::MakeMemoryPrefsStore();
     const std::filesystem::path file = o.prefs.empty() ? eng::DefaultPrefsPath() : std::filesystem::path(o.prefs);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (auto store = eng::OpenSqlitePrefsStore(file)) {
-        if (!o.journal.empty()) store = app::MakeJournalPrefsStore(std::move(store), o.journal);
-        eng::PlayerPrefs::Install(std::move(store));
-        eng::Log::Debug("prefs: " + file.string());
-    } else {
+    auto store = eng::OpenSqlitePrefsStore(file);
+    if (!store) {
         eng::Log::Error("prefs: cannot use " + file.string() + "; nothing will be kept after this run");
+        return nullptr;
     }
+    if (!o.journal.empty()) store = app::MakeJournalPrefsStore(std::move(store), o.journal);
+    eng::Log::Debug("prefs: " + file.string());
+    return store;
 }
 
 void PrintPrefs(const std::vector<eng::PrefsStore::Entry>& entries) {
@@ -79,20 +85,22 @@ int Run(const app::AppOptions& o) {
         else
             eng::Log::Error("--assets " + o.assets + " is not a folder; using " + eng::Resources::Root().string());
     }
-    // The economy report starts from a first launch and keeps nothing.
-    if (o.economyReport && o.prefs.empty())
-        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
-    else
-        InstallPrefs(o);
-    SimulatedChannel* channel = app::SelectHostSdk(o);
+    // Opening the store (a first launch creates it) needs nothing the window needs: it is opened
+    // while the window opens, and installed before anything reads it.
+    std::future<std::unique_ptr<eng::PrefsStore>> opening = std::async(std::launch::async, OpenPrefs, std::cref(o));
+    auto installPrefs = [&opening] {
+        if (!opening.valid()) return;
+        if (auto store = opening.get()) eng::PlayerPrefs::Install(std::move(store));
+    };
 
     eng::Scene& scene = eng::Scene::Current();
     eng::Screen::SetSize(o.width, o.height);
     app::Session session(o, scene);
-    session.channel = channel;
     session.frameLimit = o.frames;
-    session.load = [&scene, demo = o.demo] {
-        if (demo) {
+    session.load = [&session, &scene, &o, &installPrefs] {
+        installPrefs();
+        session.channel = app::SelectHostSdk(o);
+        if (o.demo) {
             app::RegisterDemoScene(scene);
             scene.LoadScene(app::kDemoScene);
         } else {
@@ -110,7 +118,8 @@ int Run(const app::AppOptions& o) {
             for (const auto& e : script.errors) eng::Log::Error("script " + o.script + ": " + e + " (skipped)");
             session.script = std::make_unique<app::ScriptRunner>(std::move(script));
             session.script->flight = [f = std::make_shared<app::RunFlight>()](eng::Scene& s) { return (*f)(s); };
-            session.script->consent = [channel](bool agree) {
+            session.script->consent = [&session](bool agree) {
+                SimulatedChannel* channel = session.channel;
                 if (!channel || !channel->State().consentAsked) return false;
                 agree ? channel->Agree() : channel->Decline();
                 return true;
@@ -141,6 +150,7 @@ int Run(const app::AppOptions& o) {
         if (o.frameStats) std::printf("%s\n", session.stats.Line("headless game frames, no drawing").c_str());
         if (!o.screenshot.empty()) result = 1;
     }
+    installPrefs();
     if (!scene.quitRequested()) scene.Quit();
     if (session.pilot && !session.pilot->Summarize()) result = result ? result : 1;
     if (o.dumpPrefs) PrintPrefs(eng::PlayerPrefs::Store().Dump());

@@ -1,27 +1,19 @@
 #include "core/ClientEventManager.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "core/TypeName.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace {
 
-std::string ClassName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
 // "Setting (BtnSetting)" for a component, the class alone for anything else.
 std::string Describe(IClientEventListener& listener) {
-    const std::string cls = ClassName(typeid(listener));
+    const std::string cls = ClassNameOf(typeid(listener));
     if (const auto* c = dynamic_cast<const eng::Component*>(&listener); c && !c->destroyed())
         return c->name() + " (" + cls + ")";
     return cls;

@@ -16,13 +16,44 @@ OUT = os.path.join(ROOT, "assets", "textures")
 OUT_WEB = os.path.join(ROOT, "web", "icons")
 
 
+def filter_rows(rows, kind):
+    """PNG's row filters (0 none, 1 sub, 2 up, 3 average, 4 Paeth) on 4-byte pixels; kind None
+    picks each row's filter by the smallest sum of magnitudes, the usual rule of thumb."""
+    out = bytearray()
+    prev = bytes(len(rows[0]))
+    for row in rows:
+        candidates = []
+        for f in ([kind] if kind is not None else range(5)):
+            line = bytearray(len(row))
+            for i, x in enumerate(row):
+                a = row[i - 4] if i >= 4 else 0
+                b = prev[i]
+                c = prev[i - 4] if i >= 4 else 0
+                if f == 0:
+                    pred = 0
+                elif f == 1:
+                    pred = a
+                elif f == 2:
+                    pred = b
+                elif f == 3:
+                    pred = (a + b) // 2
+                else:
+                    pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                    pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (x - pred) & 0xFF
+            candidates.append((sum(v if v < 128 else 256 - v for v in line), f, line))
+        _, f, line = min(candidates)
+        out.append(f)
+        out += line
+        prev = row
+    return bytes(out)
+
+
 def write_png(path, w, h, pixels):
-    """pixels: list of rows, each a list of (r, g, b, a) tuples with 0..255 ints."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
+    """pixels: list of rows, each a list of (r, g, b, a) tuples with 0..255 ints. Of the filter
+    choices, the one that compresses smallest is written: the same pixels in fewer bytes."""
+    rows = [bytes(v for px in row for v in px) for row in pixels]
+    idat = min((zlib.compress(filter_rows(rows, kind), 9) for kind in (0, 1, 2, 4, None)), key=len)
 
     def chunk(tag, data):
         c = struct.pack(">I", len(data)) + tag + data
@@ -30,7 +61,7 @@ def write_png(path, w, h, pixels):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IDAT", idat)
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)

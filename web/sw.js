@@ -6,9 +6,12 @@ const VERSION = "@SKIMBALL_VERSION@";
 const FILES = [@SKIMBALL_FILES@];
 const CACHE = "skimball-" + VERSION;
 
+// The page has put what it fetched into the cache already; only what is missing is fetched.
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(["./", "manifest.webmanifest", ...FILES.map((f) => `${f}?v=${VERSION}`)]))
+    .then((cache) => Promise.all(FILES.map((f) => `${f}?v=${VERSION}`).map((url) => cache.match(url)
+      .then((hit) => hit ? [] : [url])))
+      .then((missing) => cache.addAll(["./", "manifest.webmanifest", ...missing.flat()])))
     .then(() => self.skipWaiting()));
 });
 

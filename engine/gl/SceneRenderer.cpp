@@ -69,6 +69,7 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
     glCullFace(GL_BACK);
     culling_ = 0;
     glDisable(GL_BLEND);
+    glVertexAttrib4f(Shader::kColor, 1, 1, 1, 1);
     for (const Item& item : opaque_) DrawItem(item, viewProjection_);
     // Sprites and translucent materials after the solid world, without writing depth.
     glEnable(GL_BLEND);

@@ -13,61 +13,95 @@ namespace {
 const Vec3 kSun = Vec3{0.35f, -1.0f, 0.45f}.Normalized();
 constexpr float kAmbient = 0.45f, kDiffuse = 0.6f;
 
-const char* kVertex = R"(
+// Every world program hands the fragment stage the same two inputs, both read in full and
+// neither a constant the linker could fold away, however little it needs them: a software
+// rasteriser builds its triangle set-up for each distinct set of inputs at first use, and so one
+// set-up serves the whole world.
+const char* kWorldVertex = R"(
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aUv;
+attribute vec4 aColor;
 uniform mat4 uMvp;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 varying vec2 vUv;
-#ifdef VERTEX_COLOR
-attribute vec4 aColor;
-varying vec4 vColor;
-#endif
+varying vec4 vShade;
 #ifdef LIT
 uniform mat4 uModel;
 uniform vec3 uLightDir;
-varying float vLight;
 #endif
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
     vUv = aUv * uUvScale + uUvOffset;
-#ifdef VERTEX_COLOR
-    vColor = aColor;
-#endif
 #ifdef LIT
     vec3 n = normalize((uModel * vec4(aNormal, 0.0)).xyz + vec3(0.0, 0.0, 1e-6));
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vLight = AMBIENT + DIFFUSE * diffuse;
+    vShade = aColor * vec4(vec3(AMBIENT + DIFFUSE * diffuse), 1.0);
+#else
+    vShade = aColor;
 #endif
 }
 )";
 
-const char* kFragment = R"(
+// The colour is the uniform's, times the texture's, times the shade: white (the colour
+// attribute's constant value), lit by the sun where it shines; the target clamps what the light
+// brightens past 1.
+const char* kWorldFragment = R"(
 precision mediump float;
 uniform vec4 uColor;
 varying vec2 vUv;
-#ifdef VERTEX_COLOR
-varying vec4 vColor;
-#endif
+varying vec4 vShade;
 #ifdef TEXTURED
 uniform sampler2D uTex;
-#endif
-#ifdef LIT
-varying float vLight;
+#else
+uniform float uZero;
 #endif
 void main() {
-#ifdef VERTEX_COLOR
-    vec4 c = vColor;
-#else
     vec4 c = uColor;
-#endif
 #ifdef TEXTURED
     c *= texture2D(uTex, vUv);
+#else
+    c.a += uZero * (vUv.x + vUv.y);
 #endif
-#ifdef LIT
-    c.rgb = min(c.rgb * vLight, vec3(1.0));
+    gl_FragColor = c * vShade;
+}
+)";
+
+// The screen pass stays as plain as can be: a software rasteriser draws such flat rectangles
+// on a faster path of its own. Flat colour reads the texture coordinates too, for nothing, so
+// both screen programs share one set-up.
+const char* kScreenVertex = R"(
+attribute vec3 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform mat4 uMvp;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vUv = aUv * uUvScale + uUvOffset;
+    vColor = aColor;
+}
+)";
+
+const char* kScreenFragment = R"(
+precision mediump float;
+varying vec2 vUv;
+varying vec4 vColor;
+#ifdef TEXTURED
+uniform sampler2D uTex;
+#else
+uniform float uZero;
+#endif
+void main() {
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture2D(uTex, vUv);
+#else
+    c.a += uZero * (vUv.x + vUv.y);
 #endif
     gl_FragColor = c;
 }
@@ -92,12 +126,12 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 }  // namespace
 
-std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool vertexColor) {
+std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool screen) {
     const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
-                                (vertexColor ? "#define VERTEX_COLOR\n" : "") + "#define AMBIENT " +
-                                std::to_string(kAmbient) + "\n#define DIFFUSE " + std::to_string(kDiffuse) + "\n";
-    const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragment);
+                                "#define AMBIENT " + std::to_string(kAmbient) + "\n#define DIFFUSE " +
+                                std::to_string(kDiffuse) + "\n";
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines + (screen ? kScreenVertex : kWorldVertex));
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + (screen ? kScreenFragment : kWorldFragment));
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

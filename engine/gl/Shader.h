@@ -15,7 +15,7 @@ namespace eng::gl {
 class Shader {
 public:
     // Null (logged) when the driver refuses to compile it.
-    static std::unique_ptr<Shader> Create(bool textured, bool lit, bool vertexColor);
+    static std::unique_ptr<Shader> Create(bool textured, bool lit, bool screen);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -49,7 +49,8 @@ class Shaders {
 public:
     // Null (logged) when any of them does not compile.
     static std::unique_ptr<Shaders> Create();
-    // The world's shaders: one colour per draw.
+    // The world's shaders: one colour per draw, the colour attribute's array off and its value
+    // white.
     const Shader& Get(bool textured, bool lit) const { return *all_[(textured ? 1 : 0) + (lit ? 2 : 0)]; }
     // The screen pass: colour per vertex, never lit.
     const Shader& Screen(bool textured) const { return *all_[textured ? 5 : 4]; }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <future>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
@@ -11,6 +13,7 @@
 #include "engine/sdl/AudioPlayer.h"
 #include "engine/sdl/ControllerRumble.h"
 #include "engine/sdl/EventPump.h"
+#include "engine/sdl/FontLocator.h"
 #include "engine/sdl/TtfRasteriser.h"
 #include "engine/ui/Canvas.h"
 
@@ -23,6 +26,7 @@ struct SdlHost::Parts {
     std::unique_ptr<gl::Renderer> renderer;
     std::unique_ptr<EventPump> events;
     std::unique_ptr<AudioPlayer> audio;
+    bool vibration = false;  // the controllers' rumble installed
 
     ~Parts() {
 #ifndef __ANDROID__
@@ -57,6 +61,9 @@ bool SetIcon(SDL_Window* window, const std::filesystem::path& file) {
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
+    // Finding the font reads the whole font configuration; it needs nothing the window needs.
+    std::shared_future<std::optional<std::string>> systemFont;
+    if (options.fontFile.empty()) systemFont = std::async(std::launch::async, FindChineseFont).share();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window: SDL video does not start: ") + SDL_GetError());
         return nullptr;
@@ -90,22 +97,27 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
     host->icon_ = SetIcon(p.window, Resources::Root() / "textures" / (std::string(kIconTexture) + ".png"));
-    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile), ReadPng, options.draw);
+    p.renderer =
+        gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, options.draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();
     if (options.audio) p.audio = std::make_unique<AudioPlayer>(Resources::Root() / "sounds" / "music.wav");
-#ifndef __ANDROID__
-    // The phone vibrates through its activity (installed at start-up); a desktop has controllers.
-    Handheld::Install(std::make_unique<ControllerRumble>());
-#endif
     SDL_StopTextInput();
     return host;
 }
 
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) { return parts_->events->Pump(scene, overlay); }
+bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
+#ifndef __ANDROID__
+    // The phone vibrates through its activity (installed at start-up); a desktop has controllers,
+    // looked for once the first frame is on screen.
+    if (!parts_->vibration) Handheld::Install(std::make_unique<ControllerRumble>());
+#endif
+    parts_->vibration = true;
+    return parts_->events->Pump(scene, overlay);
+}
 
 void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);

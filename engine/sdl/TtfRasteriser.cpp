@@ -24,7 +24,10 @@ std::string FontProblem(const std::string& file) {
 }
 }  // namespace
 
-TtfRasteriser::TtfRasteriser(const std::string& fontFile) {
+TtfRasteriser::TtfRasteriser(const std::string& fontFile) : TtfRasteriser(fontFile, {}) {}
+
+TtfRasteriser::TtfRasteriser(const std::string& fontFile, std::shared_future<std::optional<std::string>> systemFont) {
+    auto findFont = [&systemFont] { return systemFont.valid() ? systemFont.get() : FindChineseFont(); };
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
         return;
@@ -33,13 +36,13 @@ TtfRasteriser::TtfRasteriser(const std::string& fontFile) {
     if (!file.empty()) {
         const std::string why = FontProblem(file);
         if (!why.empty()) {
-            const std::string found = FindChineseFont().value_or("");
+            const std::string found = findFont().value_or("");
             Log::Error("text: --font " + file + " " + why + "; using " +
                        (found.empty() ? std::string("no font") : found) + " instead");
             file = found;
         }
     } else {
-        file = FindChineseFont().value_or("");
+        file = findFont().value_or("");
     }
     if (file.empty()) {
         Log::Error(
@@ -52,21 +55,29 @@ TtfRasteriser::TtfRasteriser(const std::string& fontFile) {
 }
 
 TtfRasteriser::~TtfRasteriser() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* TtfRasteriser::Font(int pixelSize, bool bold) {
     if (!Available()) return nullptr;
     const std::pair<int, bool> key{pixelSize, bold};
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-    if (!font)
-        Log::Error("text: cannot open " + fontFile_ + ": " + TTF_GetError());
-    else
-        TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    fonts_[key] = font;
-    return font;
+    if (font_ && key == fontKey_) return font_;
+    if (!font_) {
+        if (fontFailed_) return nullptr;
+        font_ = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        if (!font_) {
+            fontFailed_ = true;
+            Log::Error("text: cannot open " + fontFile_ + ": " + TTF_GetError());
+            return nullptr;
+        }
+    } else if (key.first != fontKey_.first && TTF_SetFontSize(font_, pixelSize) != 0) {
+        Log::Error("text: " + fontFile_ + " has no size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+        fontKey_ = {};
+        return nullptr;
+    }
+    TTF_SetFontStyle(font_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    fontKey_ = key;
+    return font_;
 }
 
 namespace {
@@ -78,7 +89,11 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const size_t n = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 1;
         if (n == 1 || i + n > utf8.size()) {
             out.push_back(lead);
             ++i;
@@ -110,8 +125,8 @@ const gl::RgbaImage* TtfRasteriser::Glyph(int pixelSize, bool bold, char32_t cod
     if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
     gl::RgbaImage& image = glyphs_[key];
     TTF_Font* font = Font(pixelSize, bold);
-    SDL_Surface* raw = font ? TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), {255, 255, 255, 255})
-                            : nullptr;
+    SDL_Surface* raw =
+        font ? TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), {255, 255, 255, 255}) : nullptr;
     SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (!rgba) return nullptr;

@@ -3,7 +3,9 @@
 // is drawn once by SDL_ttf and kept, and lines are laid from the kept glyphs: SDL_ttf's own cache
 // holds few glyphs and would draw a page of Chinese almost glyph by glyph anew.
 #include <cstdint>
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +20,9 @@ class TtfRasteriser : public gl::TextRasteriser {
 public:
     // fontFile empty: look one up. Without a usable font, Available() is false and nothing draws.
     explicit TtfRasteriser(const std::string& fontFile);
+    // The same, with the system's font looked up already, or still being looked up (the lookup
+    // reads the whole font configuration: it can run while the window opens).
+    TtfRasteriser(const std::string& fontFile, std::shared_future<std::optional<std::string>> systemFont);
     ~TtfRasteriser() override;
     TtfRasteriser(const TtfRasteriser&) = delete;
     TtfRasteriser& operator=(const TtfRasteriser&) = delete;
@@ -33,8 +38,11 @@ private:
 
     std::string fontFile_;
     std::map<std::tuple<int, bool, char32_t>, gl::RgbaImage> glyphs_;
-    // One font per size and style: changing a font's style empties its glyph cache.
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    // One face for every size and style, set as each asks: the glyphs are kept above, and a face
+    // opened per size would read the font's tables and hint its script anew each time.
+    TTF_Font* font_ = nullptr;
+    std::pair<int, bool> fontKey_;  // the size and style font_ is set to
+    bool fontFailed_ = false;
 };
 
 }  // namespace eng::sdl

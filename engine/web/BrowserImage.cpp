@@ -10,17 +10,20 @@ namespace {
 
 // clang-format off
 EM_JS(unsigned char*, skimball_preloaded_image, (const char* path, int* size), {
-    var images = Module["preloadedImages"] || {};
-    var canvas = images[UTF8ToString(path)];
-    if (!canvas || !canvas.getContext || canvas.width == 0 || canvas.height == 0) return 0;
-    var ctx = canvas.getContext("2d");
-    if (!ctx) return 0;
-    var pixels = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-    var out = _malloc(pixels.length);
+    var name = UTF8ToString(path);
+    var image = (Module["skimballPixels"] || {})[name];
+    if (!image) {
+        var canvas = (Module["preloadedImages"] || {})[name];
+        if (!canvas || !canvas.getContext || canvas.width == 0 || canvas.height == 0) return 0;
+        var ctx = canvas.getContext("2d");
+        if (!ctx) return 0;
+        image = {width: canvas.width, height: canvas.height, data: ctx.getImageData(0, 0, canvas.width, canvas.height).data};
+    }
+    var out = _malloc(image.data.length);
     if (!out) return 0;
-    HEAPU8.set(pixels, out);
-    HEAP32[size >> 2] = canvas.width;
-    HEAP32[(size >> 2) + 1] = canvas.height;
+    HEAPU8.set(image.data, out);
+    HEAP32[size >> 2] = image.width;
+    HEAP32[(size >> 2) + 1] = image.height;
     return out;
 });
 // clang-format on

@@ -31,7 +31,8 @@ EM_JS(unsigned char*, skimball_text_render, (const char* utf8, int pixelSize, in
     for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(ctx.measureText(lines[i]).width));
     var height = lineHeight * lines.length;
     if (width <= 0 || width > 4096 || height <= 0) return 0;
-    var band = Module.skimballTextBand(width);
+    // Every canvas holds the smallest band: only a taller text needs to know this one's limit.
+    var band = height <= 256 ? height : Module.skimballTextBand(width);
     var perBand = Math.max(1, Math.floor(band / lineHeight));
     var out = _malloc(width * height * 4);
     if (!out) return 0;

@@ -42,7 +42,7 @@ EM_JS(void, skimball_audio_init, (const char* url), {
     // One fetch for the music and the effects: the bytes of a clip beside the page, or a warning.
     audio.fetch = function(path, what, done) {
         var url = Module.locateFile ? Module.locateFile(path) : path;
-        fetch(url).then(function(r) {
+        (Module.skimballFetch ? Module.skimballFetch(path) : fetch(url)).then(function(r) {
             if (!r.ok) throw new Error(r.status + " " + r.statusText);
             return r.arrayBuffer();
         }).then(done).catch(function(e) { console.warn("skimball: no " + what + " (" + url + "): " + e); });

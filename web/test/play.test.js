@@ -268,6 +268,22 @@ async function stopIntervals(tab) {
   return { median: at(0.5), p99: at(0.99), count: all.length };
 }
 
+// Once the service worker holds everything for an offline start, what a first visit had the
+// server send: the bytes, and the files sent more than once (by the page and the worker's install).
+async function firstVisitSends(tab, server) {
+  const end = Date.now() + START_SECONDS * 1000;
+  for (;;) {
+    const stored = await tab.eval(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)));
+    if (stored) break;
+    if (Date.now() > end) throw new Error("the service worker never became active");
+    await sleep(100);
+  }
+  // The page itself is looked at afresh each time, as it should be; every other file has a version.
+  const fresh = new Set(["/", "/index.html", "/sw.js", "/manifest.webmanifest", "/favicon.ico"]);
+  const twice = Object.entries(server.sends()).filter(([p, n]) => n > 1 && !fresh.has(p)).map(([p, n]) => `${p} ${n} times`);
+  return { twice, bytes: server.bytes() };
+}
+
 async function playPath(engine, server, url) {
   const tab = await engine.newTab();
   server.resetBytes();
@@ -291,6 +307,8 @@ async function playPath(engine, server, url) {
     return out.join(", ");
   });
   const bytes = server.bytes();
+  const visit = await firstVisitSends(tab, server);
+  assert.deepStrictEqual(visit.twice, [], `a first visit fetched these files more than once: ${visit.twice.join(", ")}`);
   // A first launch asks for consent before the channel starts; the player agrees.
   await until(tab, "the consent step of a first launch", (t) => t.consent && t.modal, 30);
   const consentRead = await readFromConsent(tab);
@@ -375,7 +393,8 @@ async function playPath(engine, server, url) {
   assert.ok(!again.consent, "the consent is kept too: a reload does not ask again");
   problems.push(...await tab.eval(() => window.skimballProblems.slice()));
   assert.deepStrictEqual(problems, [], "the page reported errors");
-  return { tab, firstFrameMs, steps, reloadMs, bytes, audio, won, intervals, policies, consentRead, effectsStarted };
+  return { tab, firstFrameMs, steps, reloadMs, bytes, visitBytes: visit.bytes, audio, won, intervals, policies, consentRead,
+           effectsStarted };
 }
 
 // The player's pause holds through a trip to another tab, and P goes on.
@@ -661,7 +680,8 @@ function firstLoadBytes() {
     const pct = (f) => f.map((x) => (100 * x).toFixed(1)).join("/");
     console.log(`web figures (${engine.name}, ${engine.version}): ` +
                 `first load ${(files.br / 1e3).toFixed(0)} kB brotli / ${(files.gz / 1e3).toFixed(0)} kB gzip / ` +
-                `${(files.raw / 1e3).toFixed(0)} kB raw (${(run.bytes / 1e3).toFixed(0)} kB sent before the first frame); ` +
+                `${(files.raw / 1e3).toFixed(0)} kB raw (${(run.bytes / 1e3).toFixed(0)} kB sent before the first frame, ` +
+                `${(run.visitBytes / 1e3).toFixed(0)} kB by the time the offline start is ready, each file once); ` +
                 `first game frame ${Math.round(run.firstFrameMs)} ms after navigation (${run.steps}), ` +
                 `${Math.round(run.reloadMs)} ms after a reload; ` +
                 `game logic ${run.won.logicMeanMs.toFixed(3)} ms per frame (mean of ${run.won.logicFrames}); ` +

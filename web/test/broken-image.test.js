@@ -1,0 +1,62 @@
+// A packed image the browser cannot decode does not hold the game's start: the page says which
+// one, and the first frame comes without it. The test copies the browser build, spoils images in
+// the copy's package (one drawn on the first screen, one drawn later) and opens it in chromium.
+"use strict";
+const assert = require("assert");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const h = require("./harness");
+const engines = require("./engines");
+
+const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
+if (!fs.existsSync(path.join(dir, "index.html"))) {
+  console.log(`web broken image test: ${dir} has no index.html; run make web first (skipped)`);
+  process.exit(77);
+}
+const SPOILED = ["/assets/textures/ui_panel.png", "/assets/textures/ring.png"];
+
+// The copy: the page's files as they are, the package with the images' bytes after the PNG
+// signature overwritten, and no precompressed package beside it.
+function spoiledCopy() {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "skimball-broken-image-"));
+  for (const f of fs.readdirSync(dir)) {
+    if (/^(index\.html|sw\.js|manifest\.webmanifest|skimball\.(js|wasm))(\.br|\.gz)?$|^skimball\.data$|^(sounds|icons)$/.test(f))
+      fs.cpSync(path.join(dir, f), path.join(copy, f), { recursive: true });
+  }
+  const js = fs.readFileSync(path.join(copy, "skimball.js"), "utf8");
+  const data = fs.readFileSync(path.join(copy, "skimball.data"));
+  for (const name of SPOILED) {
+    const m = new RegExp(`"filename":\\s*"${name.replace(/\./g, "\\.")}",\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)`).exec(js);
+    assert.ok(m, `${name} is not in the package's table`);
+    data.fill(0xff, Number(m[1]) + 8, Math.min(Number(m[2]), Number(m[1]) + 200));
+  }
+  fs.writeFileSync(path.join(copy, "skimball.data"), data);
+  return copy;
+}
+
+(async () => {
+  const copy = spoiledCopy();
+  const server = await h.serve(copy);
+  const chromium = await engines.chromium();
+  let failed = false;
+  try {
+    const tab = await chromium.newTab();
+    const said = [];
+    tab.page.on("console", (m) => said.push(m.text()));
+    await tab.goto(`${server.url}?seed=7`);
+    await tab.page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 120000 });
+    for (const name of SPOILED)
+      assert.ok(said.some((t) => t.includes(`${name} is not an image this browser decodes`)),
+                `the page did not say that ${name} does not decode: ${JSON.stringify(said)}`);
+    console.log("web broken image test: passed");
+  } catch (e) {
+    failed = true;
+    console.error(`web broken image test: ${e.stack || e}`);
+  } finally {
+    await chromium.close().catch((e) => console.error(`closing chromium: ${e}`));
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+  process.exit(failed ? 1 : 0);
+})();
