@@ -42,4 +42,36 @@ function serve(root) {
   });
 }
 
-module.exports = { serve };
+// Chromium's emulated slow links.
+const LINKS = {
+  fourG: { name: "slow 4G (200 kB/s, 300 ms)", download: 200e3, upload: 200e3, latency: 300 },
+  threeG: { name: "3G (50 kB/s, 400 ms)", download: 50e3, upload: 50e3, latency: 400 },
+};
+
+// In the page: where the time to the first frame went, the files, then each step of the start.
+function startSteps() {
+  const out = [];
+  for (const r of performance.getEntriesByType("resource"))
+    if (/skimball\.(js|wasm|data)/.test(r.name)) out.push(`${r.name.replace(/.*\/|\?.*/g, "")} ${Math.round(r.responseEnd)}`);
+  for (const m of performance.getEntriesByType("mark"))
+    if (m.name.startsWith("skimball-")) out.push(`${m.name.slice(9)} ${Math.round(m.startTime)}`);
+  return out.join(", ");
+}
+
+// A first visit over a slow link in a fresh Chromium context: when the first game frame came,
+// and the start's steps.
+async function firstVisitOverLink(engine, url, link, viewport, seconds) {
+  const context = await engine.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.emulateNetworkConditions({ download: link.download, upload: link.upload, latency: link.latency });
+    await page.goto(url, { waitUntil: "load", timeout: seconds * 1000 });
+    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: seconds * 1000 });
+    return { ms: await page.evaluate(() => Module.skimballFirstMenuMs), steps: await page.evaluate(startSteps) };
+  } finally {
+    await context.close();
+  }
+}
+
+module.exports = { serve, LINKS, startSteps, firstVisitOverLink };

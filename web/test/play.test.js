@@ -297,15 +297,7 @@ async function playPath(engine, server, url) {
     await sleep(100);
   }
   const firstFrameMs = await tab.eval(() => Module.skimballFirstMenuMs);
-  // Where the time to the first frame went: the files, then each step of the start.
-  const steps = await tab.eval(() => {
-    const out = [];
-    for (const r of performance.getEntriesByType("resource"))
-      if (/skimball\.(js|wasm|data)/.test(r.name)) out.push(`${r.name.replace(/.*\/|\?.*/g, "")} ${Math.round(r.responseEnd)}`);
-    for (const m of performance.getEntriesByType("mark"))
-      if (m.name.startsWith("skimball-")) out.push(`${m.name.slice(9)} ${Math.round(m.startTime)}`);
-    return out.join(", ");
-  });
+  const steps = await tab.eval(h.startSteps);
   const bytes = server.bytes();
   const visit = await firstVisitSends(tab, server);
   assert.deepStrictEqual(visit.twice, [], `a first visit fetched these files more than once: ${visit.twice.join(", ")}`);
@@ -579,21 +571,6 @@ async function throttledIntervals(engine, tab, rate) {
   }
 }
 
-// The first game frame of a first visit over a slow link (Chromium's network emulation).
-async function slowLinkFirstFrame(engine, url, link) {
-  const context = await engine.browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    await page.setViewport(engines.PHONE);
-    await page.emulateNetworkConditions(link);
-    await page.goto(url, { waitUntil: "load", timeout: START_SECONDS * 1000 });
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
-    return page.evaluate(() => Module.skimballFirstMenuMs);
-  } finally {
-    await context.close();
-  }
-}
-
 // A browser that refuses to store (quota full, storage switched off) gets the desktop's notice on
 // screen the first time progress cannot be kept.
 async function checkStorageRefused(tab) {
@@ -666,8 +643,8 @@ function firstLoadBytes() {
       await checkStorageRefused(run.tab);
       await checkRefusal(engine, url);
       await checkOffline(run.tab);
-      slow.fourG = await slowLinkFirstFrame(engine, url, { download: 200e3, upload: 200e3, latency: 300 });
-      slow.threeG = await slowLinkFirstFrame(engine, url, { download: 50e3, upload: 50e3, latency: 400 });
+      for (const link of ["fourG", "threeG"])
+        slow[link] = (await h.firstVisitOverLink(engine, url, h.LINKS[link], engines.PHONE, START_SECONDS)).ms;
       const second = await checkOneTab(engine, run.tab, url);
       slow.throttled = await throttledIntervals(engine, second, 4);
       await checkWithoutWebGL(url);
