@@ -36,15 +36,31 @@ double FrameStats::Percentile(double p) const {
 }
 
 std::string FrameStats::Line(const std::string& what) const {
-    char buf[320];
-    // Which frame was worst tells a one-off stall (a load, a first use) from steady cost.
+    char buf[400];
+    // Which frame was worst, and where its time went, tells a one-off stall (a load, a first use,
+    // the driver) from steady cost.
     const auto worst = std::max_element(samples_.begin(), samples_.end());
     const long at = samples_.empty() ? -1 : static_cast<long>(worst - samples_.begin());
+    const Split split = at < 0 ? Split{} : splits_[static_cast<size_t>(at)];
     std::snprintf(buf, sizeof buf,
-                  "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld), "
-                  "worst of the first second %.2f ms (%s)",
-                  count(), Median(), Percentile(0.99), Worst(), at, WorstOfFirst(60), what.c_str());
-    return buf;
+                  "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld: events "
+                  "%.2f, logic %.2f, draw %.2f, present %.2f), worst of the first second %.2f ms (%s)",
+                  count(), Median(), Percentile(0.99), Worst(), at, split.events, split.logic, split.draw, split.present,
+                  WorstOfFirst(60), what.c_str());
+    std::string line = buf;
+    // The frames a player would feel as a hitch, with their split.
+    const double median = Median();
+    int listed = 0;
+    for (size_t i = 0; i < samples_.size(); ++i) {
+        if (samples_[i] <= 3 * median) continue;
+        if (listed++ == 0) line += "\nframe-stats: over 3x the median (frame: ms, events/logic/draw/present):";
+        if (listed > 8) continue;
+        std::snprintf(buf, sizeof buf, " %zu (%.1f: %.1f/%.1f/%.1f/%.1f)", i, samples_[i], splits_[i].events,
+                      splits_[i].logic, splits_[i].draw, splits_[i].present);
+        line += buf;
+    }
+    if (listed > 8) line += " and " + std::to_string(listed - 8) + " more";
+    return line;
 }
 
 void Session::Step() {

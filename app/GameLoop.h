@@ -19,7 +19,15 @@ namespace app {
 // Milliseconds per frame, summarised at exit by --frame-stats.
 class FrameStats {
 public:
-    void Add(double ms) { samples_.push_back(ms); }
+    // Where a windowed frame's time went.
+    struct Split {
+        double events = 0, logic = 0, draw = 0, present = 0;
+    };
+    void Add(double ms) { Add(ms, Split()); }
+    void Add(double ms, Split split) {
+        samples_.push_back(ms);
+        splits_.push_back(split);
+    }
     size_t count() const { return samples_.size(); }
     double Median() const;
     double Worst() const;
@@ -30,6 +38,7 @@ public:
 
 private:
     std::vector<double> samples_;
+    std::vector<Split> splits_;
 };
 
 // What every loop drives besides the scene itself.

@@ -18,7 +18,10 @@
 namespace app {
 
 namespace {
+using Clock = std::chrono::steady_clock;
 constexpr long kDisplayFrameMicros = 1'000'000 / 60;
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 }  // namespace
 
 bool WindowAvailable(const AppOptions& o) {
@@ -37,13 +40,22 @@ namespace {
 class WindowFrames : public FrameHost {
 public:
     WindowFrames(Session& s, eng::sdl::SdlHost& host) : s_(s), host_(host) {}
-    bool PumpEvents() override { return host_.PumpEvents(s_.scene, OverlayFor(s_.channel)); }
+    bool PumpEvents() override {
+        const Clock::time_point start = Clock::now();
+        const bool more = host_.PumpEvents(s_.scene, OverlayFor(s_.channel));
+        split.events += Ms(start);
+        return more;
+    }
     bool Draw(FrameMode mode) override {
+        const Clock::time_point start = Clock::now();
         host_.UpdateAudio(s_.scene);
         if (Shooting()) mode = FrameMode::Settled;
-        return host_.Draw(s_.scene, OverlayFor(s_.channel), mode);
+        const bool drawn = host_.Draw(s_.scene, OverlayFor(s_.channel), mode);
+        split.draw += Ms(start);
+        return drawn;
     }
     void Present() override {
+        const Clock::time_point start = Clock::now();
         if (Shooting()) {
             if (eng::sdl::WritePng(s_.options.screenshot, host_.ReadPixels()))
                 eng::Log::Debug("screenshot: " + s_.options.screenshot + " after " + std::to_string(s_.frames) +
@@ -64,8 +76,10 @@ public:
                           std::chrono::duration<double, std::milli>(at).count());
             eng::Log::Debug(line);
         }
+        split.present += Ms(start);
     }
     int result = 0;
+    FrameStats::Split split;  // of the frame under way, for --frame-stats
 
 private:
     bool Shooting() const { return !s_.options.screenshot.empty() && s_.Done(true); }
@@ -77,7 +91,6 @@ private:
 }  // namespace
 
 int RunWindowed(Session& s, bool& windowFailed) {
-    using Clock = std::chrono::steady_clock;
     const AppOptions& o = s.options;
     // Measurements draw every frame; screenshots step one game frame per display frame, as fast
     // as it goes, and draw the last.
@@ -117,6 +130,12 @@ int RunWindowed(Session& s, bool& windowFailed) {
     if (s.load) s.load();
     WindowFrames frames(s, *host);
     FrameLoop loop(s, frames, mode, unattended);
+    if (o.frameStats)
+        loop.step = [&s, &frames] {
+            const Clock::time_point start = Clock::now();
+            s.Step();
+            frames.split.logic += Ms(start);
+        };
     loop.Begin();
     const auto begun = Clock::now();
     // The first frame is shown as soon as it can be; what later frames need is made while the
@@ -133,13 +152,17 @@ int RunWindowed(Session& s, bool& windowFailed) {
     eng::Log::Debug("window: start-up: window and drawing " + ms(opening, opened) + " ms, scene and its first frame " +
                     ms(opened, begun) + " ms, first picture " + ms(begun, shown) + " ms, then made ready " +
                     ms(shown, Clock::now()) + " ms");
+    frames.split = {};
     auto last = Clock::now();
     while (true) {
         const auto start = Clock::now();
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
         const bool more = loop.Frame(real);
-        if (o.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (o.frameStats) {
+            s.stats.Add(Ms(start), frames.split);
+            frames.split = {};
+        }
         if (!more) break;
         // Where vsync does not hold the swap back, wait out the rest of the display frame.
         if (mode == FrameMode::Paced)

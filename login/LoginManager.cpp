@@ -184,9 +184,14 @@ void LoginManager::LoginScene() {
     } catch (const std::exception& e) {
         eng::Log::Debug(std::string("报错：") + e.what());
     }
-    eng::PlayerPrefs::SetString("player_name", kPlayerName);
-    if (GameManager::_gameManager) GameManager::_gameManager->PlayerName = kPlayerName;
-    eng::PlayerPrefs::SetInt("fly_gaming", 1);
+    {
+        // One commit for both: each waits for the disk, on the frame of the player's tap.
+        eng::PrefsTransaction tx;
+        eng::PlayerPrefs::SetString("player_name", kPlayerName);
+        if (GameManager::_gameManager) GameManager::_gameManager->PlayerName = kPlayerName;
+        eng::PlayerPrefs::SetInt("fly_gaming", 1);
+        tx.Commit();
+    }
     if (login) login->SetActive(false);
     SDKManager::Instance()->HidenBanner();
     SDKManager::Instance()->ShowBanner("1");

@@ -49,7 +49,15 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     else
         plan.world = W::Draw;
     const bool backdrop = plan.world == W::FromCopy;
-    if (SamePanels(f, backdrop)) plan.panels = layerHoldsShown_ ? P::FromLayer : P::IntoLayer;
+    const bool samePanels = SamePanels(f, backdrop);
+    // A layer costs more than drawing the panels directly, so it is made only for panels that
+    // have already held for two frames, and not over a world being copied: the next frame puts the panels over
+    // the copy, where a layer made over the live world would not serve.
+    if (samePanels && layerHoldsShown_)
+        plan.panels = P::FromLayer;
+    else if (samePanels && shown_.held > 0 && plan.world != W::DrawAndKeep)
+        plan.panels = P::IntoLayer;
+    next_.held = samePanels ? shown_.held + 1 : 0;
     next_.panels.assign(f.panels.begin(), f.panels.end());
     next_.backdrop = backdrop;
     next_.textDrops = f.textDrops;

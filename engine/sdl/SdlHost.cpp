@@ -109,13 +109,17 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
 
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
+void SdlHost::LookForControllers() {
 #ifndef __ANDROID__
     // The phone vibrates through its activity (installed at start-up); a desktop has controllers,
-    // looked for once the first frame is on screen.
+    // looked for once the first frame is on screen (a few milliseconds of device probing).
     if (!parts_->vibration) Handheld::Install(std::make_unique<ControllerRumble>());
 #endif
     parts_->vibration = true;
+}
+
+bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
+    LookForControllers();
     return parts_->events->Pump(scene, overlay);
 }
 
@@ -132,6 +136,7 @@ bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode)
 void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene); }
 
 void SdlHost::WarmUp(Scene& scene, const HostOverlay& overlay) {
+    LookForControllers();
     if (parts_->audio) parts_->audio->Prepare(scene);
     parts_->renderer->WarmUp(scene, Screen::width(), Screen::height(), overlay);
 }

@@ -43,8 +43,8 @@ public:
     bool Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode);
     // Readies the textures of the loaded scene, before its first frame is drawn.
     void Prepare(Scene& scene);
-    // Once the first frame is shown: readies the music, every panel's text and every shader state
-    // (Renderer::WarmUp); nothing is shown.
+    // Once the first frame is shown: readies the music, the controllers, every panel's text and
+    // every shader state (Renderer::WarmUp); nothing is shown.
     void WarmUp(Scene& scene, const HostOverlay& overlay);
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
@@ -62,6 +62,7 @@ public:
 private:
     struct Parts;
     SdlHost() = default;
+    void LookForControllers();
     std::unique_ptr<Parts> parts_;
     std::string driver_, renderer_;
     bool icon_ = false;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/GameLoop.h"
@@ -214,6 +215,29 @@ TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARunAndBackGoesOn) {
     game->SetState(GameState::none);
     Key(eng::KeyCode::P);
     EXPECT_FALSE(eng::Application::isPaused());
+}
+
+}  // namespace
+
+namespace {
+
+// The line --frame-stats prints must name the frame a player felt and where its time went, or a
+// hitch is hunted in the wrong place.
+TEST(FrameStats, TheWorstFrameIsNamedWithItsSplitAndEveryHitchIsListed) {
+    app::FrameStats stats;
+    for (int i = 0; i < 20; ++i) stats.Add(4.0, {0.1, 0.5, 1.4, 2.0});
+    stats.Add(20.0, {0.2, 0.3, 1.5, 18.0});  // frame 20: the driver stalls
+    stats.Add(12.5, {0.1, 9.0, 1.4, 2.0});   // frame 21: just over 3x
+    stats.Add(12.0, {0.1, 8.5, 1.4, 2.0});   // frame 22: exactly 3x, not a hitch
+    const std::string line = stats.Line("test");
+    EXPECT_NE(line.find("median 4.00 ms"), std::string::npos) << line;
+    EXPECT_NE(line.find("worst 20.00 ms (frame 20: events 0.20, logic 0.30, draw 1.50, present 18.00)"),
+              std::string::npos)
+        << line;
+    EXPECT_TRUE(line.ends_with("\nframe-stats: over 3x the median (frame: ms, events/logic/draw/present): 20 (20.0: "
+                               "0.2/0.3/1.5/18.0) 21 (12.5: 0.1/9.0/1.4/2.0)"))
+        << line;
+    EXPECT_EQ(app::FrameStats().Line("none").find("over 3x"), std::string::npos);
 }
 
 }  // namespace
