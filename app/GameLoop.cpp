@@ -45,8 +45,8 @@ std::string FrameStats::Line(const std::string& what) const {
     std::snprintf(buf, sizeof buf,
                   "frame-stats: %zu frames, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (frame %ld: events "
                   "%.2f, logic %.2f, draw %.2f, present %.2f), worst of the first second %.2f ms (%s)",
-                  count(), Median(), Percentile(0.99), Worst(), at, split.events, split.logic, split.draw, split.present,
-                  WorstOfFirst(60), what.c_str());
+                  count(), Median(), Percentile(0.99), Worst(), at, split.events, split.logic, split.draw,
+                  split.present, WorstOfFirst(60), what.c_str());
     std::string line = buf;
     // The frames a player would feel as a hitch, with their split.
     const double median = Median();

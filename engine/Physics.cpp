@@ -60,7 +60,7 @@ bool SphereMeetsBox(Vec3 c, float r, const Collider::Bounds& b) {
     return (c - nearest).SqrMagnitude() <= r * r;
 }
 
-// A moving collider placed once per frame: it is tested against every other collider, and its
+// A collider placed once: a mover is tested against every other collider in a frame, and its
 // place does not change while it is.
 struct Placed {
     const SphereCollider* sphere;
@@ -76,7 +76,6 @@ struct Placed {
             bounds = c.WorldBounds();
         }
     }
-    // As Collider::Overlaps.
     bool Overlaps(const Collider& other) const {
         const SphereCollider* s = other.AsSphere();
         if (sphere && s) {
@@ -92,11 +91,6 @@ struct Placed {
 }  // namespace
 
 const std::string& Collider::tag() const { return gameObject().tag(); }
-
-bool Collider::Overlaps(const Collider& other) const {
-    if (const SphereCollider* s = other.AsSphere()) return s->Overlaps(*this);
-    return Within(WorldBounds(), other.WorldBounds());
-}
 
 Collider::Bounds BoxCollider::WorldBounds() const {
     const Vec3 s = transform().lossyScale();
@@ -116,16 +110,6 @@ Collider::Bounds SphereCollider::WorldBounds() const {
     const Vec3 c = WorldCenter();
     const float r = WorldRadius();
     return {c - Vec3{r, r, r}, c + Vec3{r, r, r}};
-}
-
-bool SphereCollider::Overlaps(const Collider& other) const {
-    const Vec3 c = WorldCenter();
-    const float r = WorldRadius();
-    if (const SphereCollider* s = other.AsSphere()) {
-        const float rr = r + s->WorldRadius();
-        return (c - s->WorldCenter()).SqrMagnitude() <= rr * rr;
-    }
-    return SphereMeetsBox(c, r, other.WorldBounds());
 }
 
 void Physics::Step(Scene& scene) {

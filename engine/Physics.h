@@ -28,7 +28,6 @@ public:
         Vec3 min, max;
     };
     virtual Bounds WorldBounds() const = 0;
-    virtual bool Overlaps(const Collider& other) const;
     virtual const SphereCollider* AsSphere() const { return nullptr; }
     Collider* AsCollider() override { return this; }
 };
@@ -45,7 +44,6 @@ public:
     Bounds WorldBounds() const override;
     Vec3 WorldCenter() const;
     float WorldRadius() const;
-    bool Overlaps(const Collider& other) const override;
     const SphereCollider* AsSphere() const override { return this; }
 };
 

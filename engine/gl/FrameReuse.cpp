@@ -51,13 +51,13 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     const bool backdrop = plan.world == W::FromCopy;
     const bool samePanels = SamePanels(f, backdrop);
     // A layer costs more than drawing the panels directly, so it is made only for panels that
-    // have already held for two frames, and not over a world being copied: the next frame puts the panels over
-    // the copy, where a layer made over the live world would not serve.
+    // have already held for two frames, and not over a world being copied: the next frame puts
+    // the panels over the copy, where a layer made over the live world would not serve.
     if (samePanels && layerHoldsShown_)
         plan.panels = P::FromLayer;
-    else if (samePanels && shown_.held > 0 && plan.world != W::DrawAndKeep)
+    else if (samePanels && shown_.again && plan.world != W::DrawAndKeep)
         plan.panels = P::IntoLayer;
-    next_.held = samePanels ? shown_.held + 1 : 0;
+    next_.again = samePanels;
     next_.panels.assign(f.panels.begin(), f.panels.end());
     next_.backdrop = backdrop;
     next_.textDrops = f.textDrops;

@@ -68,7 +68,7 @@ private:
         std::optional<std::vector<float>> world;  // none: not drawn, hidden by the panels
         std::vector<PanelCommand> panels;
         bool backdrop = false;  // the panels went over the world's copy
-        int held = 0;           // drawn frames in a row before this one that showed the same panels
+        bool again = false;     // the drawn frame before this one showed the same panels
         uint64_t textDrops = 0;
         int width = 0, height = 0;
     };

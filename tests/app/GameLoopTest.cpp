@@ -234,8 +234,9 @@ TEST(FrameStats, TheWorstFrameIsNamedWithItsSplitAndEveryHitchIsListed) {
     EXPECT_NE(line.find("worst 20.00 ms (frame 20: events 0.20, logic 0.30, draw 1.50, present 18.00)"),
               std::string::npos)
         << line;
-    EXPECT_TRUE(line.ends_with("\nframe-stats: over 3x the median (frame: ms, events/logic/draw/present): 20 (20.0: "
-                               "0.2/0.3/1.5/18.0) 21 (12.5: 0.1/9.0/1.4/2.0)"))
+    EXPECT_TRUE(
+        line.ends_with("\nframe-stats: over 3x the median (frame: ms, events/logic/draw/present): 20 (20.0: "
+                       "0.2/0.3/1.5/18.0) 21 (12.5: 0.1/9.0/1.4/2.0)"))
         << line;
     EXPECT_EQ(app::FrameStats().Line("none").find("over 3x"), std::string::npos);
 }
