@@ -171,6 +171,14 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene) {
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             InputField* typing = EventSystem::focusedField();
+            if (down && typing && !modal && e.key.keysym.sym == SDLK_v &&
+                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                // A paste: the clipboard's text is typed into the field as it is.
+                char* text = SDL_GetClipboardText();
+                if (text && *text) typing->Type(text);
+                SDL_free(text);
+                break;
+            }
             const std::optional<KeyCode> key = EngineKey(e.key.keysym.sym);
             if (!key) break;
             if (!input_.Key(*key, down, (e.key.keysym.mod & KMOD_SHIFT) != 0, typing != nullptr) && down && typing &&
