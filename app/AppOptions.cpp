@@ -56,7 +56,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
-                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode";
+                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
+                                a == "--tier" || a == "--order";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -77,6 +78,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 (a == "--autoplay" ? o.autoplay : o.frames) = static_cast<int>(*n);
             else
                 out.errors.push_back(a + " wants a whole number, not \"" + v + "\" (ignored)");
+        } else if (a == "--tier" || a == "--order") {
+            // The level list says how many there are; the scene refuses one past them.
+            if (auto n = ToInt(v, 1, 1000000))
+                (a == "--tier" ? o.tier : o.order) = static_cast<int>(*n);
+            else
+                out.errors.push_back(a + " wants a whole number from 1, not \"" + v + "\" (ignored)");
         } else if (a == "--rss-every") {
             if (auto n = ToInt(v, 1, 100000000))
                 o.rssEvery = static_cast<int>(*n);
@@ -146,6 +153,8 @@ usage: skimball [options]
   --font FILE          font for the labels (default: WenQuanYi Micro Hei or Noto CJK)
   --assets DIR         the assets folder
   --demo               a small demo scene instead of the game
+  --tier N             lay the N-th tier of track/Levels.json whatever the stored race level
+  --order K            lay the K-th arrangement of the tier's pieces at every start
 )";
 }
 

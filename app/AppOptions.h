@@ -18,13 +18,14 @@ struct AppOptions {
     bool dumpPrefs = false;
     bool dev = false;
     bool frameStats = false;
-    bool verbose = false;         // debug lines on the console too, not only in the log file
-    int autoplay = 0;             // runs for the built-in pilot; 0: none
-    bool autoplayShop = false;    // the pilot buys and wears what it can afford in the menu
-    bool autoplayDouble = false;  // the pilot tries the double collect first
-    bool economyReport = false;   // the pilot buys the cheapest useful item first until all is bought
-    int rssEvery = 0;             // print resident memory every N pilot runs; 0: never
-    int frames = -1;              // stop after this many game frames; -1: no limit
+    bool verbose = false;            // debug lines on the console too, not only in the log file
+    int autoplay = 0;                // runs for the built-in pilot; 0: none
+    bool autoplayShop = false;       // the pilot buys and wears what it can afford in the menu
+    bool autoplayDouble = false;     // the pilot tries the double collect first
+    bool economyReport = false;      // the pilot buys the cheapest useful item first until all is bought
+    int rssEvery = 0;                // print resident memory every N pilot runs; 0: never
+    int frames = -1;                 // stop after this many game frames; -1: no limit
+    std::optional<int> tier, order;  // lay this tier / arrangement, numbered from 1
     int width = 540, height = 960;
     std::optional<unsigned> seed;
     SdkChoice sdk = SdkChoice::Simulated;  // the desktop plays the channel's adverts and login
