@@ -44,6 +44,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--autoplay-double", &o.autoplayDouble},
         {"--economy-report", &o.economyReport},
         {"--verbose", &o.verbose},
+        {"--reduced-motion", &o.reducedMotion},
     };
     const std::map<std::string, std::string*> paths{
         {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},     {"--log", &o.log},
@@ -149,6 +150,7 @@ usage: skimball [options]
   --verbose            every log line on the console too
   --sdk sim|default    simulated channel SDK with adverts (the default), or log lines only
   --dev                desktop development environment
+  --reduced-motion     no shakes or flashes (a steady tint where the ring's flash would be)
   --seed N             seed the random numbers
   --font FILE          font for the labels (default: WenQuanYi Micro Hei or Noto CJK)
   --assets DIR         the assets folder

@@ -19,6 +19,7 @@ struct AppOptions {
     bool dev = false;
     bool frameStats = false;
     bool verbose = false;            // debug lines on the console too, not only in the log file
+    bool reducedMotion = false;      // no shakes or flashes
     int autoplay = 0;                // runs for the built-in pilot; 0: none
     bool autoplayShop = false;       // the pilot buys and wears what it can afford in the menu
     bool autoplayDouble = false;     // the pilot tries the double collect first

@@ -16,6 +16,7 @@
 #include "app/HostSetup.h"
 #include "app/RunFlight.h"
 #include "app/JournalPrefsStore.h"
+#include "engine/Accessibility.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    // The host may find the system asking for reduced motion too.
+    if (parsed.options.reducedMotion) eng::Accessibility::SetReducedMotion(true);
     app::SetUpHost(parsed.options);
     SetUpLog(parsed.options);
     for (const auto& e : parsed.errors) eng::Log::Error(e);

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -32,7 +33,20 @@ void Handheld::ResetForTests() {
 
 Camera* Camera::main() { return Scene::Current().FindObjectOfType<Camera>(); }
 
-void FlashFilter::OnEnable() { enabledAt_ = Time::time(); }
+void FlashFilter::OnEnable() {
+    const double now = Time::time();
+    if (started_ && now - enabledAt_ < 1.0 / Accessibility::kMaxFlashesPerSecond) return;
+    started_ = true;
+    enabledAt_ = now;
+}
+
+float FlashFilter::Strength(double age, bool reducedMotion) {
+    if (!(age >= 0)) return 0;
+    if (reducedMotion) return kSteadyTint;
+    if (age >= kGlowSeconds) return 0;
+    const float fade = 1 - static_cast<float>(age) / kGlowSeconds;
+    return fade * fade;
+}
 
 std::optional<Vec3> Camera::WorldToScreenPoint(Vec3 world) const {
     const Quat inv = transform().rotation().Inverse();

@@ -23,13 +23,22 @@ public:
 };
 
 // The camera's full-screen flash; the host draws it by the game time since it was switched on.
+// Switched on again sooner than a third of a second after the last start, it does not start
+// over: nothing flashes more than three times a second.
 class FlashFilter : public Component {
 public:
     void OnEnable() override;
     double enabledAt() const { return enabledAt_; }
 
+    // How strongly the flash shows this many game seconds after it went on, 0..1: a glow that
+    // fades within kGlowSeconds, or, with reduced motion, a steady tint while the filter is on.
+    static float Strength(double age, bool reducedMotion);
+    static constexpr float kGlowSeconds = 0.5f;
+    static constexpr float kSteadyTint = 0.3f;
+
 private:
     double enabledAt_ = 0;
+    bool started_ = false;
 };
 
 struct Material {

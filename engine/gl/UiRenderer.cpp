@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Accessibility.h"
 #include "engine/FloatingText.h"
 #include "engine/Rendering.h"
 #include "engine/ui/Canvas.h"
@@ -85,9 +86,9 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::DrawFlash(int screenWidth, int screenHeight, float seconds) {
-    if (seconds < 0 || seconds >= kFlashSeconds) return;
-    const float fade = 1 - seconds / kFlashSeconds;
-    const Color c{1, 1, 0.96f, kFlashPeak * fade * fade};
+    const float strength = FlashFilter::Strength(seconds, Accessibility::reducedMotion());
+    if (strength <= 0) return;
+    const Color c{1, 1, 0.96f, kFlashPeak * strength};
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const float band = std::min(w, h) * 0.2f;
     painter_.Quad(0, 0, band, h, c, rampAcross_, 0, 0, 1, 1);

@@ -20,9 +20,10 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // The camera flash, this many seconds after it went on: a light glow from the edges that
-    // fades out within half a second and never hides the middle of the view.
+    // fades out within half a second (a steady tint with reduced motion) and never hides the
+    // middle of the view.
     void DrawFlash(int screenWidth, int screenHeight, float seconds);
-    static constexpr float kFlashSeconds = 0.5f, kFlashPeak = 0.4f;
+    static constexpr float kFlashPeak = 0.4f;
     void DrawFloatingTexts(Scene& scene);
     // Every canvas; includeHidden also draws inactive and faded-out objects (for preparing).
     void DrawCanvases(Scene& scene, bool includeHidden);

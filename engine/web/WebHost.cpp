@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "engine/Accessibility.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -138,6 +139,18 @@ EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, in
                                                     bubbles: true, cancelable: true}));
     }
 });
+// clang-format on
+
+// The player's reduced-motion setting, kept up to date by a listener.
+// clang-format off
+EM_JS(void, skimball_watch_reduced_motion, (), {
+    if (!globalThis.matchMedia) return;
+    var query = matchMedia("(prefers-reduced-motion: reduce)");
+    Module.skimballReducedMotion = query.matches;
+    var changed = function () { Module.skimballReducedMotion = query.matches; };
+    if (query.addEventListener) query.addEventListener("change", changed); else if (query.addListener) query.addListener(changed);
+});
+EM_JS(int, skimball_reduced_motion, (), { return Module.skimballReducedMotion ? 1 : 0; });
 // clang-format on
 
 // clang-format off
@@ -496,6 +509,8 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
     skimball_install_back();
+    skimball_watch_reduced_motion();
+    Accessibility::SetReducedMotion(skimball_reduced_motion() != 0);
     skimball_text_install(options.textInput.c_str());
     g_parts = &p;
     p.turned = skimball_page_is_turned() != 0;
@@ -514,6 +529,7 @@ void WebHost::PumpEvents(const HostOverlay& overlay) {
     if (p.Resize() && p.renderer) p.renderer->Invalidate();
     p.ApplyText();
     p.SyncTextInput();
+    Accessibility::SetReducedMotion(skimball_reduced_motion() != 0);
 }
 
 bool WebHost::Draw(const HostOverlay& overlay, gl::FrameMode mode) {

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "engine/Physics.h"
+#include "engine/Rendering.h"
 #include "engine/Time.h"
 #include "game/AwardValue.h"
 #include "game/GameManager.h"
@@ -66,6 +69,33 @@ TEST_F(CameraTest, FlashGoesOffThreeSecondsAfterTheFirstCall) {
     EXPECT_TRUE(flash->enabled());
     scene().RunSeconds(0.1f);
     EXPECT_FALSE(flash->enabled());
+}
+
+// A ring every frame: the flash starts over at most three times a second, and with reduced
+// motion it is one steady tint for as long as it is on, never a glow that comes and goes.
+TEST_F(CameraTest, FlashStartsAtMostThreeTimesASecondAndHoldsStillWithReducedMotion) {
+    int starts = 0;
+    double lastStart = -1;
+    float lowest = 1, highest = 0;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        follow->CloseEffect();
+        follow->OpenEffect();
+        if (flash->enabledAt() != lastStart) {
+            EXPECT_TRUE(lastStart < 0 || flash->enabledAt() - lastStart >= 1.0 / 3 - 1e-6) << flash->enabledAt();
+            lastStart = flash->enabledAt();
+            ++starts;
+        }
+        const float steady = eng::FlashFilter::Strength(eng::Time::time() - flash->enabledAt(), true);
+        lowest = std::min(lowest, steady);
+        highest = std::max(highest, steady);
+        scene().Tick();
+    }
+    EXPECT_LE(starts, 31);
+    EXPECT_GE(starts, 20);
+    EXPECT_EQ(lowest, highest);
+    EXPECT_GT(lowest, 0);
+    const struct { double age; float strength; } glow[] = {{0, 1}, {0.25, 0.25f}, {0.5, 0}, {2.9, 0}, {-1, 0}};
+    for (const auto& g : glow) EXPECT_NEAR(eng::FlashFilter::Strength(g.age, false), g.strength, 1e-4f) << g.age;
 }
 
 TEST_F(CameraTest, BoostViewTakesTimeInProportionToTheWayLeft) {
