@@ -70,18 +70,18 @@ def fly(track, pos, tx, ty, speed=25.0, delay=0.0):
         z += v * H
         boosts = [b - H for b in boosts if b - H > 0]
         if y < 0:
-            return "fall", len(taken)
+            return "fall", len(taken), z
         for i, b in enumerate(rings):
             if i not in taken and meets(b, x, y, z):
                 taken.add(i)
                 boosts.append(1.5)
         if z >= finish:
-            return "win", len(taken)
+            return "win", len(taken), z
         near = [b for b in solid if b[4] - 2 < z < b[5] + 2]
         if any(meets(b, x, y, z) for b in near):
-            return "crash", len(taken)
+            return "crash", len(taken), z
         if any(meets(mover_box(m, t), x, y, z) for m in movers):
-            return "crash", len(taken)
+            return "crash", len(taken), z
 
 
 def grid():
@@ -92,7 +92,14 @@ def grid():
             yield mag * math.cos(a), mag * math.sin(a)
 
 
-def report(name, track, orders):
+def report(name, track, orders, delays=(0.0, 1.0, 2.5)):
     for k, rec in enumerate(orders["infos"], 1):
-        wins = [(round(tx, 2), round(ty, 2)) for tx, ty in grid() if fly(track, rec["POS"], tx, ty)[0] == "win"]
-        print(f"{name} order {k}: {len(wins)} steady deflections win" + (f": {wins[:6]}" if wins else ""))
+        wins, best = [], 0.0
+        for d in delays:
+            for tx, ty in grid():
+                end, rings, z = fly(track, rec["POS"], tx, ty, delay=d)
+                best = max(best, z + 40 + 40 * rings)
+                if end == "win":
+                    wins.append((d, round(tx, 2), round(ty, 2)))
+        print(f"{name} order {k}: {len(wins)} steady deflections win" + (f": {wins[:6]}" if wins else "") +
+              f"; the best goes {best:.0f} units (rings 40 each)")

@@ -17,7 +17,7 @@ import json
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TRACK_DIR = os.path.join(ROOT, "assets", "resources", "track")
+RESOURCES = os.path.join(ROOT, "assets", "resources")
 
 CEILING = 200  # the ball never flies higher
 WALL_X0, WALL_X1 = -262, 284  # past both side bounds of the ball (-248, 270) and its radius
@@ -77,7 +77,7 @@ def arch(name, x, z, inner_w, inner_h, leg=8, lintel=8, paint=3, d=8):
             box(f"{name}Top", x, inner_h + lintel / 2, z, inner_w + 2 * leg, lintel, d, paint)]
 
 
-def mover(name, points, size, speed, paint=1, repeat=40):
+def mover(name, points, size, speed, paint=4, repeat=40):
     """A block going back and forth along its points (piece coordinates) for the whole run: the
     path is laid out and back `repeat` times, so it never reaches its end while a run lasts."""
     legs = []
@@ -103,48 +103,250 @@ def ring(name, x, y, z, r=6):
 
 
 def piece(name, length, obstacles=(), zones=(), rings=(), movers=()):
-    return {"name": name, "length": length, "obstacles": [o for group in obstacles for o in group],
+    flat = []
+    for group in obstacles:
+        flat.extend([group] if isinstance(group, dict) else group)
+    return {"name": name, "length": length, "obstacles": flat,
             "zones": list(zones), "rings": list(rings), "movers": list(movers)}
 
 
 # ---- the tiers ----
+# A piece runs from -length/2 to +length/2 along z. The camera sees about 35 units either side of
+# the ball a hundred units ahead, so the way (gaps, rings) keeps within about 60 of the middle;
+# the walls reach across the whole track and past the ceiling so nothing gets round them.
+# Paints: 0 walls, 1 bars, 2 towers, 3 arches, 4 moving obstacles.
 
-def tier2():
-    a = piece("CanyonGates", 420,
-              obstacles=[wall("GateA1", -140, [(-70, 30, 56, 34)], paint=0),
-                         wall("GateA2", 10, [(60, 55, 56, 34)], paint=0),
-                         wall("GateA3", 150, [(-20, 22, 60, 30)], paint=0)],
-              zones=[zone("AffixA1", -40, -70, 40, 80)],
-              rings=[ring("PointA1", -70, 30, -150), ring("PointA2", 60, 55, 0), ring("PointA3", -20, 22, 140)])
-    b = piece("CanyonBars", 420,
-              obstacles=[bar("BarB1", -150, 40, WALL_TOP),
-                         tower("TowerB1", -30, -60, 14, 40), tower("TowerB2", 40, -40, 14, 40),
-                         wall("GateB2", 60, [(0, 60, 60, 36)], paint=0),
-                         bar("BarB3", 160, 0, 70, paint=1), bar("BarB4", 160, 110, WALL_TOP, paint=1)],
-              zones=[zone("AffixB1", 0, -100, 50, 90)],
-              rings=[ring("PointB1", 0, 20, -110), ring("PointB2", 0, 60, 50), ring("PointB3", 0, 90, 150)],
-              movers=[mover("SliderB1", [(-100, 90, 120), (100, 90, 120)], (30, 14, 6), 30)])
-    c = piece("CanyonArches", 420,
-              obstacles=[wall("GateC1", -150, [(80, 40, 60, 40)], paint=0),
-                         arch("ArchC1", 40, -60, 40, 30),
-                         wall("GateC2", 40, [(-60, 26, 60, 32)], paint=0),
-                         wall("GateC3", 170, [(30, 70, 60, 36)], paint=0)],
-              zones=[zone("AffixC1", 40, -60, 36, 60)],
-              rings=[ring("PointC1", 80, 40, -160), ring("PointC2", 40, 15, -60), ring("PointC3", 30, 70, 160)])
+
+def tier1():
+    """The meadow teaches, one idea a piece: rings and low strips pay, walls have a way through,
+    the sky is closed. Gaps are wide and rings big."""
+    a = piece("MeadowStrips", 400,
+              # a long strip to skim right at the start, with low rings over it
+              zones=[zone("AffixM1", 0, -130, 44, 120), zone("AffixM2", 30, 90, 40, 90)],
+              rings=[ring("PointM1", 0, 4, -150, 7), ring("PointM2", 0, 4, -100, 7), ring("PointM3", 15, 12, -20, 7),
+                     ring("PointM4", 30, 4, 70, 7), ring("PointM5", 30, 4, 110, 7)],
+              obstacles=[tower("PostM1", -40, -20, 10, 30), tower("PostM2", 60, -20, 10, 30),
+                         bar("SkyBarM1", 170, 70, WALL_TOP)])
+    b = piece("MeadowGates", 400,
+              obstacles=[wall("GateM1", -120, [(-30, 22, 90, 40)]),
+                         wall("GateM2", 40, [(40, 30, 90, 44)]),
+                         tower("PostM3", 0, 130, 12, 40)],
+              zones=[zone("AffixM3", 0, -40, 50, 90)],
+              rings=[ring("PointM6", -30, 22, -125, 7), ring("PointM7", 0, 4, -30, 7), ring("PointM8", 40, 30, 35, 7),
+                     ring("PointM9", 30, 14, 130, 7)])
+    c = piece("MeadowHedges", 400,
+              obstacles=[block("HedgeM1", -60, 60, 0, 8, -120, 6, 2),
+                         arch("ArchM1", 0, 0, 70, 40),
+                         bar("SkyBarM2", 60, 55, WALL_TOP),
+                         wall("GateM3", 150, [(-20, 18, 90, 34)])],
+              zones=[zone("AffixM4", 0, -60, 44, 80), zone("AffixM5", -20, 100, 44, 70)],
+              rings=[ring("PointM10", 0, 16, -125, 7), ring("PointM11", 0, 4, -40, 7), ring("PointM12", 0, 20, 0, 7),
+                     ring("PointM13", -20, 4, 110, 7), ring("PointM14", -20, 18, 146, 7)])
     return [a, b, c]
 
 
+def tier2():
+    """The canyon: walls with gaps that swing side to side and up and down, a first slider."""
+    a = piece("CanyonGates", 400,
+              obstacles=[wall("GateA1", -140, [(-40, 26, 60, 36)]),
+                         wall("GateA2", 0, [(40, 50, 60, 36)]),
+                         wall("GateA3", 140, [(-10, 22, 60, 34)])],
+              zones=[zone("AffixA1", -10, -70, 40, 80), zone("AffixA2", -10, 80, 40, 70)],
+              rings=[ring("PointA1", -40, 26, -145), ring("PointA2", -10, 4, -60), ring("PointA3", 40, 50, -5),
+                     ring("PointA4", -10, 4, 90), ring("PointA5", -10, 22, 135)])
+    b = piece("CanyonBars", 400,
+              obstacles=[bar("BarB1", -150, 45, WALL_TOP),
+                         tower("TowerB1", -30, -70, 14, 44), tower("TowerB2", 35, -50, 14, 44),
+                         wall("GateB2", 40, [(0, 60, 60, 36)]),
+                         bar("BarB3", 160, 0, 24), bar("BarB4", 160, 64, WALL_TOP)],
+              zones=[zone("AffixB1", 0, -110, 50, 70)],
+              rings=[ring("PointB1", 0, 4, -110), ring("PointB2", 0, 30, -60), ring("PointB3", 0, 60, 35),
+                     ring("PointB4", 0, 44, 155)],
+              movers=[mover("SliderB1", [(-90, 40, 110), (90, 40, 110)], (24, 14, 6), 30)])
+    c = piece("CanyonArches", 400,
+              obstacles=[wall("GateC1", -150, [(50, 34, 60, 40)]),
+                         arch("ArchC1", 30, -60, 40, 28),
+                         wall("GateC2", 40, [(-40, 26, 60, 34)]),
+                         wall("GateC3", 160, [(20, 60, 60, 36)])],
+              zones=[zone("AffixC1", 30, -60, 36, 60)],
+              rings=[ring("PointC1", 50, 34, -155), ring("PointC2", 30, 10, -60), ring("PointC3", -40, 26, 35),
+                     ring("PointC4", 20, 60, 155)])
+    return [a, b, c]
+
+
+def tier3():
+    """The snowfield: bars hang at every height, arches and sliding blocks."""
+    a = piece("SnowBars", 420,
+              obstacles=[bar("BarS1", -160, 0, 30), bar("BarS2", -160, 66, WALL_TOP),
+                         bar("BarS3", -60, 0, 60), bar("BarS4", -60, 96, WALL_TOP),
+                         bar("BarS5", 40, 0, 12), bar("BarS6", 40, 46, WALL_TOP),
+                         wall("GateS1", 150, [(30, 40, 54, 32)])],
+              zones=[zone("AffixS1", 0, 90, 40, 70)],
+              rings=[ring("PointS1", 0, 48, -165), ring("PointS2", 0, 78, -65), ring("PointS3", 0, 29, 35),
+                     ring("PointS4", 0, 4, 90), ring("PointS5", 30, 40, 145)])
+    b = piece("SnowArches", 420,
+              obstacles=[wall("GateS2", -160, [(-30, 30, 54, 32)]),
+                         arch("ArchS1", -30, -80, 34, 24), arch("ArchS2", 20, -10, 34, 24),
+                         wall("GateS3", 60, [(20, 18, 54, 30)]),
+                         wall("GateS4", 170, [(-20, 55, 54, 32)])],
+              zones=[zone("AffixS2", -30, -80, 30, 50), zone("AffixS3", 20, -10, 30, 50)],
+              rings=[ring("PointS6", -30, 30, -165), ring("PointS7", -30, 4, -80), ring("PointS8", 20, 4, -10),
+                     ring("PointS9", 20, 18, 55), ring("PointS10", -20, 55, 165)],
+              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (26, 18, 6), 36)])
+    c = piece("SnowSlalom", 420,
+              obstacles=[wall("GateS5", -160, [(40, 24, 54, 32)]),
+                         tower("PineS1", 0, -90, 16, 70), tower("PineS2", 60, -40, 16, 70),
+                         tower("PineS3", -40, 0, 16, 70),
+                         wall("GateS6", 70, [(-50, 40, 54, 32)]),
+                         wall("GateS7", 170, [(10, 24, 54, 30)])],
+              zones=[zone("AffixS4", 10, 120, 40, 60)],
+              rings=[ring("PointS11", 40, 24, -165), ring("PointS12", 30, 20, -90), ring("PointS13", -10, 24, -20),
+                     ring("PointS14", -50, 40, 65), ring("PointS15", 10, 4, 120), ring("PointS16", 10, 24, 165)],
+              movers=[mover("BobS1", [(-50, 10, 30), (-50, 70, 30)], (20, 12, 6), 24)])
+    return [a, b, c]
+
+
+def tier4():
+    """The forest at dusk: close-set trunks, gates in between and blocks that rise and fall."""
+    a = piece("ForestTrunks", 440,
+              obstacles=[wall("GateF1", -180, [(0, 30, 50, 30)]),
+                         tower("TrunkF1", -35, -120, 18, 90), tower("TrunkF2", 25, -110, 18, 90),
+                         tower("TrunkF3", -5, -60, 18, 90), tower("TrunkF4", 45, -40, 18, 90),
+                         tower("TrunkF5", -45, -20, 18, 90),
+                         wall("GateF2", 60, [(15, 45, 50, 30)]),
+                         wall("GateF3", 180, [(-35, 20, 50, 28)])],
+              zones=[zone("AffixF1", -20, 125, 36, 60)],
+              rings=[ring("PointF1", 0, 30, -185), ring("PointF2", -35, 30, -90), ring("PointF3", 20, 40, -70),
+                     ring("PointF4", 15, 45, 55), ring("PointF5", -20, 4, 125), ring("PointF6", -35, 20, 175)])
+    b = piece("ForestLifts", 440,
+              obstacles=[wall("GateF4", -170, [(-30, 40, 50, 30)]),
+                         wall("GateF5", -40, [(30, 40, 50, 30)]),
+                         wall("GateF6", 90, [(0, 24, 50, 28)]),
+                         bar("BarF1", 190, 0, 40), bar("BarF2", 190, 80, WALL_TOP)],
+              zones=[zone("AffixF2", 0, 30, 40, 70)],
+              rings=[ring("PointF7", -30, 40, -175), ring("PointF8", 30, 40, -45), ring("PointF9", 0, 4, 30),
+                     ring("PointF10", 0, 24, 85), ring("PointF11", 0, 60, 185)],
+              movers=[mover("LiftF1", [(0, 8, -105), (0, 80, -105)], (40, 10, 6), 30),
+                      mover("LiftF2", [(0, 80, 140), (0, 8, 140)], (40, 10, 6), 34)])
+    c = piece("ForestHollow", 440,
+              obstacles=[block("LogF1", -80, 80, 0, 5, -150, 4, 2),
+                         bar("BarF3", -150, 30, WALL_TOP),
+                         arch("ArchF1", -20, -60, 30, 22), arch("ArchF2", 30, 20, 30, 22),
+                         wall("GateF7", 110, [(40, 50, 50, 30)]),
+                         wall("GateF8", 200, [(0, 30, 50, 28)])],
+              zones=[zone("AffixF3", 0, -150, 60, 60), zone("AffixF4", -20, -60, 26, 40),
+                     zone("AffixF5", 30, 20, 26, 40)],
+              rings=[ring("PointF12", 0, 16, -150), ring("PointF13", -20, 4, -60), ring("PointF14", 30, 4, 20),
+                     ring("PointF15", 40, 50, 105), ring("PointF16", 0, 30, 195)],
+              movers=[mover("SwingF1", [(-70, 30, 160), (70, 30, 160)], (30, 16, 6), 40)])
+    return [a, b, c]
+
+
+def tier5():
+    """The volcano: narrow gaps, hurdles in the hot strips, two sliders at a time."""
+    a = piece("LavaHurdles", 440,
+              obstacles=[wall("GateL1", -180, [(-20, 20, 46, 28)]),
+                         block("HurdleL1", -40, 40, 0, 3.5, -120, 4, 2),
+                         block("HurdleL2", -40, 40, 0, 3.5, -70, 4, 2),
+                         block("HurdleL3", -40, 40, 0, 3.5, -20, 4, 2),
+                         wall("GateL2", 50, [(30, 36, 46, 28)]),
+                         wall("GateL3", 180, [(-30, 60, 46, 28)])],
+              zones=[zone("AffixL1", 0, -70, 60, 140)],
+              rings=[ring("PointL1", -20, 20, -185), ring("PointL2", 0, 6, -95), ring("PointL3", 0, 6, -45),
+                     ring("PointL4", 30, 36, 45), ring("PointL5", -30, 60, 175)],
+              movers=[mover("SliderL1", [(-80, 48, 120), (80, 48, 120)], (28, 14, 6), 44)])
+    b = piece("LavaVents", 440,
+              obstacles=[wall("GateL4", -180, [(20, 30, 46, 28)]),
+                         tower("VentL1", -30, -100, 20, 60), tower("VentL2", 40, -80, 20, 60),
+                         bar("BarL1", -40, 0, 20), bar("BarL2", -40, 56, WALL_TOP),
+                         wall("GateL5", 70, [(-30, 24, 46, 26)]),
+                         wall("GateL6", 190, [(30, 44, 46, 28)])],
+              zones=[zone("AffixL2", -30, 130, 36, 60)],
+              rings=[ring("PointL6", 20, 30, -185), ring("PointL7", 5, 30, -95), ring("PointL8", 0, 38, -45),
+                     ring("PointL9", -30, 24, 65), ring("PointL10", -30, 4, 130), ring("PointL11", 30, 44, 185)],
+              movers=[mover("RiseL1", [(0, 6, 10), (0, 70, 10)], (60, 8, 6), 36),
+                      mover("SliderL2", [(70, 30, 130), (-70, 30, 130)], (24, 20, 6), 40)])
+    c = piece("LavaCaldera", 440,
+              obstacles=[arch("ArchL1", 0, -170, 30, 20),
+                         bar("BarL3", -170, 36, WALL_TOP),
+                         wall("GateL7", -80, [(-40, 40, 46, 28)]),
+                         wall("GateL8", 20, [(40, 20, 46, 26)]),
+                         wall("GateL9", 120, [(-10, 50, 46, 28)]),
+                         wall("GateL10", 200, [(20, 20, 46, 26)])],
+              zones=[zone("AffixL3", 0, -170, 26, 50), zone("AffixL4", 20, 160, 40, 50)],
+              rings=[ring("PointL12", 0, 4, -170), ring("PointL13", -40, 40, -85), ring("PointL14", 40, 20, 15),
+                     ring("PointL15", -10, 50, 115), ring("PointL16", 20, 4, 160), ring("PointL17", 20, 20, 195)],
+              movers=[mover("SliderL3", [(-80, 30, 70), (80, 30, 70)], (26, 16, 6), 48)])
+    return [a, b, c]
+
+
+def tier6():
+    """The night city: everything at once, the narrowest gaps, the fastest movers."""
+    a = piece("CityTowers", 440,
+              obstacles=[wall("GateN1", -190, [(0, 26, 42, 26)]),
+                         tower("TowerN1", -40, -120, 22, 150), tower("TowerN2", 30, -100, 22, 150),
+                         tower("TowerN3", -10, -50, 22, 150),
+                         bar("BarN1", -50, 0, 10), bar("BarN2", -50, 70, WALL_TOP),
+                         wall("GateN2", 40, [(-35, 40, 42, 26)]),
+                         wall("GateN3", 150, [(30, 22, 42, 24)])],
+              zones=[zone("AffixN1", 30, 200, 30, 40)],
+              rings=[ring("PointN1", 0, 26, -195), ring("PointN2", -5, 30, -115), ring("PointN3", 25, 40, -55),
+                     ring("PointN4", -35, 40, 35), ring("PointN5", 30, 22, 145), ring("PointN6", 30, 4, 200)],
+              movers=[mover("DroneN1", [(-70, 30, 100), (70, 30, 100)], (30, 18, 6), 50)])
+    b = piece("CityBridges", 440,
+              obstacles=[wall("GateN4", -170, [(30, 50, 42, 26)]),
+                         bar("BridgeN1", -80, 0, 24), bar("BridgeN2", -80, 60, WALL_TOP),
+                         bar("BridgeN3", 0, 0, 44), bar("BridgeN4", 0, 80, WALL_TOP),
+                         wall("GateN5", 90, [(-30, 30, 42, 26)]),
+                         wall("GateN6", 200, [(10, 16, 42, 24)])],
+              zones=[zone("AffixN2", -10, 150, 30, 60)],
+              rings=[ring("PointN7", 30, 50, -175), ring("PointN8", 10, 42, -85), ring("PointN9", 0, 62, -5),
+                     ring("PointN10", -30, 30, 85), ring("PointN11", -10, 4, 150), ring("PointN12", 10, 16, 195)],
+              movers=[mover("LiftN1", [(0, 6, -130), (0, 90, -130)], (50, 10, 6), 44),
+                      mover("DroneN2", [(80, 40, 40), (-80, 40, 40)], (26, 20, 6), 54)])
+    c = piece("CityNeon", 440,
+              obstacles=[arch("ArchN1", 20, -180, 28, 20),
+                         bar("BarN3", -180, 34, WALL_TOP),
+                         wall("GateN7", -100, [(-30, 30, 42, 26)]),
+                         wall("GateN8", -10, [(35, 55, 42, 26)]),
+                         wall("GateN9", 80, [(-20, 25, 42, 24)]),
+                         wall("GateN10", 190, [(25, 45, 42, 26)])],
+              zones=[zone("AffixN3", 20, -180, 24, 50), zone("AffixN4", -20, 40, 30, 50)],
+              rings=[ring("PointN13", 20, 4, -180), ring("PointN14", -30, 30, -105), ring("PointN15", 35, 55, -15),
+                     ring("PointN16", -20, 4, 40), ring("PointN17", -20, 25, 75), ring("PointN18", 25, 45, 185)],
+              movers=[mover("DroneN3", [(-80, 40, 140), (80, 40, 140)], (26, 16, 6), 56),
+                      mover("LiftN2", [(0, 80, 30), (0, 8, 30)], (60, 8, 6), 40)])
+    return [a, b, c]
+
+
+def look(ground, lane, sky, walls, bars, towers, arches, movers):
+    return {"ground": rgb(*ground), "track": rgb(*lane), "sky": rgb(*sky),
+            "obstacles": [rgb(*walls), rgb(*bars), rgb(*towers), rgb(*arches), rgb(*movers)]}
+
+
+# Each tier: its name, how many race levels it serves (the last one serves every level past it),
+# its files, its pieces and its look. The first keeps the original file names.
 TIERS = [
+    {"name": "草地", "levels": 3, "file": "Track", "orders": "TerrainInfo", "pieces": tier1,
+     "look": look((0.42, 0.74, 0.36), (0.5, 0.8, 0.42), (0.55, 0.8, 0.98), (0.85, 0.4, 0.32), (0.95, 0.75, 0.2),
+                  (0.55, 0.45, 0.38), (0.6, 0.6, 0.7), (0.95, 0.5, 0.2))},
     {"name": "峡谷", "levels": 3, "file": "Tier2", "pieces": tier2,
-     "look": {"ground": rgb(0.78, 0.56, 0.36), "track": rgb(0.84, 0.64, 0.42), "sky": rgb(0.98, 0.78, 0.55),
-              "obstacles": [rgb(0.6, 0.3, 0.2), rgb(0.45, 0.25, 0.2), rgb(0.9, 0.6, 0.25), rgb(0.35, 0.3, 0.4)]}},
+     "look": look((0.78, 0.56, 0.36), (0.84, 0.65, 0.44), (0.98, 0.8, 0.58), (0.62, 0.32, 0.22), (0.46, 0.26, 0.2),
+                  (0.88, 0.6, 0.26), (0.7, 0.45, 0.3), (0.3, 0.55, 0.8))},
+    {"name": "雪原", "levels": 4, "file": "Tier3", "pieces": tier3,
+     "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.5, 0.65, 0.85),
+                  (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
+    {"name": "森林", "levels": 5, "file": "Tier4", "pieces": tier4,
+     "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
+                  (0.32, 0.22, 0.14), (0.45, 0.5, 0.3), (0.95, 0.8, 0.3))},
+    {"name": "火山", "levels": 6, "file": "Tier5", "pieces": tier5,
+     "look": look((0.22, 0.18, 0.18), (0.32, 0.24, 0.22), (0.42, 0.22, 0.3), (0.55, 0.18, 0.12), (0.75, 0.3, 0.1),
+                  (0.3, 0.26, 0.26), (0.45, 0.3, 0.28), (1.0, 0.6, 0.15))},
+    {"name": "夜城", "levels": 1, "file": "Tier6", "pieces": tier6,
+     "look": look((0.1, 0.12, 0.24), (0.16, 0.18, 0.34), (0.05, 0.06, 0.16), (0.25, 0.3, 0.6), (0.8, 0.25, 0.7),
+                  (0.2, 0.6, 0.7), (0.55, 0.3, 0.8), (0.95, 0.9, 0.3))},
 ]
 
-# The first tier stays the hand-written track/Track.json with the "TerrainInfo" orders.
-FIRST = {"name": "草地", "levels": 2, "track": "track/Track", "orders": "TerrainInfo",
-         "look": {"ground": rgb(0.42, 0.74, 0.36), "track": rgb(0.48, 0.78, 0.4), "sky": rgb(0.55, 0.8, 0.98),
-                  "obstacles": [rgb(0.55, 0.45, 0.38), rgb(0.85, 0.35, 0.3), rgb(0.95, 0.75, 0.2),
-                                rgb(0.5, 0.5, 0.6)]}}
 
 START_Z = 0  # where the first piece begins; the ball starts at z -40
 
@@ -195,29 +397,29 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="fly every steady deflection through each tier")
     args = ap.parse_args()
-    tiers = [{"name": FIRST["name"], "levels": None, "track": FIRST["track"], "orders": FIRST["orders"],
-              "look": FIRST["look"]}]
-    first_levels = [FIRST["levels"]]
-    laid = {}
+    tiers, laid, level, names = [], [], 0, set()
     for t in TIERS:
-        track, orders = lay(t["pieces"]())
-        write_json(os.path.join(TRACK_DIR, t["file"] + ".json"), track)
-        write_json(os.path.join(TRACK_DIR, t["file"] + "Orders.json"), orders)
-        tiers.append({"name": t["name"], "levels": None, "track": "track/" + t["file"],
-                      "orders": "track/" + t["file"] + "Orders", "look": t["look"]})
-        first_levels.append(t["levels"])
-        laid[t["name"]] = (track, orders)
-    level = 0
-    for t, n in zip(tiers, first_levels):
-        t["levels"] = [level, level + n - 1]
-        level += n
-    with open(os.path.join(TRACK_DIR, "Levels.json"), "w", encoding="utf-8") as f:
+        pieces = t["pieces"]()
+        for p in pieces:
+            if p["name"] in names:
+                raise SystemExit(f"make_levels: two pieces named {p['name']}")
+            names.add(p["name"])
+        track, orders = lay(pieces)
+        orders_name = t.get("orders", "track/" + t["file"] + "Orders")
+        write_json(os.path.join(RESOURCES, "track", t["file"] + ".json"), track)
+        write_json(os.path.join(RESOURCES, orders_name + ".json"), orders)
+        tiers.append({"name": t["name"], "levels": [level, level + t["levels"] - 1], "track": "track/" + t["file"],
+                      "orders": orders_name, "look": t["look"]})
+        level += t["levels"]
+        laid.append((t["name"], track, orders))
+    with open(os.path.join(RESOURCES, "track", "Levels.json"), "w", encoding="utf-8") as f:
         f.write('{\n  "tiers": [\n')
         f.write(",\n".join("    " + json.dumps(t, ensure_ascii=False) for t in tiers))
         f.write("\n  ]\n}\n")
+    print(f"make_levels: {len(tiers)} tiers, {len(names)} pieces")
     if args.check:
         import level_check
-        for name, (track, orders) in laid.items():
+        for name, track, orders in laid:
             level_check.report(name, track, orders)
 
 

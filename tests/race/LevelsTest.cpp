@@ -131,6 +131,10 @@ TEST_F(LevelsTest, EveryTierInEveryOrderLaysAPlayableTrack) {
             const float finishZ = finish->transform().position().z;
             EXPECT_GT(finishZ, player->transform().position().z);
             EXPECT_LE(finishZ, spans.back().second);
+            // 30 to 60 seconds at the starting speed, rings' boosts aside.
+            const float seconds = (finishZ - player->transform().position().z) / 25;
+            EXPECT_GE(seconds, 30);
+            EXPECT_LE(seconds, 60);
 
             int rings = 0, zones = 0, solids = 0, movers = 0;
             for (auto& root : scene().roots())

@@ -46,7 +46,7 @@ TEST_F(TerrainTest, ATrackFileOfAMegabyteLoadsAndOneOfFiveIsRefused) {
         eng::ScopedLogCapture captured;
         scene::RegisterGameScene(scene());
         scene().LoadScene(scene::kGameScene);
-        EXPECT_EQ(scene().FindIncludingInactive("GateLeft1") != nullptr, fits) << padding;
+        EXPECT_EQ(scene().FindIncludingInactive("GateM1Side0") != nullptr, fits) << padding;
         EXPECT_EQ(captured->Contains("too large", eng::LogLevel::Error), !fits) << padding;
     }
     fs::remove_all(dir);
