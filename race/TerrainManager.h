@@ -39,6 +39,7 @@ public:
     // the start whatever the last run was (0: none; headless measurements choose one).
     std::string infoAsset = "TerrainInfo";
     int startKey = 0;
+    int tier = 1;  // which tier of the level list was laid, from 1
 
     void Start() override;
     void SwitchTerrain();

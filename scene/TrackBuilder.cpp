@@ -21,7 +21,9 @@
 #include "race/CameraOcclusion.h"
 #include "race/FinishBorder.h"
 #include "race/PlayerController.h"
+#include "race/RingCue.h"
 #include "race/Shadow.h"
+#include "race/TrackHints.h"
 #include "race/TerrainManager.h"
 #include "scene/GameScene.h"
 #include "scene/LevelList.h"
@@ -100,6 +102,7 @@ void Mesh(eng::GameObject& o, eng::MeshKind kind, eng::Color color, const std::s
 struct Laid {
     json track = json::object();
     Tier tier;
+    int number = 1;  // the tier's place in the list, from 1
 };
 
 // The tier of the stored level (or the one picked), else the first, else an empty track: never
@@ -118,12 +121,12 @@ Laid LoadLaidTier() {
     for (const size_t tryIndex : {index, size_t{0}}) {
         const Tier& tier = list.tiers()[tryIndex];
         std::string error;
-        if (auto data = LoadTier(tier, error)) return {std::move(data->track), tier};
+        if (auto data = LoadTier(tier, error)) return {std::move(data->track), tier, static_cast<int>(tryIndex) + 1};
         eng::Log::Error("levels: tier " + std::to_string(tryIndex + 1) + " (" + tier.name + ") unusable (" + error +
                         (tryIndex == 0 ? "); an empty track is built" : "); the first tier is laid"));
         if (tryIndex == 0) break;
     }
-    return {json::object(), list.tiers().front()};
+    return {json::object(), list.tiers().front(), 1};
 }
 
 eng::Color Paint(const json& node, const TierLook& look) {
@@ -227,14 +230,30 @@ void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
     const float half = RingTriggerHalf(r, ballRadius);
     box.size = ColliderSize({2 * half, 2 * half, 2}, scale);
     Mesh(o, eng::MeshKind::Ring, {1, 0.85f, 0.2f, 1}, "ring_band");
+    o.AddComponent<RingCue>();
 }
 
 Vec3 Rgb(eng::Color c) { return {c.r, c.g, c.b}; }
 
-TerrainManager& BuildTerrain(eng::Scene& scene, const json& track, const Tier& tier, float ballRadius) {
+// A lesson of the track, shown on the race display from its z on for its length.
+void BuildHint(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
+    if (!node.is_object() || !node.contains("text") || !node["text"].is_string()) {
+        eng::Log::Error("track: hint " + std::to_string(index) + " has no text; left out");
+        return;
+    }
+    auto& o = scene.CreateObject("Hint" + std::to_string(index), &piece);
+    o.transform().localPosition = {0, 0, ReadFloat(node, "z", 0)};
+    auto& spot = o.AddComponent<HintSpot>();
+    spot.text = node["text"].get<std::string>();
+    spot.length = std::max(1.0f, ReadFloat(node, "length", 60));
+}
+
+TerrainManager& BuildTerrain(eng::Scene& scene, const json& track, const Laid& laid, float ballRadius) {
+    const Tier& tier = laid.tier;
     auto& managerObject = scene.CreateObject("TerrainManager");
     auto& manager = managerObject.AddComponent<TerrainManager>();
     manager.infoAsset = tier.orders;
+    manager.tier = laid.number;
     json pieces = List(track, "terrain");
     if (pieces.empty()) pieces = json::array({json::object()});  // bare ground, so the start is not over nothing
     const TierLook& look = tier.look;
@@ -262,6 +281,7 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track, const Tier& t
         for (const json& r : List(node, "rings")) BuildRing(scene, piece, r, ++n, ballRadius);
         for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n, look);
         for (const json& m : List(node, "movers")) BuildMovingObstacle(scene, piece, m, ++n, look);
+        for (const json& h : List(node, "hints")) BuildHint(scene, piece, h, ++n);
         manager.terrains.push_back(piece.handle());
     }
     // Ground under the start, behind the first piece, so the menu's view is not of empty sky.
@@ -427,7 +447,7 @@ void BuildTrack(SceneContext& ctx) {
     sight.target = player.handle();
     sight.targetRadius = radius;
 
-    BuildTerrain(scene, track, laid.tier, radius);
+    BuildTerrain(scene, track, laid, radius);
     BuildFinish(scene, track, player);
     BuildBorders(scene, track);
     BuildMover(scene, track);

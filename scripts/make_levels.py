@@ -102,12 +102,17 @@ def ring(name, x, y, z, r=6):
     return {"name": name, "position": [x, y, z], "radius": r}
 
 
-def piece(name, length, obstacles=(), zones=(), rings=(), movers=()):
+def hint(z, text, length=60):
+    """A lesson shown on the race display from z on (piece coordinates) for `length` units."""
+    return {"z": z, "length": length, "text": text}
+
+
+def piece(name, length, obstacles=(), zones=(), rings=(), movers=(), hints=()):
     flat = []
     for group in obstacles:
         flat.extend([group] if isinstance(group, dict) else group)
     return {"name": name, "length": length, "obstacles": flat,
-            "zones": list(zones), "rings": list(rings), "movers": list(movers)}
+            "zones": list(zones), "rings": list(rings), "movers": list(movers), "hints": list(hints)}
 
 
 # ---- the tiers ----
@@ -123,17 +128,20 @@ def tier1():
     a = piece("MeadowStrips", 400,
               # a long strip to skim right at the start, with low rings over it
               zones=[zone("AffixM1", 0, -130, 44, 120), zone("AffixM2", 30, 90, 40, 90)],
-              rings=[ring("PointM1", 0, 4, -150, 7), ring("PointM2", 0, 4, -100, 7), ring("PointM3", 15, 12, -20, 7),
+              rings=[ring("PointM1", 0, 4, -150, 7), ring("PointM2", 0, 4, -70, 7), ring("PointM3", 15, 12, -20, 7),
                      ring("PointM4", 30, 4, 70, 7), ring("PointM5", 30, 4, 110, 7)],
               obstacles=[tower("PostM1", -40, -20, 10, 30), tower("PostM2", 60, -20, 10, 30),
-                         bar("SkyBarM1", 170, 70, WALL_TOP)])
+                         bar("SkyBarM1", 170, 70, WALL_TOP)],
+              hints=[hint(-215, "压低，贴地飞过蓝色地带，赚贴地金币", 75), hint(-130, "穿过金环：多得金币，还能加速", 70),
+                     hint(110, "前方有横梁，别飞太高", 55)])
     b = piece("MeadowGates", 400,
               obstacles=[wall("GateM1", -120, [(-30, 22, 90, 40)]),
                          wall("GateM2", 40, [(40, 30, 90, 44)]),
                          tower("PostM3", 0, 130, 12, 40)],
               zones=[zone("AffixM3", 0, -40, 50, 90)],
               rings=[ring("PointM6", -30, 22, -125, 7), ring("PointM7", 0, 4, -30, 7), ring("PointM8", 40, 30, 35, 7),
-                     ring("PointM9", 30, 14, 130, 7)])
+                     ring("PointM9", 30, 14, 130, 7)],
+              hints=[hint(-195, "对准墙上的缺口，从金环穿过去", 70)])
     c = piece("MeadowHedges", 400,
               obstacles=[block("HedgeM1", -60, 60, 0, 8, -120, 6, 2),
                          arch("ArchM1", 0, 0, 70, 40),
@@ -141,7 +149,8 @@ def tier1():
                          wall("GateM3", 150, [(-20, 18, 90, 34)])],
               zones=[zone("AffixM4", 0, -60, 44, 80), zone("AffixM5", -20, 100, 44, 70)],
               rings=[ring("PointM10", 0, 16, -125, 7), ring("PointM11", 0, 4, -40, 7), ring("PointM12", 0, 20, 0, 7),
-                     ring("PointM13", -20, 4, 110, 7), ring("PointM14", -20, 18, 146, 7)])
+                     ring("PointM13", -20, 4, 110, 7), ring("PointM14", -20, 18, 146, 7)],
+              hints=[hint(-190, "先抬高越过矮篱，再压低贴地", 70), hint(-55, "从拱门下的金环穿过", 50)])
     return [a, b, c]
 
 
@@ -372,8 +381,9 @@ def lay(pieces):
     for p, zc in zip(pieces, slots):
         t = {"name": p["name"], "z": zc, "size": [540, p["length"]], "zones": p["zones"], "rings": p["rings"],
              "obstacles": p["obstacles"]}
-        if p["movers"]:
-            t["movers"] = p["movers"]
+        for key in ("movers", "hints"):
+            if p[key]:
+                t[key] = p[key]
         terrain.append(t)
     track = {
         "player": {"position": [0, 10, -40], "radius": BALL_R, "inputsmoothness": 40},
