@@ -120,8 +120,7 @@ TEST_F(RaceCuesTest, TheWinPanelShowsTheRunAgainstTheBestOnTheTier) {
     eng::PlayerPrefs::SetInt("tier_best_1", 5);
     GameManager* gm = GameManager::_gameManager;
     gm->CurrentCollectedCoin = 9;
-    gm->SetState(GameState::none);
-    gm->ShowWinUI(10);
+    ASSERT_TRUE(gm->flow.Finish());
     scene().Tick();
     auto* line = scene().FindIncludingInactive("RunBest");
     ASSERT_NE(line, nullptr);
