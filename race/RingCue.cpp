@@ -1,7 +1,9 @@
 #include "race/RingCue.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/Rendering.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -40,6 +42,11 @@ void RingCue::Update() {
     const float behind = b->transform().position().z - transform().position().z;
     if (behind <= 0.5f * b->transform().lossyScale().z + 1) return;
     state_ = State::Missed;
+    const eng::Vec3 off = b->transform().position() - transform().position();
+    char line[160];
+    std::snprintf(line, sizeof line, "ring %s missed, the ball %.1f across and %.1f up of its middle", name().c_str(),
+                  off.x, off.y);
+    eng::Log::Debug(line);
     Tint(kMissed);
     GameSounds::Play(GameSound::RingMissed);
 }
