@@ -21,6 +21,7 @@
 #include "race/CameraOcclusion.h"
 #include "race/FinishBorder.h"
 #include "race/PlayerController.h"
+#include "race/RaceEffects.h"
 #include "race/RingCue.h"
 #include "race/Shadow.h"
 #include "race/TrackHints.h"
@@ -420,6 +421,8 @@ void BuildTrack(SceneContext& ctx) {
     } else {
         eng::Log::Error("track: no canvas for the joystick; the ball cannot be steered by touch");
     }
+
+    scene.CreateObject("RaceEffects").AddComponent<RaceEffects>();
 
     auto& shadow = scene.CreateObject("Shadow");
     const Vec3 start = player.transform().localPosition;
