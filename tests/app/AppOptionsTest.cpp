@@ -91,9 +91,10 @@ TEST(AppOptions, BadArgumentsFallBackToDefaults) {
 
 TEST(AppOptions, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
-    for (const char* o : {"--help", "--headless", "--autoplay", "--script", "--screenshot", "--frames", "--prefs",
-                          "--dump-prefs", "--log", "--sdk", "--dev", "--seed", "--font", "--assets", "--demo",
-                          "--frame-stats", "--size", "--tier", "--order"})
+    for (const char* o :
+         {"--help",       "--headless",    "--autoplay", "--script",      "--screenshot",  "--frames", "--prefs",
+          "--dump-prefs", "--log",         "--sdk",      "--dev",         "--seed",        "--font",   "--assets",
+          "--demo",       "--frame-stats", "--size",     "--export-save", "--import-save", "--tier",   "--order"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
