@@ -284,6 +284,7 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track, const Laid& l
         for (const json& m : List(node, "movers")) BuildMovingObstacle(scene, piece, m, ++n, look);
         for (const json& h : List(node, "hints")) BuildHint(scene, piece, h, ++n);
         manager.terrains.push_back(piece.handle());
+        manager.lengths.push_back(area.y);
     }
     // Ground under the start, behind the first piece, so the menu's view is not of empty sky.
     // It only shows: no collider, and the terrain arrangements never move it.
