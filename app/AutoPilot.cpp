@@ -11,6 +11,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -104,6 +105,10 @@ AutoPilot::~AutoPilot() {
 }
 
 void AutoPilot::Tap(eng::GameObject& object) {
+    // What lies in a scroll view (the skin strip) is scrolled into sight first, as a player would.
+    for (eng::GameObject* up = object.parent(); up; up = up->parent())
+        if (auto* scroll = up->GetComponent<eng::ScrollRect>())
+            if (auto* rect = object.GetComponent<eng::RectTransform>()) scroll->Reveal(*rect);
     const auto p = eng::EventSystem::ScreenCenter(object);
     if (!p) return;
     eng::Input::PointerDown(*p);
