@@ -123,6 +123,9 @@ void PlayerController::PlayingStep(GameManager& gm) {
     if (eng::Input::GetMouseButton(0)) {
         tempX = stick.x;
         tempY = stick.y;
+        keySteered_ = !eng::Input::pointerHeld();
+    } else if (keySteered_) {
+        EaseKeysToHold();
     }
 
     t.RotateWorld({0, 0, 1}, -15 * tempX);
@@ -159,6 +162,20 @@ void PlayerController::PlayingStep(GameManager& gm) {
 
     gm.goldAccount(skinBaseGold, 30);
     if (auto* coins = gm.Coins.get()) coins->text = coinsText_.Of(gm.CurrentCollectedCoin);
+}
+
+float PlayerController::HoldDeflection() const {
+    const float perFrame = eng::Time::fixedDeltaTime() * inputsmoothness;
+    return perFrame > 0 ? std::min(1.0f, kSinkPerFrame / perFrame) : 0.0f;
+}
+
+void PlayerController::EaseKeysToHold() {
+    // Keys are all or nothing: kept as they were at the release they would fly the ball into the
+    // ceiling or the ground, so they settle on the deflection that holds the height instead.
+    const float step = eng::Time::deltaTime() / kKeyEaseSeconds;
+    auto ease = [step](float from, float to) { return from + std::clamp(to - from, -step, step); };
+    tempX = ease(tempX, 0);
+    tempY = ease(tempY, HoldDeflection());
 }
 
 void PlayerController::ShowText(int _score) {

@@ -42,6 +42,9 @@ public:
     static constexpr float kSinkPerFrame = 0.06f;
     static constexpr float kAwardStretch = 30;
     static constexpr double kGoldZoneSoundGap = 0.5;  // seconds between two gold-zone chimes
+    // After the steering keys are let go, a full deflection settles this fast on the one that
+    // holds the height (the pointer's deflection is kept as it was).
+    static constexpr float kKeyEaseSeconds = 0.1f;
 
     void Awake() override;
     void Start() override;
@@ -56,14 +59,18 @@ public:
     void ChangeSkinGold(const std::any& param);
     void ShowText(int _score);
     eng::Routine SlowSpeed();
+    // The upward deflection whose climb cancels the sink: the ball keeps its height.
+    float HoldDeflection() const;
 
 private:
     GameManager* Manager() const;
     void PlayingStep(GameManager& gm);
     void StopListening();
+    void EaseKeysToHold();
     static void VibrateIfOn();
 
     bool wasAffixed_ = false;
+    bool keySteered_ = false;  // the last deflection held came from the keys, not a drag
     double goldZoneSoundAt_ = -1e9;
     economy::GoldText coinsText_;
     // The stored speed bonus, read again only when the store changes.

@@ -534,6 +534,9 @@ void WebHost::PumpEvents(const HostOverlay& overlay) {
 
 bool WebHost::Draw(const HostOverlay& overlay, gl::FrameMode mode) {
     Parts& p = *parts_;
+    // The page's events come between frames: a press answers the overlay on screen, which this
+    // frame's game logic may have just laid again or taken away.
+    p.overlay = overlay;
     p.SyncTextInput();
     p.audio->Update(p.scene);
     return p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height(), mode);

@@ -31,9 +31,10 @@ public:
     WebHost& operator=(const WebHost&) = delete;
 
     // Sizes the drawing buffer to the canvas, hands queued text input to the focused field and
-    // keeps the hidden input in step with it. The overlay takes presses until the next call.
+    // keeps the hidden input in step with it.
     void PumpEvents(const HostOverlay& overlay);
-    // False when nothing was drawn (paced, nothing changed): the canvas keeps its picture.
+    // False when nothing was drawn (paced, nothing changed): the canvas keeps its picture. The
+    // overlay drawn takes the presses that come before the next frame.
     bool Draw(const HostOverlay& overlay, gl::FrameMode mode);
     // The browser shows the canvas when the frame returns; this counts the drawn frame for the
     // page (globalThis.skimballFramesDrawn).

@@ -180,10 +180,14 @@ TEST_F(PlayerTest, AfterARingSkinChangesNoLongerReachTheBall) {
 }
 
 TEST_F(PlayerTest, ReleasingMidTurnKeepsTheDriftAndTheBank) {
-    pc->leftController = scene().CreateObject("Joystick").AddComponent<eng::Joystick>().handle<eng::Joystick>();
-    eng::Input::SetKeyStick({1, 0});
+    auto& stick = scene().CreateObject("Joystick").AddComponent<eng::Joystick>();
+    pc->leftController = stick.handle<eng::Joystick>();
+    eng::Input::PointerDown({0, 0});
+    stick.BeginDrag({0, 0});
+    stick.Drag({stick.radius, 0});
     scene().Tick();
-    eng::Input::SetKeyStick({});
+    eng::Input::PointerUp({0, 0});
+    stick.EndDrag();
     scene().Tick();
     const float x = pos().x;
     scene().Tick();
@@ -191,6 +195,44 @@ TEST_F(PlayerTest, ReleasingMidTurnKeepsTheDriftAndTheBank) {
     EXPECT_NEAR(pos().x - x, 40.0f / 60, 1e-4f);
     const eng::Quat banked = eng::Quat::AngleAxis(-15, {0, 0, 1}) * eng::Quat::Euler(90, 0, 0);
     EXPECT_TRUE(ball->transform().rotation().ApproxEquals(banked));
+}
+
+// Keys are full or nothing; let go, they settle on the deflection that holds the height, so a
+// keyboard can fly level at any height (a drag let go keeps its deflection, as above).
+TEST_F(PlayerTest, KeysLetGoSettleOnHoldingTheHeight) {
+    pc->leftController = scene().CreateObject("Joystick").AddComponent<eng::Joystick>().handle<eng::Joystick>();
+    const struct {
+        eng::Vec2 keys;
+        float climbs;  // sign of the height change while held
+    } cases[] = {{{0, 1}, 1}, {{0, -1}, -1}, {{1, 1}, 1}, {{-1, 0}, -1}};
+    for (const auto& c : cases) {
+        ball->transform().SetPosition({0, 100, 0});
+        eng::Input::SetKeyStick(c.keys);
+        for (int i = 0; i < 30; ++i) scene().Tick();
+        EXPECT_EQ(pos().y > 100 ? 1.0f : -1.0f, c.climbs);
+        eng::Input::SetKeyStick({});
+        const float letGo = pos().y;
+        const float drift = pos().x;
+        for (int i = 0; i < 12; ++i) scene().Tick();
+        EXPECT_NEAR(pc->tempY, pc->HoldDeflection(), 1e-5f);
+        EXPECT_EQ(pc->tempX, 0);
+        EXPECT_NEAR(pos().y, letGo, 2.4f) << "the ease carries it on by less than the ball's width";
+        EXPECT_NEAR(pos().x, drift, 2.4f);
+        const float settled = pos().y, settledX = pos().x;
+        for (int i = 0; i < 600; ++i) scene().Tick();
+        EXPECT_NEAR(pos().y, settled, 0.01f) << "ten seconds later it flies at the same height";
+        EXPECT_EQ(pos().x, settledX);
+    }
+    // A drag after the keys goes by the pointer's rule again: let go, it keeps its deflection.
+    auto* stick = pc->leftController.get();
+    eng::Input::PointerDown({0, 0});
+    stick->BeginDrag({0, 0});
+    stick->Drag({0, stick->radius / 2});
+    scene().Tick();
+    eng::Input::PointerUp({0, 0});
+    stick->EndDrag();
+    for (int i = 0; i < 30; ++i) scene().Tick();
+    EXPECT_FLOAT_EQ(pc->tempY, 0.5f);
 }
 
 TEST_F(PlayerTest, ARingAfterTheRunCountsButPaysNothing) {

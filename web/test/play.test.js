@@ -67,19 +67,29 @@ async function tap(tab, p) {
 // Closes the simulated channel's interstitial or video when it covers the game, as a player
 // would; an advert that keeps coming back is closed each time.
 async function closeOverlay(tab) {
-  const s = await state(tab);
-  if (!s.modal || s.consent) return false;
-  await tap(tab, s.overlayButton);
-  await until(tab, "the overlay to close", (t) => !t.modal || t.consent, 30);
-  return true;
+  const covered = (t) => t.modal && !t.consent;
+  let s = await state(tab);
+  if (!covered(s)) return false;
+  const end = Date.now() + 30000;
+  for (;;) {
+    await tap(tab, s.overlayButton);
+    try {
+      await until(tab, "the overlay to close", (t) => !covered(t), 3);
+      return true;
+    } catch (e) { /* not taken yet: again */ }
+    s = await state(tab);
+    if (!covered(s)) return true;
+    if (Date.now() > end) throw new Error(`no tap closed the overlay; ${JSON.stringify(s)}`);
+  }
 }
 
 // Taps what `locate` finds until the game shows the effect; an advert that comes up meanwhile
-// is closed first. A tap that lands while the game is busy is simply tried again.
-async function tapUntil(tab, locate, effect, what, seconds = 60) {
+// is closed first (unless the overlay is what is tapped). A tap that lands while the game is busy
+// is simply tried again.
+async function tapUntil(tab, locate, effect, what, seconds = 60, closeAdverts = true) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    await closeOverlay(tab);
+    if (closeAdverts) await closeOverlay(tab);
     const now = await state(tab);
     if (await effect(now)) return now;
     const found = await locate();
@@ -244,6 +254,50 @@ function readFromConsent(tab) {
                   asking);
 }
 
+// A player's tap on 同意 in the very first moment the consent step is back over a closed document
+// is taken: the page answers the picture it shows. The tap comes from the page's own task between
+// two animation frames, the first one after the frame that laid the step again.
+async function agreeAsConsentReturns(tab) {
+  const [caption, panel, , close] = POLICIES[0];
+  const dialog = `Canvas/${panel}/Dialog`;
+  await tapUntil(tab, async () => {
+    const s = await state(tab);
+    return s.consent && s.modal ? s.overlayLinks[`阅读《${caption}》`] : null;
+  }, async () => !!(await where(tab, dialog)), `the ${caption} to open again from the consent step`);
+  await tab.eval(() => {
+    window.skimballQuickTap = new Promise((done) => {
+      const end = performance.now() + 60000;
+      const look = () => {
+        const s = JSON.parse(Module.ccall("skimball_state", "string", [], []));
+        if (!(s.consent && s.modal && s.overlaySecondButton)) {
+          if (performance.now() > end) done(false);
+          else setTimeout(look, 0);
+          return;
+        }
+        const c = document.getElementById("canvas");
+        const r = c.getBoundingClientRect();
+        const x = r.left + s.overlayButton.x * r.width / c.width, y = r.top + s.overlayButton.y * r.height / c.height;
+        try {
+          const touch = new Touch({ identifier: 7, target: c, clientX: x, clientY: y, pageX: x, pageY: y });
+          for (const type of ["touchstart", "touchend"])
+            c.dispatchEvent(new TouchEvent(type, { touches: type === "touchend" ? [] : [touch], changedTouches: [touch],
+                                                   targetTouches: type === "touchend" ? [] : [touch],
+                                                   bubbles: true, cancelable: true }));
+        } catch (e) {
+          for (const type of ["mousedown", "mouseup"])
+            c.dispatchEvent(new MouseEvent(type, { clientX: x, clientY: y, button: 0, buttons: type === "mouseup" ? 0 : 1,
+                                                   bubbles: true, cancelable: true }));
+        }
+        done(true);
+      };
+      look();
+    });
+  });
+  await tapObject(tab, `${dialog}/${close}`, async () => !(await where(tab, dialog)), `the ${caption} panel to close`);
+  assert.ok(await tab.eval(() => window.skimballQuickTap), "the consent step never came back after its document");
+  await until(tab, "the consent to be given by the tap as the step came back", (t) => !t.consent, 10);
+}
+
 // Frame intervals of the page's animation frames while a run plays, in milliseconds.
 function startIntervals(tab) {
   return tab.eval(() => {
@@ -306,8 +360,7 @@ async function playPath(engine, server, url) {
   const consentRead = await readFromConsent(tab);
   const asked = await until(tab, "the consent step back after the documents", (t) => t.consent && t.modal, 30);
   assert.ok(asked.overlaySecondButton, "同意 and 不同意 are back after the documents");
-  await tap(tab, asked.overlayButton);
-  await until(tab, "the consent to be given", (t) => !t.consent, 30);
+  await agreeAsConsentReturns(tab);
   const s0 = await state(tab);
   assert.strictEqual(s0.coin, 0, "a first launch starts without gold");
 
@@ -450,9 +503,9 @@ async function checkRefusal(engine, url) {
     const tab = new engines.PuppeteerTab(page, true);
     await tab.goto(url);
     await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
-    const asked = await until(tab, "the consent step", (t) => t.consent, 30);
-    await tap(tab, asked.overlaySecondButton);
-    await until(tab, "the notice after a refusal", (t) => t.modal && !t.consent, 10);
+    await until(tab, "the consent step", (t) => t.consent, 30);
+    await tapUntil(tab, async () => (await state(tab)).overlaySecondButton, (t) => t.modal && !t.consent,
+                   "the notice after a refusal", 60, false);
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none",
                                { timeout: 30000 });
     const ended = await page.evaluate(() => {

@@ -64,9 +64,13 @@ async function main() {
 
     await tab.goto(`${server.url}?autopilot=1&seed=7`);
     await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 120000 });
-    const asked = await until("the consent step", (t) => t.consent && t.modal, 60);
-    await tapAt(asked.overlayButton);
-    await until("the consent", (t) => !t.consent, 30);
+    await until("the consent step", (t) => t.consent && t.modal, 60);
+    for (const end = Date.now() + 60000; ; await sleep(300)) {
+      const s = await state();
+      if (!s.consent) break;
+      if (s.modal) await tapAt(s.overlayButton);
+      if (Date.now() > end) throw new Error("no tap on 同意 took");
+    }
     await press("开始游戏", (t) => t.name !== "");
     const signIn = "Canvas/SignInPanel/Dialog/SignInCloseBtn";
     for (let i = 0; i < 50; ++i) {
