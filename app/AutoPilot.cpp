@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -362,6 +363,13 @@ void AutoPilot::Fly(eng::Scene& scene) {
         stickCentre_ = *c;
         eng::Input::PointerDown(stickCentre_);
         flying_ = true;
+        framesDown_ = 0;
+        return;
+    }
+    // A pause lets go of the stick; once the game goes on, the finger comes down again.
+    if (++framesDown_ > 10 && !stick->dragging() && !eng::Application::isPaused()) {
+        eng::Input::PointerUp(stickCentre_);
+        flying_ = false;
         return;
     }
     const eng::Vec2 d = pilot_ ? pilot_->Steer() : eng::Vec2{};

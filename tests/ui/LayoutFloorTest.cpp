@@ -1,10 +1,13 @@
 // Every screen of the game at the smallest phone it is made for: no text a player must squint at,
 // no button a fingertip misses, and no two buttons whose pressable areas meet.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/gl/HostOverlay.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "tests/shop/GameSceneFixture.h"
 
@@ -70,6 +73,7 @@ protected:
         Collect(*canvas, objects);
     }
     void TearDown() override {
+        eng::Screen::SetSafeInsets({});
         eng::Screen::SetSize(1080, 1920);
         GameSceneFixture::TearDown();
     }
@@ -137,6 +141,63 @@ TEST_F(LayoutFloorTest, TheAgeNoteCoversNoTextNorButtonOfTheStartScreen) {
         if (Overlap(noteRect, r)) covered << "\n  " << path;
     }
     EXPECT_TRUE(covered.str().empty()) << "the age note covers:" << covered.str();
+}
+
+// A phone's notch, camera cut-out and home indicator: every button's pressable area and every
+// text of every panel stays inside the safe area, as does the channel's banner, while the
+// backdrops still reach the screen's edges.
+TEST_F(LayoutFloorTest, NothingPressedOrReadLiesUnderTheSystemsEdges) {
+    const struct {
+        int w, h;
+        eng::ScreenInsets insets;
+    } phones[] = {
+        {1170, 2532, {0, 141, 0, 102}},  // a notch above, a home indicator below
+        {1080, 2400, {0, 110, 0, 0}},    // a camera hole in the status bar
+        {1080, 1920, {0, 72, 0, 126}},   // a status bar and three-button navigation
+        {1840, 2208, {96, 0, 96, 0}},    // an unfolded foldable, its bars at the sides
+        {2400, 1080, {132, 0, 0, 63}},   // a tablet held sideways, the cut-out on the left
+    };
+    for (const auto& phone : phones) {
+        eng::Screen::SetSize(phone.w, phone.h);
+        eng::Screen::SetSafeInsets(phone.insets);
+        const eng::ScreenInsets& i = phone.insets;
+        const eng::Rect safe{i.left, i.top, phone.w - i.left - i.right, phone.h - i.top - i.bottom};
+        const auto& layout = *canvas->GetComponent<eng::Canvas>();
+        auto inside = [&](const eng::Rect& r) {
+            const eng::Vec2 a = layout.CanvasToScreen({r.x, r.y + r.height});
+            const eng::Vec2 b = layout.CanvasToScreen({r.x + r.width, r.y});
+            return a.x >= safe.x - 0.5f && a.y >= safe.y - 0.5f && b.x <= safe.x + safe.width + 0.5f &&
+                   b.y <= safe.y + safe.height + 0.5f;
+        };
+        // What a scroll view shows of it: a card scrolled out of the skin strip is not on screen.
+        auto shown = [](const eng::GameObject& o, eng::Rect r) {
+            for (const eng::GameObject* p = o.parent(); p; p = p->parent()) {
+                if (!p->GetComponent<eng::ScrollRect>()) continue;
+                const eng::Rect v = p->GetComponent<eng::RectTransform>()->CanvasRect();
+                const float x0 = std::max(r.x, v.x), y0 = std::max(r.y, v.y);
+                const float x1 = std::min(r.x + r.width, v.x + v.width), y1 = std::min(r.y + r.height, v.y + v.height);
+                r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            return r;
+        };
+        std::ostringstream outside;
+        for (const eng::GameObject* o : objects) {
+            const auto* label = o->GetComponent<eng::Label>();
+            if (Pressable(*o)) {
+                const eng::Rect r = shown(*o, eng::EventSystem::PressArea(*o));
+                if (r.width > 0 && !inside(r)) outside << "\n  button " << PathOf(*o);
+            }
+            if (label && label->color.a > 0) {  // the toast rests unseen far off
+                const eng::Rect r = shown(*o, o->GetComponent<eng::RectTransform>()->CanvasRect());
+                if (r.width > 0 && !inside(r)) outside << "\n  text " << PathOf(*o);
+            }
+        }
+        const eng::gl::OverlayLayout overlay = eng::gl::LayoutOverlay(phone.w, phone.h, true, 2);
+        for (const eng::Rect& r : {overlay.banner, overlay.button, overlay.secondButton, overlay.links[0]})
+            if (r.y + r.height > safe.y + safe.height + 0.5f || r.y < safe.y - 0.5f) outside << "\n  the channel's overlay";
+        EXPECT_TRUE(outside.str().empty()) << phone.w << "x" << phone.h << ":" << outside.str();
+    }
+    eng::Screen::SetSafeInsets({});
 }
 
 }  // namespace
