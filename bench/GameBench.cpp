@@ -2,6 +2,9 @@
 // device; each figure has the memory store beside it as reference, so the store's share shows.
 //   GameFrame: a frame of the game's logic, averaged over whole runs in which the pilot steers the
 //     ball to the finish (each iteration is one run; the time reported is its mean frame).
+//   GameFrameObstacles/N: the same run on the track with obstacles added beside the flight line
+//     until it holds N (the shipped track holds 21): the figure at 2,400 set beside the one at 21
+//     shows how a frame grows with the track, which the place indexes keep down.
 //   GameFramePaced: the same with the frames 1/60 s apart, as a display paces them in a window or
 //     a page; between frames the caches go cold, so this is the figure to set beside the
 //     browser's logic per frame. The counter frame_median is the median frame of the run.
@@ -14,9 +17,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "bench/BenchWords.h"
 #include "core/Utf16.h"
@@ -94,9 +100,31 @@ private:
 
 enum class Pace { BackToBack, Display };
 
-void GameFrame(benchmark::State& state, Store store, Pace pace = Pace::BackToBack) {
+// A private assets copy whose track holds this many obstacles: the added ones stand in rows along
+// both borders, away from where the pilot flies, so the run itself is the shipped track's.
+void WriteObstacles(const fs::path& root, int total) {
+    const fs::path file = root / "resources" / "track" / "Track.json";
+    nlohmann::json track;
+    std::ifstream(file) >> track;
+    auto& pieces = track["terrain"];
+    int have = 0;
+    for (auto& piece : pieces) have += static_cast<int>(piece["obstacles"].size());
+    for (int i = 0; have < total; ++i, ++have) {
+        auto& piece = pieces[static_cast<size_t>(i) % pieces.size()];
+        const int n = i / static_cast<int>(pieces.size());
+        const float side = n % 2 ? 1.0f : -1.0f;
+        const float x = side * (150.0f + static_cast<float>((n / 2) % 6) * 12.0f);
+        const float z = -295.0f + static_cast<float>((n / 12) % 60) * 10.0f;
+        piece["obstacles"].push_back(
+            {{"name", "Added" + std::to_string(i)}, {"position", {x, 8, z}}, {"size", {6, 16, 6}}});
+    }
+    std::ofstream(file) << track.dump();
+}
+
+void GameFrame(benchmark::State& state, Store store, Pace pace = Pace::BackToBack, int obstacles = 0) {
     Quiet();
-    testsupport::CopyAssets("frame_bench");
+    const fs::path root = testsupport::CopyAssets("frame_bench");
+    if (obstacles > 0) WriteObstacles(root, obstacles);
     long frames = 0, won = 0;
     std::vector<double> frameSeconds;
     for (auto _ : state) {
@@ -145,6 +173,10 @@ void BM_GameFrameMemoryStore(benchmark::State& state) { GameFrame(state, Store::
 // tens of thousands of runs.
 BENCHMARK(BM_GameFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameMemoryStore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+void BM_GameFrameObstacles(benchmark::State& state) {
+    GameFrame(state, Store::Memory, Pace::BackToBack, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_GameFrameObstacles)->Arg(21)->Arg(2400)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 // One paced run takes as long as a player's, 70 s: one alone, whatever the repetitions asked.
 void BM_GameFramePaced(benchmark::State& state) { GameFrame(state, Store::Sqlite, Pace::Display); }
 BENCHMARK(BM_GameFramePaced)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMicrosecond);

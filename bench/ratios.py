@@ -12,6 +12,7 @@ import sys
 # (figure, reference, what the reference is)
 PAIRS = [
     ("BM_GameFrame", "BM_GameFrameMemoryStore", "same run, memory store"),
+    ("BM_GameFrameObstacles/2400", "BM_GameFrameObstacles/21", "same run, the shipped track's 21 obstacles"),
     ("BM_ReloadAfterCollect", "BM_ReloadAfterCollectMemoryStore", "same reload, memory store"),
     ("BM_NameKeystroke", "BM_NameKeystrokeReloadEveryChange", "list read at every change"),
     ("BM_Filter/5000", "BM_FilterReference/5000", "first filter"),

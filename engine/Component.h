@@ -40,6 +40,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
+    bool attached() const { return owner_ != nullptr; }
     Transform& transform() const;
     const std::string& name() const;
 
@@ -57,8 +58,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Left as they are here, the scene stops calling them after the first time.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -102,7 +104,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    bool destroyNotified_ = false;  // OnDestroy ran; a second request must not run it again
+    bool destroyNotified_ = false;                  // OnDestroy ran; a second request must not run it again
+    bool noUpdate_ = false, noLateUpdate_ = false;  // the class has no step of its own there
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 

@@ -53,9 +53,14 @@ void GameObject::SetParent(GameObject* parent) {
     parent_ = parent;
     SiblingList().push_back(self);
     scene_.MarkDirty();
+    PlaceChanged(*this);
 }
 
 GameObject& GameObject::AddChild(std::string name) { return scene_.CreateObject(std::move(name), this); }
+
+void PlaceChanged(GameObject& object) {
+    if (object.scene_.placeWatchMask() & ~object.toldWatches_) object.scene_.ListMoved(object, object.toldWatches_);
+}
 
 // ---- Transform ----
 
@@ -63,13 +68,13 @@ Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->
 
 Quat Transform::rotation() const {
     Quat r = localRotation;
-    for (const GameObject* p = owner_.parent_; p; p = p->parent_) r = p->transform_.localRotation * r;
+    for (const GameObject* p = owner_.parent_; p; p = p->parent_) r = p->transform_.localRotation.get() * r;
     return r;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale;
-    for (const GameObject* p = owner_.parent_; p; p = p->parent_) s = s.Scale(p->transform_.localScale);
+    for (const GameObject* p = owner_.parent_; p; p = p->parent_) s = s.Scale(p->transform_.localScale.get());
     return s;
 }
 
@@ -77,7 +82,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     const Transform* t = this;
     Vec3 p = local;
     for (;;) {
-        p = t->localPosition + t->localRotation * p.Scale(t->localScale);
+        p = t->localPosition.get() + t->localRotation.get() * p.Scale(t->localScale.get());
         const Transform* up = t->parent();
         if (!up) return p;
         t = up;

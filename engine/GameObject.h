@@ -9,25 +9,30 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Watched.h"
 
 namespace eng {
 
 class GameObject;
+// The object (and everything below it) may stand elsewhere now.
+void PlaceChanged(GameObject& object);
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner)
+        : localPosition(owner, {}), localRotation(owner, {}), localScale(owner, {1, 1, 1}), owner_(owner) {}
 
-    Vec3 localPosition{};
-    Quat localRotation{};
-    Vec3 localScale{1, 1, 1};
+    // Each write that changes one of these is heard by the scene's place indexes.
+    Watched<Vec3, GameObject> localPosition;
+    Watched<Quat, GameObject> localRotation;
+    Watched<Vec3, GameObject> localScale;
 
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
     Quat rotation() const;  // world
     void SetRotation(Quat world);
     Vec3 lossyScale() const;
-    Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    Vec3 localEulerAngles() const { return localRotation.get().EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     // Rotation about an axis given in world space.
@@ -120,6 +125,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend void PlaceChanged(GameObject& object);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -136,6 +142,7 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool dontDestroy_ = false;
+    unsigned short toldWatches_ = 0;  // the scene's place watches that have this object listed
     Scene& scene_;
     Transform transform_;
     GameObject* parent_ = nullptr;

@@ -70,6 +70,7 @@ struct Quat {
         return v + t * w + u.Cross(t);
     }
     Quat Inverse() const { return {-x, -y, -z, w}; }
+    constexpr bool operator==(const Quat&) const = default;
     bool ApproxEquals(Quat o, float eps = 1e-4f) const;
 };
 

@@ -1,10 +1,12 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/BoxGrid.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -95,7 +97,8 @@ const std::string& Collider::tag() const { return gameObject().tag(); }
 Collider::Bounds BoxCollider::WorldBounds() const {
     const Vec3 s = transform().lossyScale();
     const Vec3 c = transform().TransformPoint(center);
-    const Vec3 half{std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};
+    const Vec3 z = size;
+    const Vec3 half{std::fabs(z.x * s.x) / 2, std::fabs(z.y * s.y) / 2, std::fabs(z.z * s.z) / 2};
     return {c - half, c + half};
 }
 
@@ -112,9 +115,136 @@ Collider::Bounds SphereCollider::WorldBounds() const {
     return {c - Vec3{r, r, r}, c + Vec3{r, r, r}};
 }
 
-void Physics::Step(Scene& scene) {
-    std::vector<Collider*> movers, all;
-    std::vector<const GameObject*> bodies;  // objects that carry a Rigidbody: a handful at most
+namespace {
+
+// The colliders of the scene filed by place. Rebuilt from the hierarchy only when it changes
+// (an object made, destroyed, shown or hidden); between those, only what moved is filed again.
+class ColliderIndex {
+public:
+    explicit ColliderIndex(Scene& scene) : scene_(&scene), watch_(scene.WatchPlaces()) {}
+
+    Scene* scene() const { return scene_; }
+    // Only while its scene lives: hands back the watch.
+    void Release() {
+        scene_->UnwatchPlaces(watch_);
+        watch_ = -1;
+    }
+
+    void Update() {
+        if (scene_->structureVersion() != version_ || watch_ < 0) Sync();
+        scene_->TakeMoved(watch_, moved_);
+        for (auto& object : moved_) Refile(*object);
+        moved_.clear();
+    }
+
+    // The live movers, in hierarchy order.
+    void Movers(std::vector<Collider*>& out) const {
+        out.clear();
+        for (Collider* c : movers_)
+            if (Live(*c)) out.push_back(c);
+    }
+
+    // The live colliders whose place may meet this box, in hierarchy order.
+    void Near(const Collider::Bounds& bounds, std::vector<Collider*>& out) {
+        const float reach = std::max({std::fabs(bounds.min.x), std::fabs(bounds.min.y), std::fabs(bounds.min.z),
+                                      std::fabs(bounds.max.x), std::fabs(bounds.max.y), std::fabs(bounds.max.z)});
+        const float slack = 0.01f + 1e-5f * (std::isfinite(reach) ? reach : 0.0f);
+        const Vec3 pad{slack, slack, slack};
+        grid_.Query({bounds.min - pad, bounds.max + pad}, ids_);
+        std::sort(ids_.begin(), ids_.end(), [&](uint32_t a, uint32_t b) { return slots_[a].rank < slots_[b].rank; });
+        out.clear();
+        for (uint32_t id : ids_)
+            if (Live(*slots_[id].collider)) out.push_back(slots_[id].collider);
+    }
+
+private:
+    struct Slot {
+        Collider* collider = nullptr;  // only while the hierarchy is as at the last sync
+        size_t rank = 0;               // place in hierarchy order
+        unsigned long mark = 0;
+    };
+
+    static BoxGrid::Box Place(const Collider& c) {
+        const Collider::Bounds b = c.WorldBounds();
+        return {b.min, b.max};
+    }
+
+    void Sync() {
+        version_ = scene_->structureVersion();
+        ++mark_;
+        const std::vector<Component*>& order = scene_->ComponentsInOrder();
+        std::vector<const GameObject*> bodies;  // objects that carry a Rigidbody: a handful at most
+        for (Component* c : order)
+            if (c->IsRigidbody() && !c->destroyed()) bodies.push_back(&c->gameObject());
+        movers_.clear();
+        size_t rank = 0;
+        for (Component* c : order) {
+            Collider* col = c->AsCollider();
+            if (!col || col->destroyed()) continue;
+            uint32_t id = col->indexSlot;
+            if (id >= slots_.size() || slots_[id].collider != col) {
+                id = col->indexSlot = Take();
+                slots_[id].collider = col;
+                grid_.Place(id, Place(*col));
+            }
+            Slot& slot = slots_[id];
+            slot.rank = rank++;
+            slot.mark = mark_;
+            for (const GameObject* o = &col->gameObject(); o; o = o->parent())
+                if (std::find(bodies.begin(), bodies.end(), o) != bodies.end()) {
+                    movers_.push_back(col);
+                    break;
+                }
+        }
+        // Gone, or under a hidden object: filed again when it comes back.
+        for (uint32_t id = 0; id < slots_.size(); ++id)
+            if (slots_[id].collider && slots_[id].mark != mark_) Free(id);
+    }
+
+    void Refile(const GameObject& object) {
+        for (auto& c : object.components()) {
+            const Collider* col = c->destroyed() ? nullptr : c->AsCollider();
+            if (col && col->indexSlot < slots_.size() && slots_[col->indexSlot].collider == col)
+                grid_.Place(col->indexSlot, Place(*col));
+        }
+        for (auto& child : object.children()) Refile(*child);
+    }
+
+    uint32_t Take() {
+        if (!free_.empty()) {
+            const uint32_t id = free_.back();
+            free_.pop_back();
+            return id;
+        }
+        slots_.emplace_back();
+        return static_cast<uint32_t>(slots_.size() - 1);
+    }
+    void Free(uint32_t id) {
+        grid_.Remove(id);
+        slots_[id] = Slot{};
+        free_.push_back(id);
+    }
+
+    Scene* scene_;
+    int watch_;
+    unsigned long version_ = 0, mark_ = 0;
+    BoxGrid grid_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_, ids_;
+    std::vector<Collider*> movers_;  // every collider under a Rigidbody, live or not
+    std::vector<std::shared_ptr<GameObject>> moved_;
+};
+
+std::unique_ptr<ColliderIndex>& Index() {
+    static std::unique_ptr<ColliderIndex> index;
+    return index;
+}
+
+// Every mover against every live collider, as the grid must answer.
+void FullWalk(Scene& scene, std::vector<Collider*>& movers, std::vector<Collider*>& all) {
+    movers.clear();
+    all.clear();
+    std::vector<const GameObject*> bodies;
     const std::vector<Component*>& order = scene.ComponentsInOrder();
     for (Component* c : order)
         if (c->IsRigidbody() && !c->destroyed()) bodies.push_back(&c->gameObject());
@@ -128,6 +258,28 @@ void Physics::Step(Scene& scene) {
                 break;
             }
     }
+}
+
+}  // namespace
+
+bool Physics::useIndex = true;
+
+void PlaceChanged(Collider& collider) {
+    if (collider.attached()) PlaceChanged(collider.gameObject());
+}
+
+void Physics::Step(Scene& scene) {
+    static std::vector<Collider*> movers, all;
+    auto& index = Index();
+    if (useIndex) {
+        if (!index || index->scene() != &scene) index = std::make_unique<ColliderIndex>(scene);
+        index->Update();
+        index->Movers(movers);
+    } else {
+        if (index && index->scene() == &scene) index->Release();
+        index.reset();
+        FullWalk(scene, movers, all);
+    }
     auto& contacts = Contacts();
     for (auto& [key, contact] : contacts) contact.seen = false;
 
@@ -139,6 +291,7 @@ void Physics::Step(Scene& scene) {
     std::vector<Event> events;
     for (Collider* m : movers) {
         const Placed placed(*m);
+        if (useIndex) index->Near(m->WorldBounds(), all);
         for (Collider* o : all) {
             if (o == m || &o->gameObject() == &m->gameObject()) continue;
             if (std::find(movers.begin(), movers.end(), o) != movers.end() && o < m) continue;
@@ -177,6 +330,9 @@ void Physics::Step(Scene& scene) {
     }
 }
 
-void Physics::Reset() { Contacts().clear(); }
+void Physics::Reset() {
+    Contacts().clear();
+    Index().reset();  // its scene is gone; a new one files its colliders afresh
+}
 
 }  // namespace eng

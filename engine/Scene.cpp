@@ -392,21 +392,29 @@ void Scene::Tick() {
 
     // A copy: a step may add or remove components. Kept between frames so no frame allocates it.
     std::vector<Component*>& order = ticking_;
-    order = ComponentsInOrder();
+    RefreshSteps();
+    order = starting_;
     for (Component* c : order) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         Guarded(*c, "Start", [&] { c->Start(); });
     }
-    order = ComponentsInOrder();
+    RefreshSteps();
+    std::erase_if(starting_, [](const Component* c) { return c->started_; });
+    order = updating_;
     for (Component* c : order)
         if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
+    RefreshSteps();
+    std::erase_if(updating_, [](const Component* c) { return c->noUpdate_; });
 
     StepRoutines();
 
-    order = ComponentsInOrder();
+    RefreshSteps();
+    order = lateUpdating_;
     for (Component* c : order)
         if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    RefreshSteps();
+    std::erase_if(lateUpdating_, [](const Component* c) { return c->noLateUpdate_; });
     Tweens::Advance(Time::deltaTime());
 
     FlushDestroyed();
@@ -419,6 +427,20 @@ void Scene::Tick() {
     Input::EndFrame();
 }
 
+void Scene::RefreshSteps() {
+    if (stepsVersion_ == structureVersion_) return;
+    const std::vector<Component*>& order = ComponentsInOrder();
+    starting_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
+    for (Component* c : order) {
+        if (!c->started_) starting_.push_back(c);
+        if (!c->noUpdate_) updating_.push_back(c);
+        if (!c->noLateUpdate_) lateUpdating_.push_back(c);
+    }
+    stepsVersion_ = structureVersion_;
+}
+
 void Scene::TickInterface() {
     inFrame_ = true;
     EventSystem::Process(*this);
@@ -428,6 +450,42 @@ void Scene::TickInterface() {
     FlushDestroyed();
     inFrame_ = false;
     Input::EndFrame();
+}
+
+int Scene::WatchPlaces() {
+    for (int w = 0; w < kWatches; ++w)
+        if (!(watchMask_ & (1u << w))) {
+            watchMask_ = static_cast<unsigned short>(watchMask_ | (1u << w));
+            return w;
+        }
+    Log::Error("no place watch left; an index will look at everything each frame");
+    return -1;
+}
+
+void Scene::UnwatchPlaces(int watch) {
+    if (watch < 0 || watch >= kWatches) return;
+    std::vector<std::shared_ptr<GameObject>> listed;
+    TakeMoved(watch, listed);
+    watchMask_ = static_cast<unsigned short>(watchMask_ & ~(1u << watch));
+}
+
+void Scene::ListMoved(GameObject& object, unsigned short& told) {
+    const unsigned short fresh = static_cast<unsigned short>(watchMask_ & ~told);
+    for (int w = 0; w < kWatches; ++w)
+        if (fresh & (1u << w)) moved_[w].push_back(object.weak_from_this());
+    told = static_cast<unsigned short>(told | fresh);
+}
+
+void Scene::TakeMoved(int watch, std::vector<std::shared_ptr<GameObject>>& out) {
+    out.clear();
+    if (watch < 0 || watch >= kWatches) return;
+    const auto bit = static_cast<unsigned short>(1u << watch);
+    for (auto& weak : moved_[watch])
+        if (auto object = weak.lock()) {
+            object->toldWatches_ = static_cast<unsigned short>(object->toldWatches_ & ~bit);
+            out.push_back(std::move(object));
+        }
+    moved_[watch].clear();
 }
 
 void Scene::RunSeconds(float seconds) {

@@ -90,6 +90,17 @@ public:
 
     // Every live component in hierarchy order (roots in creation order).
     const std::vector<Component*>& ComponentsInOrder();
+    // Changes whenever the hierarchy, an active flag or the set of components does.
+    unsigned long structureVersion() const { return structureVersion_; }
+
+    // Place watches, for what keeps an index of where things stand: each time it looks it takes
+    // the objects whose transform or collider shape changed since, each listed once; a listed
+    // object moved with everything below it. WatchPlaces gives -1 when all 16 are taken.
+    int WatchPlaces();
+    void UnwatchPlaces(int watch);
+    void TakeMoved(int watch, std::vector<std::shared_ptr<GameObject>>& out);
+    unsigned short placeWatchMask() const { return watchMask_; }
+    void ListMoved(GameObject& object, unsigned short& told);  // used by PlaceChanged
 
 private:
     friend class GameObject;
@@ -129,6 +140,15 @@ private:
     unsigned long orderVersion_ = 0;
     std::vector<Component*> order_;
     std::vector<Component*> ticking_;  // the order a frame walks
+    // The components each step of a frame may call, in hierarchy order: those not started yet,
+    // and those whose class has an Update or a LateUpdate of its own (the rest is most of a
+    // track, and a frame need not walk it).
+    void RefreshSteps();
+    unsigned long stepsVersion_ = 0;
+    std::vector<Component*> starting_, updating_, lateUpdating_;
+    static constexpr int kWatches = 16;
+    unsigned short watchMask_ = 0;
+    std::vector<std::weak_ptr<GameObject>> moved_[kWatches];
 };
 
 }  // namespace eng

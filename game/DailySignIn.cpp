@@ -1,6 +1,7 @@
 #include "game/DailySignIn.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -55,12 +56,34 @@ int CheapestSkinLeft() {
     return cheapest;
 }
 
-// The gold and the claimed mark land together or not at all.
+std::vector<std::string> PaidList() {
+    std::vector<std::string> out;
+    const std::string stored = eng::PlayerPrefs::GetString(DailySignIn::kPaidKey, "");
+    if (stored.empty()) return out;
+    size_t start = 0;
+    for (size_t comma; (comma = stored.find(',', start)) != std::string::npos; start = comma + 1)
+        out.push_back(stored.substr(start, comma - start));
+    out.push_back(stored.substr(start));
+    return out;
+}
+
+// The cycle's list with `day` paying `amount`: the days before it kept, those after it dropped.
+std::string PaidWith(int day, int amount) {
+    std::vector<std::string> list = day > 1 ? PaidList() : std::vector<std::string>{};
+    list.resize(static_cast<size_t>(day - 1));
+    list.push_back(std::to_string(amount));
+    std::string out;
+    for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + list[i];
+    return out;
+}
+
+// The gold, the claimed mark and what the day paid land together or not at all.
 void PayDay(int64_t today, int day, int amount) {
     eng::PrefsTransaction tx;
     economy::Pay(amount);
     eng::PlayerPrefs::SetString(DailySignIn::kDateKey, DailySignIn::DateText(today));
     eng::PlayerPrefs::SetInt(DailySignIn::kDayKey, day);
+    eng::PlayerPrefs::SetString(DailySignIn::kPaidKey, PaidWith(day, amount));
     tx.Commit();
     P().paid += amount;
     eng::Log::Debug("签到: day " + std::to_string(day) + " paid " + std::to_string(amount));
@@ -151,6 +174,16 @@ int DailySignIn::Reward(int day) {
     return std::max(gold::Mul(run, kLastDayRuns), CheapestSkinLeft());
 }
 
+std::optional<int> DailySignIn::Paid(int day) {
+    const std::vector<std::string> list = PaidList();
+    if (day < 1 || static_cast<size_t>(day) > list.size()) return std::nullopt;
+    const std::string& text = list[static_cast<size_t>(day - 1)];
+    int amount = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || amount < 0) return std::nullopt;
+    return amount;
+}
+
 bool DailySignIn::AnotherPanelUp() const {
     if (const auto* offline = eng::Scene::Current().FindObjectOfType<OfflineEarningTimer>();
         offline && offline->offLineBar && offline->offLineBar->activeInHierarchy())
@@ -194,7 +227,13 @@ void DailySignIn::Open(int day) {
     for (size_t i = 0; i < cells.size(); ++i) {
         const int d = static_cast<int>(i) + 1;
         const DayCell& c = cells[i];
-        if (c.amount) c.amount->text = economy::FormatGold(Reward(d));
+        // A taken day shows what it paid, not what it would pay at today's levels.
+        std::string amount;
+        if (d >= day)
+            amount = economy::FormatGold(Reward(d));
+        else if (const std::optional<int> paid = Paid(d))
+            amount = economy::FormatGold(*paid);
+        if (c.amount) c.amount->text = amount;
         if (c.mark) c.mark->text = d < day ? "已领" : d == day ? "今天" : d == kDays ? "大奖" : "";
         if (c.back)
             c.back->color = d < day    ? eng::Color{0.35f, 0.38f, 0.45f, 1}

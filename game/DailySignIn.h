@@ -30,6 +30,8 @@ public:
     static constexpr const char* kDateKey = "signin_date";    // local date of the last claim, "YYYY-MM-DD"
     static constexpr const char* kDayKey = "signin_day";      // streak day of the last claim, 1..7
     static constexpr const char* kShownKey = "signin_shown";  // local date the panel last opened by itself
+    // What each claimed day of the streak's cycle paid, day 1 first, comma-separated ("" unknown).
+    static constexpr const char* kPaidKey = "signin_paid";
 
     // One day of the strip on the panel.
     struct DayCell {
@@ -52,6 +54,8 @@ public:
     static Standing Read(int64_t today);
     // The gold of a streak day at the player's levels now.
     static int Reward(int day);
+    // What streak day `day` of this cycle paid, as stored; empty when the store does not say.
+    static std::optional<int> Paid(int day);
 
     void Update() override;
     void OnDestroy() override;

@@ -66,7 +66,11 @@ void GameManager::Update() {
     if (EarnedMoneyWin) EarnedMoneyWin->text = run;
     if (DoubleEarnedMoney) DoubleEarnedMoney->text = twice;
     if (DoubleEarnedMoneyWin) DoubleEarnedMoneyWin->text = twice;
-    if (TotalCoin) TotalCoin->text = coinText_.Of(GetCoin());
+    const int coin = GetCoin();
+    if (TotalCoin) TotalCoin->text = coinText_.Of(coin);
+    // Gold paid while the menu shows (the sign-in, the offline bar, a video) may make the next
+    // level affordable, or no longer.
+    if (gameState == GameState::Menu && shownTab_ && coin != checkedCoin_) CheckAffordable(*shownTab_);
 }
 
 void GameManager::OnDestroy() {

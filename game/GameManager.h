@@ -4,6 +4,7 @@
 #include <any>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,8 @@ public:
 private:
     // The module shown, or none for the settings page.
     void SelectTab(const economy::ModuleInfo* shown);
+    // The shown tab's affordability look, by CalaculateCostCoin; run again whenever the gold moves.
+    void CheckAffordable(ModuleType type);
     void SetupModules();
     // Buys the next level of a module: the new level, or 0 when at the top or short of gold (toast).
     int LevelUp(ModuleType type);
@@ -130,4 +133,7 @@ private:
     void DoubleCollect(bool win);
     // The gold texts set every frame, formatted again only when their amounts change.
     economy::GoldText runText_, twiceText_, coinText_;
+    // The module tab on show, and the gold its buy button's look was last decided for.
+    std::optional<ModuleType> shownTab_;
+    int checkedCoin_ = 0;
 };

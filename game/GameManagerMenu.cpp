@@ -104,15 +104,21 @@ void GameManager::SelectTab(const economy::ModuleInfo* shown) {
     }
     SetSprite(SettingImg, settingSprites, !shown);
     Show(SettingPage, !shown);
-    if (shown)
-        if (UIInfoModule* cell = Cell(shown->type)) {
-            if (GetCoin() < CalaculateCostCoin(economy::Level(shown->type)))
-                cell->Setgray();
-            else
-                cell->SetWhite();
-        }
+    shownTab_.reset();
+    if (shown) CheckAffordable(shown->type);
     SDKManager::Instance()->ShowBanner("1");
     SDKManager::Instance()->ShowInters();
+}
+
+void GameManager::CheckAffordable(ModuleType type) {
+    shownTab_ = type;
+    checkedCoin_ = GetCoin();
+    UIInfoModule* cell = Cell(type);
+    if (!cell) return;
+    if (checkedCoin_ < CalaculateCostCoin(economy::Level(type)))
+        cell->Setgray();
+    else
+        cell->SetWhite();
 }
 
 void GameManager::SelectModule(ModuleType type) { SelectTab(&economy::Module(type)); }
@@ -153,6 +159,8 @@ void GameManager::RefreshCell(ModuleType type, int now) {
                 Multiplier(economy::Mutli(Table(ModuleType::SpeedUp), economy::Level(ModuleType::SpeedUp))));
     if (cell) ShowNext(*cell);
     if (cell && GetCoin() < price) cell->Setgray();
+    // The purchase has judged the new gold; only a later change asks the tab's rule again.
+    checkedCoin_ = GetCoin();
 }
 
 void GameManager::ShowNext(UIInfoModule& cell) {

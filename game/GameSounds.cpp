@@ -19,7 +19,7 @@ const char* GameSounds::Name(GameSound sound) {
 void GameSounds::Install() { eng::SoundEffects::SetNames({std::begin(kNames), std::end(kNames)}); }
 
 void GameSounds::Play(GameSound sound) {
-    // The one sound switch of the settings, default on as the play button reads it.
-    if (eng::PlayerPrefs::GetInt("Music", 1) != 1) return;
+    // 音效 alone decides; unset is on.
+    if (eng::PlayerPrefs::GetInt("Sound", 1) != 1) return;
     eng::SoundEffects::Play(Name(sound));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game's sound effects, each asked for where its event happens. They follow the music
-// switch: with "Music" at 0 (read as each effect plays) none sounds.
+// The game's sound effects, each asked for where its event happens. They follow their own switch,
+// 音效: with "Sound" at 0 (read as each effect plays, unset is on) none sounds; the music switch
+// leaves them alone.
 enum class GameSound { Ring, GoldZone, Crash, Fall, Win, Loss, Purchase, Refused, Button };
 
 class GameSounds {

@@ -73,6 +73,10 @@ void OfflineEarningTimer::ResetForTests() {
     Clock() = nullptr;
 }
 
+std::string OfflineEarningTimer::CapHint() {
+    return "最多累计 " + std::to_string(economy::kOfflineCapSeconds / 3600) + " 小时的收益";
+}
+
 int64_t OfflineEarningTimer::Now() {
     if (Clock()) return Clock()();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

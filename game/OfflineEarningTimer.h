@@ -36,6 +36,9 @@ public:
     // Bound to the collect-double button: pays through a rewarded video.
     void Collectx2Handle();
 
+    // The panel's line on how long away pays at most: "最多累计 8 小时的收益".
+    static std::string CapHint();
+
     // Whether the panel is up, waiting to be collected.
     bool IsShowing() const;
     // Runs `then` once the panel has closed, at once when it is not showing. What shows after the

@@ -82,10 +82,31 @@ bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind
     return false;
 }
 
-void CameraOcclusion::Start() { Gather(); }
+namespace {
+
+// Half a unit cube's diagonal times the largest scale: every unit mesh lies within it of its
+// centre, as Occludes reckons.
+float Reach(eng::Vec3 scale) {
+    return 0.5f * std::sqrt(3.0f) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+}
+
+}  // namespace
+
+void CameraOcclusion::Start() {
+    if (watch_ < 0) watch_ = gameObject().scene().WatchPlaces();
+    Gather();
+}
+
+void CameraOcclusion::OnDestroy() {
+    gameObject().scene().UnwatchPlaces(watch_);
+    watch_ = -1;
+}
 
 void CameraOcclusion::Gather() {
+    for (uint32_t id = 0; id < solids_.size(); ++id) grid_.Remove(id);
     solids_.clear();
+    ids_.clear();
+    fading_.clear();
     const eng::GameObject* ball = target.get();
     for (auto& root : gameObject().scene().roots()) {
         for (auto* r : root->GetComponentsInChildren<eng::MeshRenderer>(true)) {
@@ -94,9 +115,70 @@ void CameraOcclusion::Gather() {
             bool own = false;
             for (const eng::GameObject* o = &r->gameObject(); o; o = o->parent())
                 if (o == ball) own = true;
-            if (!own) solids_.push_back({r->handle<eng::MeshRenderer>(), {}, nullptr, nullptr, 1});
+            if (own) continue;
+            ids_[r] = static_cast<uint32_t>(solids_.size());
+            solids_.push_back({r->handle<eng::MeshRenderer>(), {}, nullptr, nullptr, 1});
+            File(static_cast<uint32_t>(solids_.size() - 1));
         }
     }
+    // What moved before this is filed where it stands now.
+    if (watch_ >= 0) gameObject().scene().TakeMoved(watch_, moved_);
+    moved_.clear();
+}
+
+void CameraOcclusion::File(uint32_t id) {
+    const eng::MeshRenderer* r = solids_[id].renderer.get();
+    if (!r) {
+        grid_.Remove(id);
+        return;
+    }
+    const eng::Transform& t = r->gameObject().transform();
+    const eng::Vec3 at = t.position();
+    const float reach = Reach(t.lossyScale());
+    grid_.Place(id, {at - eng::Vec3{reach, reach, reach}, at + eng::Vec3{reach, reach, reach}});
+}
+
+void CameraOcclusion::Refile() {
+    if (watch_ < 0) {  // no watch to be had: every solid is filed again
+        for (uint32_t id = 0; id < solids_.size(); ++id) File(id);
+        return;
+    }
+    gameObject().scene().TakeMoved(watch_, moved_);
+    for (auto& object : moved_)
+        for (auto* r : object->GetComponentsInChildren<eng::MeshRenderer>(true))
+            if (auto it = ids_.find(r); it != ids_.end() && solids_[it->second].renderer.get() == r) File(it->second);
+    moved_.clear();
+}
+
+void CameraOcclusion::Near(eng::Vec3 camera, eng::Vec3 ball, std::vector<uint32_t>& out) {
+    // Occludes rules out any solid whose reach stays this far from the camera and from the sight
+    // line; a unit more keeps rounding on the safe side.
+    const float margin = std::max(kCameraMargin + 0.01f, targetRadius * 1.01f + 0.01f) + 1;
+    const eng::Vec3 pad{margin, margin, margin};
+    const eng::Vec3 low{std::min(camera.x, ball.x), std::min(camera.y, ball.y), std::min(camera.z, ball.z)};
+    const eng::Vec3 high{std::max(camera.x, ball.x), std::max(camera.y, ball.y), std::max(camera.z, ball.z)};
+    grid_.Query({low - pad, high + pad}, out);
+}
+
+bool CameraOcclusion::Occluding(Fade& fade, eng::Vec3 camera, eng::Vec3 ball) {
+    auto* r = fade.renderer.get();
+    eng::MeshFilter* filter = fade.filter.get();
+    if (!filter || filter->destroyed()) {
+        filter = r->gameObject().GetComponent<eng::MeshFilter>();
+        fade.filter = filter ? filter->handle<eng::MeshFilter>() : eng::Handle<eng::MeshFilter>();
+    }
+    return r->gameObject().activeInHierarchy() && filter &&
+           Occludes(r->gameObject(), filter->kind, camera, ball, targetRadius);
+}
+
+std::vector<eng::MeshRenderer*> CameraOcclusion::InTheWay(eng::Vec3 camera, eng::Vec3 ball) {
+    Refile();
+    Near(camera, ball, near_);
+    std::vector<eng::MeshRenderer*> out;
+    for (uint32_t id : near_)
+        if (solids_[id].renderer.get() && Occluding(solids_[id], camera, ball))
+            out.push_back(solids_[id].renderer.get());
+    return out;
 }
 
 void CameraOcclusion::LateUpdate() {
@@ -109,18 +191,22 @@ void CameraOcclusion::LateUpdate() {
         const float clear = (at - camera).Magnitude() - targetRadius;
         if (std::isfinite(clear)) lens->nearClip = std::clamp(clear / 2, 0.01f, defaultNear_);
     }
+    Refile();
+    Near(camera, at, near_);
+    // Away from the sight line a solid at full strength stays as it is: only those near it and
+    // those still fading back take a step.
+    look_ = near_;
+    look_.insert(look_.end(), fading_.begin(), fading_.end());
+    std::sort(look_.begin(), look_.end());
+    look_.erase(std::unique(look_.begin(), look_.end()), look_.end());
+    fading_.clear();
     const float dt = eng::Time::deltaTime();
-    for (Fade& fade : solids_) {
+    for (uint32_t id : look_) {
+        Fade& fade = solids_[id];
         auto* r = fade.renderer.get();
         if (!r || !r->material) continue;
-        eng::MeshFilter* filter = fade.filter.get();
-        if (!filter || filter->destroyed()) {
-            filter = r->gameObject().GetComponent<eng::MeshFilter>();
-            fade.filter = filter ? filter->handle<eng::MeshFilter>() : eng::Handle<eng::MeshFilter>();
-        }
-        const bool occluding = r->gameObject().activeInHierarchy() && filter &&
-                               Occludes(r->gameObject(), filter->kind, camera, at, targetRadius);
-        Step(fade, occluding, dt);
+        Step(fade, Occluding(fade, camera, at), dt);
+        if (fade.alpha < 1) fading_.push_back(id);
     }
 }
 

@@ -2,8 +2,14 @@
 // Keeps the ball in sight of the follow camera without moving the camera: whatever stands between
 // the camera and the ball, or so close to the camera that it would fill the view, fades to
 // translucent while it does and back afterwards; the near plane is kept short of the ball.
+// The solids are filed by place (BoxGrid) and filed again only when they move, so a frame looks
+// at the few near the sight line and those still fading, not at the whole track.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/BoxGrid.h"
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -23,6 +29,11 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
+
+    // The solids gathered at start that stand in the way now, found through the index (exposed
+    // for tests, which set it beside Occludes over every solid).
+    std::vector<eng::MeshRenderer*> InTheWay(eng::Vec3 camera, eng::Vec3 ball);
 
     // Whether a solid mesh with this object's placement stands in the way (exposed for tests).
     static bool Occludes(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 camera, eng::Vec3 ball,
@@ -36,8 +47,17 @@ private:
         float alpha = 1;
     };
     void Gather();
+    void Refile();
+    void File(uint32_t id);
+    void Near(eng::Vec3 camera, eng::Vec3 ball, std::vector<uint32_t>& out);
+    bool Occluding(Fade& fade, eng::Vec3 camera, eng::Vec3 ball);
     void Step(Fade& fade, bool occluding, float dt);
 
     std::vector<Fade> solids_;
+    eng::BoxGrid grid_;
+    std::unordered_map<const eng::MeshRenderer*, uint32_t> ids_;
+    int watch_ = -1;
+    std::vector<uint32_t> near_, fading_, look_;
+    std::vector<std::shared_ptr<eng::GameObject>> moved_;
     float defaultNear_ = -1;
 };

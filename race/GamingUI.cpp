@@ -27,8 +27,8 @@ void GamingUI::Start() {
         eng::Log::Error("race display without ball or finish; the progress bar stays empty");
         return;
     }
-    const float z0 = player->transform().localPosition.z;
-    gameLength = endPoint->transform().localPosition.z + std::fabs(z0);
+    const float z0 = player->transform().localPosition.get().z;
+    gameLength = endPoint->transform().localPosition.get().z + std::fabs(z0);
     initZ = std::fabs(z0);
     if (!(gameLength > 0)) eng::Log::Error("finish is not ahead of the ball; the progress bar stays empty");
 }
@@ -46,5 +46,5 @@ void GamingUI::Update() {
     const GameManager* game = GameManager::_gameManager;
     if (!game || game->gameState != GameState::Playing) return;
     if (!Progress || !player || !(gameLength > 0)) return;
-    Progress->SetFillAmount((player->transform().localPosition.z + initZ) / gameLength);
+    Progress->SetFillAmount((player->transform().localPosition.get().z + initZ) / gameLength);
 }

@@ -107,8 +107,11 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
     module.Title = TextAt(cell, "Title", kTop, {80, -60}, {620, 80}, "", 60, kGold).handle<eng::Label>();
     TextAt(cell, "Caption", kTop, {80, -140}, {620, 56}, "当前倍率", 42, kPaleBlue);
     module.LevelText = TextAt(cell, "LevelText", kTop, {80, -210}, {620, 80}, "", 66).handle<eng::Label>();
-    module.LevelValueText =
-        TextAt(cell, "LevelValueText", kTop, {80, -280}, {620, 56}, "", 44, kPaleBlue).handle<eng::Label>();
+    // The ring cell's second value line holds the 贴地 module's multiplier; under 当前倍率 it reads
+    // as a second multiplier of this module, so it stays out of sight.
+    eng::Label& levelValue = TextAt(cell, "LevelValueText", kTop, {80, -280}, {620, 56}, "", 44, kPaleBlue);
+    levelValue.gameObject().SetActive(false);
+    module.LevelValueText = levelValue.handle<eng::Label>();
 
     GameObject& buy = Rect(cell, spec.toastAnchor, {1, 0}, {-200, 90}, {340, 130});
     module.btn = Picture(buy, "ui_button", kWhite).handle<eng::Image>();
@@ -330,6 +333,7 @@ void BuildOfflineBar(GameObject& canvas, GameManager& /*game*/) {
     Picture(panel, "ui_panel", kDialog);
     TextAt(panel, "Title", kTop, {0, -80}, {780, 90}, "离线收益", 62, kGold);
     TextAt(panel, "Body", kTop, {0, -175}, {780, 70}, "离开期间赚到的金币", 44);
+    TextAt(panel, "CapHint", kCenter, {0, -80}, {780, 60}, OfflineEarningTimer::CapHint(), 38, {0.8f, 0.85f, 1, 1});
     timer.earnedText = CoinAmount(panel, "earnedText", kCenter, {-30, 10}, 64).handle<eng::Label>();
     GameObject& single = Rect(panel, "CollectBtn", kBottom, {-200, 110}, {360, 150});
     Picture(single, "ui_button", kOrange);

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "engine/Log.h"
@@ -89,22 +90,33 @@ void BuildSettingsPage(SceneContext& ctx) {
         return;
     }
     auto& page = Rect(*ctx.settingPage, "Setting", {0.5f, 0.5f}, {0, 0}, {960, 520});
-    auto& music = Rect(page, "MusicSwitch", {0.5f, 1}, {-220, -120}, {200, 200});
-    auto& musicImage = Picture(music, "ui_music_on", eng::Color::White());
-    auto& musicButton = music.AddComponent<eng::Button>();
-    Text(Rect(page, "MusicLabel", {0.5f, 1}, {-220, -260}, {300, 70}), "音乐", 50);
-    auto& shock = Rect(page, "ShockSwitch", {0.5f, 1}, {220, -120}, {200, 200});
-    auto& shockImage = Picture(shock, "ui_shock_on", eng::Color::White());
-    auto& shockButton = shock.AddComponent<eng::Button>();
-    Text(Rect(page, "ShockLabel", {0.5f, 1}, {220, -260}, {300, 70}), "震动", 50);
-
+    // Opaque, as the module cells are: the ball resting at the start is behind it.
+    Picture(page, "ui_panel", {kit::kBoard.r, kit::kBoard.g, kit::kBoard.b, 1}, false);
     auto& setting = page.AddComponent<Setting>();
-    setting.MusicImg = musicImage.handle<eng::Image>();
-    setting.ShockImg = shockImage.handle<eng::Image>();
-    setting.MusicSprites = {"ui_music_off", "ui_music_on"};
-    setting.ShockSprites = {"ui_shock_off", "ui_shock_on"};
-    musicButton.onClick.AddListener(setting, [&setting] { setting.SetMusicToggle(); });
-    shockButton.onClick.AddListener(setting, [&setting] { setting.SetShockToggle(); });
+    struct Switch {
+        const char* name;
+        const char* label;
+        const char* caption;
+        eng::Handle<eng::Image> Setting::*image;
+        std::array<std::string, 2> Setting::*sprites;
+        const char* sprite;
+        void (Setting::*toggle)();
+    };
+    const Switch switches[] = {
+        {"MusicSwitch", "MusicLabel", "音乐", &Setting::MusicImg, &Setting::MusicSprites, "ui_music", &Setting::SetMusicToggle},
+        {"SoundSwitch", "SoundLabel", "音效", &Setting::SoundImg, &Setting::SoundSprites, "ui_sound", &Setting::SetSoundToggle},
+        {"ShockSwitch", "ShockLabel", "震动", &Setting::ShockImg, &Setting::ShockSprites, "ui_shock", &Setting::SetShockToggle},
+    };
+    float x = -310;
+    for (const Switch& sw : switches) {
+        const std::string sprite = sw.sprite;
+        auto& o = Rect(page, sw.name, {0.5f, 1}, {x, -120}, {190, 190});
+        setting.*sw.image = Picture(o, sprite + "_on", eng::Color::White()).handle<eng::Image>();
+        setting.*sw.sprites = {sprite + "_off", sprite + "_on"};
+        o.AddComponent<eng::Button>().onClick.AddListener(setting, [&setting, toggle = sw.toggle] { (setting.*toggle)(); });
+        Text(Rect(page, sw.label, {0.5f, 1}, {x, -255}, {260, 70}), sw.caption, 50);
+        x += 310;
+    }
 
     TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-230, 90}, {400, 130}, kBlue)
         .gameObject()
@@ -124,15 +136,26 @@ void BuildSettingsPanel(eng::GameObject& canvas, eng::GameObject& menu) {
 
     auto& panel = Dialog(canvas, "SettingPanel", "设置", {900, 1000});
     auto& dialog = panel.transform().Find("Dialog")->gameObject();
-    TextButton(dialog, "PrivacyPolicyButton", "隐私政策", {0.5f, 1}, {0, -260}, {560, 140}, kBlue)
+    // The buttons stand in a column that closes up over a hidden one (联系我们 is on two channels
+    // only), and the dialog is as tall as what it shows.
+    constexpr eng::Vec2 kCell{560, 140};
+    auto& column = Rect(dialog, "Buttons", {0.5f, 1}, {0, -170}, {kCell.x, 0}, {0.5f, 1});
+    auto& grid = column.AddComponent<eng::GridLayoutGroup>();
+    grid.cellSize = kCell;
+    grid.spacing = {0, 40};
+    grid.fixedColumns = 1;
+    grid.fitHeight = dialog.GetComponent<eng::RectTransform>()->handle<eng::RectTransform>();
+    grid.fitExtra = 170 + 100 + 200;  // the title above; a gap and the close button below
+    TextButton(column, "PrivacyPolicyButton", "隐私政策", {0.5f, 1}, {0, 0}, kCell, kBlue)
         .gameObject()
         .AddComponent<PrivacyPolicyButton>();
-    TextButton(dialog, "UserAgreementButton", "用户协议", {0.5f, 1}, {0, -440}, {560, 140}, kBlue)
+    TextButton(column, "UserAgreementButton", "用户协议", {0.5f, 1}, {0, 0}, kCell, kBlue)
         .gameObject()
         .AddComponent<UserAgreementButton>();
-    TextButton(dialog, "EmailButton", "联系我们", {0.5f, 1}, {0, -620}, {560, 140}, kBlue)
+    TextButton(column, "EmailButton", "联系我们", {0.5f, 1}, {0, 0}, kCell, kBlue)
         .gameObject()
         .AddComponent<EmailButton>();
+    grid.Arrange();
     TextButton(dialog, "CloseButton_SettingPanel", "关闭", {0.5f, 0}, {0, 130}, {420, 140}, kRed);
     panel.AddComponent<UiCanvas_SettingPanel>();
 }

@@ -290,6 +290,26 @@ def ui_shock(on):
     return fn
 
 
+def ui_sound(on):
+    # A loudspeaker: a box and its cone, with two sound waves while on.
+    def fn(x, y):
+        box = rounded_rect_sd(x, y, 12, 25, 22, 39, 2)
+        cone = max(abs(y - 32) - (4 + (x - 21) * 0.85), 21 - x, x - 34)
+        d = min(box, cone)
+        if on:
+            for r in (8, 15):
+                arc = abs(math.hypot(x - 34, y - 32) - r) - 1.8
+                if x > 36 and abs(y - 32) < (x - 34) * 1.3:
+                    d = min(d, arc)
+        col = (255, 255, 255) if on else (170, 170, 170)
+        if not on:
+            slash = seg_sd(x, y, 12, 12, 52, 52, 3)
+            if slash < d:
+                return (230, 70, 70, 255 * cover(slash))
+        return col + (255 * cover(d),)
+    return fn
+
+
 def joystick_base(x, y):
     d = math.hypot(x - 64, y - 64)
     a = cover(d - 62)
@@ -366,6 +386,8 @@ def main():
     save("ui_music_off.png", shape(64, 64, ui_music(False)))
     save("ui_shock_on.png", shape(64, 64, ui_shock(True)))
     save("ui_shock_off.png", shape(64, 64, ui_shock(False)))
+    save("ui_sound_on.png", shape(64, 64, ui_sound(True)))
+    save("ui_sound_off.png", shape(64, 64, ui_sound(False)))
     save("ui_joystick_base.png", shape(128, 128, joystick_base))
     save("ui_joystick_knob.png", shape(64, 64, joystick_knob))
     save("ring.png", shape(128, 128, ring_tex))

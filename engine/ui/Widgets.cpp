@@ -68,6 +68,11 @@ void GridLayoutGroup::Arrange() {
                                -(paddingTop + row * (cellSize.y + spacing.y))};
         ++index;
     }
+    if (RectTransform* fit = fitHeight.get()) {
+        const int rows = (index + columns - 1) / columns;
+        const float height = rows > 0 ? paddingTop + rows * cellSize.y + (rows - 1) * spacing.y : 0;
+        fit->sizeDelta.y = height + fitExtra;
+    }
 }
 
 }  // namespace eng

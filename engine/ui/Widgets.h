@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class RectTransform;
+
 // Ordered actions; an action bound to a component is skipped once that component is gone.
 template <class... Args>
 class Actions {
@@ -139,6 +141,10 @@ public:
     Vec2 spacing{0, 0};
     float paddingLeft = 0, paddingTop = 0;
     int fixedColumns = 0;  // 0: as many as the width allows (at least one)
+    // When set, this rectangle (a dialog around the grid) is as tall as the shown rows plus
+    // `fitExtra`, so a hidden cell leaves no gap.
+    Handle<RectTransform> fitHeight;
+    float fitExtra = 0;
     void LateUpdate() override { Arrange(); }
     void Arrange();
 };

@@ -51,7 +51,7 @@ protected:
     }
 
     static eng::Scene& scene() { return eng::Scene::Current(); }
-    float BallZ() const { return scene().Find("Player")->transform().localPosition.z; }
+    float BallZ() const { return scene().Find("Player")->transform().localPosition.get().z; }
     void Passes(float seconds, bool unattended = false) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) session->Pass(unattended);
     }

@@ -4,6 +4,7 @@
 
 #include "game/DailySignIn.h"
 #include "game/OfflineEarningTimer.h"
+#include "game/UIInfoModule.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -76,6 +77,46 @@ TEST_F(DailySignInTest, TheStoredStreakDecidesTheDayOffered) {
         }
         EXPECT_EQ(log->Count("签到"), c.logged ? 1u : 0u) << c.date << " day " << c.day;
     }
+}
+
+TEST_F(DailySignInTest, ATakenDayShowsWhatItPaidNotTodaysPrice) {
+    Load();
+    ASSERT_TRUE(Open());
+    const int paid = DailySignIn::Reward(1);
+    SignIn()->Claim();
+    // Richer levels the next day raise every day's price; day 1 keeps what it paid.
+    for (const char* key : {"speed_up_level", "gold_level", "earning_level"}) eng::PlayerPrefs::SetInt(key, 6);
+    ASSERT_NE(DailySignIn::Reward(1), paid);
+    now += 86400;
+    Reload();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(SignIn()->cells[0].amount->text, economy::FormatGold(paid));
+    EXPECT_EQ(SignIn()->cells[0].mark->text, "已领");
+    EXPECT_EQ(SignIn()->cells[1].amount->text, economy::FormatGold(DailySignIn::Reward(2)));
+    // A store from before the amounts were kept: the day is marked taken, with no price at all.
+    SignIn()->Claim();
+    eng::PlayerPrefs::DeleteKey("signin_paid");
+    now += 86400;
+    Reload();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(SignIn()->cells[0].amount->text, "");
+    EXPECT_EQ(SignIn()->cells[1].mark->text, "已领");
+}
+
+TEST_F(DailySignInTest, TheUpgradeButtonLightsUpOnceTheSignInPaysForIt) {
+    Load();
+    ASSERT_TRUE(Open());
+    GameManager& gm = *game();
+    UIInfoModule& cell = *gm.moduleDict.at(ModuleType::SpeedUp).get();
+    EXPECT_EQ(cell.btn->color, UIInfoModule::kGray);  // no gold yet
+    ASSERT_GE(DailySignIn::Reward(1), gm.CalaculateCostCoin(1));
+    SignIn()->Claim();
+    World().Tick();
+    EXPECT_EQ(cell.btn->color, eng::Color::White());
+    // And back to gray when the gold goes elsewhere while the menu shows.
+    eng::PlayerPrefs::SetInt("Coin", 0);
+    World().Tick();
+    EXPECT_EQ(cell.btn->color, UIInfoModule::kGray);
 }
 
 TEST_F(DailySignInTest, DaysRiseFromAboutOneRunToASkinsWorthAndFollowTheLevels) {

@@ -1,4 +1,4 @@
-// Each event of the game asks for its sound effect once, and with the music switched off none.
+// Each event of the game asks for its sound effect once, and with 音效 switched off none.
 #include <functional>
 #include <map>
 
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheMusicOff) {
+TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheEffectsOff) {
     struct Case {
         const char* name;
         int coin;
@@ -89,20 +89,25 @@ TEST_F(GameSoundsTest, EachEventAsksForItsEffectOnceAndNoneWithTheMusicOff) {
          },
          {{S::Win, 1}}},
     };
-    for (const int music : {1, 0})
+    // 音效 alone decides (unset: on); the music switch changes nothing.
+    const struct {
+        int music, sound;  // -1: unset
+    } switches[] = {{1, -1}, {0, -1}, {1, 0}, {0, 1}};
+    for (const auto sw : switches)
         for (const Case& c : cases) {
             SetUp();
             eng::PlayerPrefs::SetInt("Coin", c.coin);
-            eng::PlayerPrefs::SetInt("Music", music);
+            eng::PlayerPrefs::SetInt("Music", sw.music);
+            if (sw.sound >= 0) eng::PlayerPrefs::SetInt("Sound", sw.sound);
             Load();
             eng::SoundEffects::ResetForTests();
             c.act();
             for (const S s :
                  {S::Ring, S::GoldZone, S::Crash, S::Fall, S::Win, S::Loss, S::Purchase, S::Refused, S::Button}) {
                 const auto it = c.heard.find(s);
-                const int want = music == 1 && it != c.heard.end() ? it->second : 0;
+                const int want = sw.sound != 0 && it != c.heard.end() ? it->second : 0;
                 EXPECT_EQ(eng::SoundEffects::playCount(GameSounds::Name(s)), want)
-                    << c.name << ", music " << music << ": " << GameSounds::Name(s);
+                    << c.name << ", music " << sw.music << ", sound " << sw.sound << ": " << GameSounds::Name(s);
             }
         }
 }

@@ -72,6 +72,16 @@ TEST_F(MenuTest, TabsSwitchPagesAndSprites) {
     EXPECT_EQ(CellOf(ModuleType::OffEarn).btn->color, eng::Color::White());  // 500 >= cost 200 at level 1
 }
 
+TEST_F(MenuTest, TheRingTabShowsOnlyItsOwnMultiplier) {
+    eng::PlayerPrefs::SetInt("speed_up_level", 2);  // the 贴地 module at X2
+    Load();
+    Click("EarningBtn");
+    std::vector<std::string> multipliers;
+    for (const eng::Label* label : CellOf(ModuleType::OffEarn).gameObject().GetComponentsInChildren<eng::Label>(false))
+        if (label->text.starts_with("X")) multipliers.push_back(label->text);
+    EXPECT_EQ(multipliers, std::vector<std::string>{"X1"});
+}
+
 TEST_F(MenuTest, BuyingWithExactGoldLeavesNothingAndGraysTheNextLevel) {
     eng::PlayerPrefs::SetInt("Coin", 710);
     Load();

@@ -45,6 +45,10 @@ TEST_F(OfflineTest, TimeAwayPaysByTheLevelsUpToEightHours) {
         ASSERT_NE(Bar(), nullptr) << c.away;
         EXPECT_EQ(OfflineEarningTimer::totalEarned, c.gold) << c.level << " " << c.away;
         EXPECT_EQ(Bar()->earnedText->text, GameManager::GetValueStr(c.gold));
+        // A day away pays what eight hours pay: the panel says where it stops.
+        const eng::GameObject* hint = World().Find("Canvas/OfflineEarningBar/OfflinePanel/CapHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->GetComponent<eng::Label>()->text, "最多累计 8 小时的收益");
         EXPECT_FALSE(eng::PlayerPrefs::HasKey("offline_left_at"));  // turned into gold once
         Bar()->CollectHandle();
         EXPECT_EQ(Coin(), c.gold);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <random>
+
 #include "engine/Rendering.h"
 #include "race/CameraOcclusion.h"
 #include "tests/race/RaceFixture.h"
@@ -30,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         SightCase{"wall across the line", eng::MeshKind::Box, {0, 0, 10}, {20, 20, 2}, true},
         SightCase{"wall beside a gap wider than the ball", eng::MeshKind::Box, {-8, 0, 10}, {12, 20, 2}, false},
         SightCase{"post grazing the ball's edge", eng::MeshKind::Box, {1.4f, 0, 19}, {1, 10, 1}, true},
-        SightCase{"long bar whose far centre's end reaches the line", eng::MeshKind::Box, {10.5f, 0, 10}, {20, 1, 1}, true},
+        SightCase{
+            "long bar whose far centre's end reaches the line", eng::MeshKind::Box, {10.5f, 0, 10}, {20, 1, 1}, true},
         SightCase{"long bar ending short of the ball's tube", eng::MeshKind::Box, {12, 0, 10}, {20, 1, 1}, false},
         SightCase{"wall the camera is about to enter", eng::MeshKind::Box, {5, 0, 0}, {6, 20, 20}, true},
         SightCase{"ring the line passes through", eng::MeshKind::Ring, {0, 0, 10}, {10, 10, 1}, false},
@@ -81,6 +85,65 @@ TEST_F(Occlusion, AnOccluderFadesAndGetsItsOwnMaterialBack) {
     scene().Tick();
     EXPECT_LT(lens.nearClip, 0.5f);
     EXPECT_GT(lens.nearClip, 0);
+}
+
+// The index finds what a look at every solid finds: random tracks of boxes, drones and rings,
+// some under moving, turned and scaled parents, seen along sight lines down the track while
+// solids move, grow, hide and change parents between looks.
+TEST_F(Occlusion, IndexFindsWhatEverySolidWouldTell) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SetUp();
+        std::mt19937 rng(seed);
+        auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+        auto& ball = scene().CreateObject("Player");
+        auto& cameraObject = scene().CreateObject("MainCamera");
+        auto& sight = cameraObject.AddComponent<CameraOcclusion>();
+        sight.target = ball.handle();
+        sight.targetRadius = 1.2f;
+        std::vector<eng::GameObject*> parents, solids;
+        for (int i = 0; i < 3; ++i) {
+            auto& p = scene().CreateObject("Piece");
+            p.transform().localPosition = {0, 0, 150.0f * static_cast<float>(i)};
+            if (i == 1) p.transform().localScale = {1.5f, 1, 2};
+            parents.push_back(&p);
+        }
+        const eng::MeshKind kinds[] = {eng::MeshKind::Box, eng::MeshKind::Sphere, eng::MeshKind::Ring};
+        for (int i = 0; i < 300; ++i) {
+            auto& o = scene().CreateObject("Solid", i % 2 ? parents[pick(parents.size())] : nullptr);
+            o.transform().localPosition = {uni(-40, 40), uni(0, 30), uni(-30, 450)};
+            o.transform().localScale = {uni(0.5f, 12), uni(0.5f, 12), uni(0.5f, 12)};
+            if (i % 7 == 0) o.transform().SetLocalEulerAngles({0, uni(0, 90), uni(0, 40)});
+            o.AddComponent<eng::MeshFilter>().kind = kinds[pick(3)];
+            o.AddComponent<eng::MeshRenderer>();
+            solids.push_back(&o);
+        }
+        scene().Tick();  // the sight gathers the solids at its start
+        for (int look = 0; look < 120; ++look) {
+            const eng::Vec3 at{uni(-30, 30), uni(1, 25), uni(-20, 450)};
+            const eng::Vec3 camera = at + eng::Vec3{uni(-4, 4), uni(4, 12), uni(-26, -18)};
+            for (int moves = 0; moves < 4; ++moves) {
+                auto* o = solids[pick(solids.size())];
+                o->transform().localPosition =
+                    o->transform().localPosition.get() + eng::Vec3{uni(-10, 10), 0, uni(-30, 30)};
+            }
+            if (look % 10 == 3) parents[pick(parents.size())]->transform().localPosition = {uni(-5, 5), 0, uni(0, 300)};
+            if (look % 10 == 5)
+                solids[pick(solids.size())]->transform().localScale = {uni(1, 30), uni(1, 30), uni(1, 30)};
+            if (look % 10 == 7) solids[pick(solids.size())]->SetParent(parents[pick(parents.size())]);
+            if (look % 10 == 9) solids[pick(solids.size())]->SetActive(false);
+            std::vector<eng::MeshRenderer*> every;
+            for (auto* o : solids)
+                if (o->activeInHierarchy() && CameraOcclusion::Occludes(*o, o->GetComponent<eng::MeshFilter>()->kind,
+                                                                        camera, at, sight.targetRadius))
+                    every.push_back(o->GetComponent<eng::MeshRenderer>());
+            auto indexed = sight.InTheWay(camera, at);
+            std::sort(every.begin(), every.end());
+            std::sort(indexed.begin(), indexed.end());
+            ASSERT_EQ(indexed, every) << "seed " << seed << ", look " << look;
+        }
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -51,13 +51,13 @@ TEST_F(GamingUITest, ShowsTheStoredLevelAndAnEmptyBar) {
 }
 
 TEST_F(GamingUITest, ProgressFollowsTheBallOnlyWhilePlaying) {
-    player->transform().localPosition.z = 450;
+    player->transform().localPosition = {0, 10, 450};
     eng::Scene::Current().Tick();
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0);  // still in the menu
     game->SetState(GameState::Playing);
     eng::Scene::Current().Tick();
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f);
-    player->transform().localPosition.z = 5000;
+    player->transform().localPosition = {0, 10, 5000};
     eng::Scene::Current().Tick();
     EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
 }

@@ -39,9 +39,10 @@ protected:
 TEST_F(PanelsTest, SwitchesStoreAndShowAsTapped) {
     StartGame();
     auto& page = OpenSettingsPage();
-    // Nothing stored: both on.
+    // Nothing stored: all on.
     EXPECT_EQ(Sprite(page, "Setting/MusicSwitch"), "ui_music_on");
     EXPECT_EQ(Sprite(page, "Setting/ShockSwitch"), "ui_shock_on");
+    EXPECT_EQ(Sprite(page, "Setting/SoundSwitch"), "ui_sound_on");
 
     struct Step {
         const char* key;
@@ -54,6 +55,9 @@ TEST_F(PanelsTest, SwitchesStoreAndShowAsTapped) {
         {"Music", "Setting/MusicSwitch", 1, "ui_music_on"},  {"Music", "Setting/MusicSwitch", 0, "ui_music_off"},
         {"Music", "Setting/MusicSwitch", 1, "ui_music_on"},  {"Shock", "Setting/ShockSwitch", 1, "ui_shock_on"},
         {"Shock", "Setting/ShockSwitch", 0, "ui_shock_off"},
+        // 音效 shows what it stores: unset is on, so its first tap turns the effects off.
+        {"Sound", "Setting/SoundSwitch", 0, "ui_sound_off"}, {"Sound", "Setting/SoundSwitch", 1, "ui_sound_on"},
+        {"Sound", "Setting/SoundSwitch", 0, "ui_sound_off"},
     };
     for (const auto& s : steps) {
         Tap(*Under(&page, s.path));
@@ -66,6 +70,8 @@ TEST_F(PanelsTest, SwitchesStoreAndShowAsTapped) {
     auto& again = OpenSettingsPage();
     EXPECT_EQ(Sprite(again, "Setting/MusicSwitch"), "ui_music_on");
     EXPECT_EQ(Sprite(again, "Setting/ShockSwitch"), "ui_shock_off");
+    EXPECT_EQ(Sprite(again, "Setting/SoundSwitch"), "ui_sound_off");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Music", -7), 1);  // 音效 left the music alone
 }
 
 TEST_F(PanelsTest, OddStoredSwitchValuesShowAsOn) {
@@ -107,9 +113,9 @@ TEST_F(PanelsTest, PolicyPanelsOpenFromTheirButtonsWithTheirTextsAndClose) {
         float height;
     };
     const Case cases[] = {
-        {"Canvas/SettingPanel/Dialog/PrivacyPolicyButton", "PrivacyPolicyPanel", "UserContent_PrivacyPolicy",
+        {"Canvas/SettingPanel/Dialog/Buttons/PrivacyPolicyButton", "PrivacyPolicyPanel", "UserContent_PrivacyPolicy",
          "CloseButton_PrivacyPolicy", &PrivacyPolicyTool::PrivacyPolicyContent, 18100},
-        {"Canvas/SettingPanel/Dialog/UserAgreementButton", "UserAgreementPanel", "UserContent_UserAgreement",
+        {"Canvas/SettingPanel/Dialog/Buttons/UserAgreementButton", "UserAgreementPanel", "UserContent_UserAgreement",
          "CloseButton_UserAgreement", &PrivacyPolicyTool::UserAgreementContent, 16300},
     };
     StartGame();
@@ -207,6 +213,24 @@ TEST_F(PanelsTest, ContactAndHelpStayOffOnThisChannel) {
     ASSERT_NE(component, nullptr);
     EXPECT_FALSE(component->m_btnHelp) << "children are never looked up";
     EXPECT_FALSE(component->m_objPanel);
+}
+
+TEST_F(PanelsTest, TheSettingsDialogClosesUpOverTheHiddenContactButton) {
+    StartGame();
+    ClientEventManager::Instance()->DispatchClientEvent(ClientEventType::OpenSettingPanel, {});
+    World().Tick();
+    ASSERT_TRUE(Shown("SettingPanel"));
+    // Top to bottom: the title, the buttons shown, 关闭; the space between any two is the same
+    // few tens of units, none the height of the button that is not there.
+    eng::GameObject& panel = *World().Find("Canvas/SettingPanel");
+    std::vector<eng::Rect> shown;
+    for (const char* name :
+         {"Title", "PrivacyPolicyButton", "UserAgreementButton", "EmailButton", "CloseButton_SettingPanel"})
+        for (const auto* rect : panel.GetComponentsInChildren<eng::RectTransform>(false))
+            if (rect->gameObject().name() == name) shown.push_back(rect->CanvasRect());
+    ASSERT_EQ(shown.size(), 4u);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LT(shown[i - 1].y - (shown[i].y + shown[i].height), 120.0f) << "between rows " << i - 1 << " and " << i;
 }
 
 TEST_F(PanelsTest, CompatibilitySwitchReachesTheGestureFacility) {
