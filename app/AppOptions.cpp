@@ -74,11 +74,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
                                 a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
-<<<<<<< HEAD
-                                a == "--insets" || a == "--difficulty-runs";
-=======
-                                a == "--difficulty-runs" || a == "--import-save";
->>>>>>> main
+                                a == "--insets" || a == "--difficulty-runs" || a == "--import-save";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
