@@ -1,8 +1,8 @@
 #pragma once
 // What differs between the hosts that start the program, in one file per host (DesktopHost.cpp,
-// AndroidHost.cpp): the platform's identity, where assets and preferences live, where the log
-// goes, whether there is always a screen, which SDK the game talks to and what the system keeps
-// of the screen.
+// AndroidHost.cpp, BrowserHost.cpp): the platform's identity, where assets and preferences live,
+// where the log goes, whether there is always a screen, which SDK the game talks to and what the
+// system keeps of the screen.
 #include "app/AppOptions.h"
 
 class SimulatedChannel;
