@@ -59,14 +59,14 @@ void SavePanel::Open() {
 void SavePanel::ShowExport() {
     Show(importView, false);
     Show(exportView, true);
-    const std::string code = SaveTransfer::ExportCode();
-    SetText(codeText, InLines(code));
-    SetText(copyText, "");
     Copy();
 }
 
 void SavePanel::Copy() {
+    // What is copied is what the panel shows: the progress as it is now.
     const std::string code = SaveTransfer::ExportCode();
+    SetText(codeText, InLines(code));
+    SetText(copyText, "");
     eng::Clipboard::Copy(code, [self = handle<SavePanel>()](bool copied) {
         if (SavePanel* panel = self.get()) SetText(panel->copyText, copied ? kCopied : kCopyByHand);
     });
@@ -84,8 +84,14 @@ void SavePanel::Paste() {
     eng::Clipboard::Paste([self = handle<SavePanel>()](const std::string& text) {
         SavePanel* panel = self.get();
         if (!panel || !panel->field) return;
-        panel->field->SetText(text);
-        panel->Read(text);
+        // The field is one line: a chat message's line breaks become spaces, its ends trimmed.
+        std::string line = text;
+        for (char& c : line)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        const size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+        line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+        panel->field->SetText(line);
+        panel->Read(line);
     });
 }
 
