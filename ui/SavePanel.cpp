@@ -1,5 +1,6 @@
 #include "ui/SavePanel.h"
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -10,10 +11,6 @@ namespace {
 
 constexpr eng::Color kSaid{1.0f, 0.86f, 0.25f, 1};
 constexpr eng::Color kRefusedColor{1.0f, 0.42f, 0.38f, 1};
-
-void Show(const eng::Handle<eng::GameObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
 
 void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
     if (label) label->text = text;
