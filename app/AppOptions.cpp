@@ -43,8 +43,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--autoplay-shop", &o.autoplayShop},
         {"--autoplay-double", &o.autoplayDouble},
         {"--economy-report", &o.economyReport},
+        {"--difficulty-report", &o.difficultyReport},
         {"--verbose", &o.verbose},
         {"--reduced-motion", &o.reducedMotion},
+        {"--export-save", &o.exportSave},
     };
     const std::map<std::string, std::string*> paths{
         {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},     {"--log", &o.log},
@@ -57,7 +59,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
-                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode";
+                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
+                                a == "--difficulty-runs" || a == "--import-save";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -73,6 +76,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 out.errors.push_back(a + " needs a non-empty value (ignored)");
             else
                 *p->second = v;
+        } else if (a == "--import-save") {
+            o.importSave = v;  // read, and refused if need be, by the import itself
         } else if (a == "--autoplay" || a == "--frames") {
             if (auto n = ToInt(v, a == "--autoplay" ? 1 : 0, 100000000))
                 (a == "--autoplay" ? o.autoplay : o.frames) = static_cast<int>(*n);
@@ -83,6 +88,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 o.rssEvery = static_cast<int>(*n);
             else
                 out.errors.push_back("--rss-every wants a whole number from 1, not \"" + v + "\" (ignored)");
+        } else if (a == "--difficulty-runs") {
+            if (auto n = ToInt(v, 1, 1000))
+                o.difficultyRuns = static_cast<int>(*n);
+            else
+                out.errors.push_back("--difficulty-runs wants a whole number from 1 to 1000, not \"" + v + "\" (ignored)");
         } else if (a == "--sim-mode") {
             const std::map<std::string, SimFault> modes{{"never", SimFault::NeverAnswers},
                                                         {"twice", SimFault::AnswersTwice},
@@ -115,7 +125,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         }
     }
-    if (o.economyReport) o.headless = true;
+    if (o.economyReport || o.difficultyReport) o.headless = true;
     return out;
 }
 
@@ -130,6 +140,10 @@ usage: skimball [options]
   --autoplay-shop      ...and upgrades, buys and wears skins between runs
   --economy-report     headless, fresh preferences in memory: the pilot buys the cheapest useful
                        item first and plays until everything is bought (scripts/economy reads it)
+  --difficulty-report  headless: the pilot at each skill, and strategies that stop steering, fly
+                       every tier and arrangement; prints win rate, gold, run length and rings
+                       per tier (scripts/difficulty reads it and draws docs/difficulty.svg)
+  --difficulty-runs N  runs per arrangement and skill in that report (default 3)
   --script FILE        timed input actions (see app/README-script.md)
   --screenshot FILE    write the frame after --frames N as PNG, then exit
   --frames N           stop after N game frames (1/60 s each)
@@ -137,6 +151,9 @@ usage: skimball [options]
   --size WxH           window size (default 540x960)
   --prefs PATH         preferences file (SQLite)
   --dump-prefs         print every preference and stop (with something to play: at exit)
+  --export-save        print the save code of the store (--prefs chooses which) and stop
+  --import-save CODE   replace the store's progress by a save code's and stop; a code that
+                       cannot be read changes nothing and exits with status 1
   --log FILE           write the log to FILE, afresh, the previous one kept as FILE.1
                        (default: $XDG_STATE_HOME/skimball/skimball.log, else
                        ~/.local/state/skimball/skimball.log); errors also go to the console
