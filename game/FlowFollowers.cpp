@@ -1,5 +1,6 @@
 #include "game/FlowFollowers.h"
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Input.h"
 #include "engine/PrefsStore.h"
 #include "engine/Routine.h"
@@ -13,14 +14,6 @@
 #include "ui/ClientEventPanel.h"
 
 namespace followers {
-
-namespace {
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-}  // namespace
 
 void Run(GameManager& gm) {
     gm.flow.OnEnter([&gm](const GameFlow::Change& c) {

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
@@ -13,14 +14,6 @@
 #include "game/ModuleCells.h"
 
 GameManager* GameManager::_gameManager = nullptr;
-
-namespace {
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-}  // namespace
 
 void GameManager::Awake() {
     _gameManager = this;

@@ -1,4 +1,5 @@
 // The menu half of the controller: play button, tabs, module cells and purchases.
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "game/AdvertTable.h"
 #include "game/GameManager.h"
@@ -8,10 +9,6 @@
 #include "game/UIInfoModule.h"
 
 namespace {
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 void SetSprite(const eng::Handle<eng::Image>& image, const std::vector<std::string>& sprites, bool selected) {
     const size_t i = selected ? 0 : 1;

@@ -1,6 +1,7 @@
 // The settlement half of the controller: the run's gold, the win and loss panels, the collects.
 #include <array>
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/Achievement.h"
@@ -16,10 +17,6 @@
 #include "sdk/Version.h"
 
 namespace {
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 void ToFront(const eng::Handle<eng::GameObject>& object) {
     if (object) object->transform().SetAsLastSibling();
