@@ -2,12 +2,15 @@
 // pixels, objects by their path in the scene.
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
 
 #include "app/PageLoop.h"
 #include "app/SdkOverlay.h"
+#include "engine/Accessibility.h"
 #include "engine/Application.h"
 #include "engine/PrefsStore.h"
 #include "engine/Rendering.h"
@@ -38,6 +41,10 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["name"] = eng::PlayerPrefs::GetString("player_name", "");
     j["run"] = gm ? gm->CurrentCollectedCoin : 0;
     j["shock"] = eng::PlayerPrefs::GetInt("Shock", 0);
+    j["skin"] = eng::PlayerPrefs::GetInt("Skin_Index", -1);
+    j["reducedMotion"] = eng::Accessibility::reducedMotion();
+    const eng::ScreenInsets insets = eng::Screen::safeInsets();
+    j["insets"] = {insets.top, insets.right, insets.bottom, insets.left};
     j["vibrations"] = eng::Handheld::vibrationCount();
     j["field"] = field ? field->text() : "";
     j["frames"] = page ? page->session.frames : 0;
@@ -45,8 +52,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["height"] = eng::Screen::height();
     j["logicMedianMs"] = page ? page->logic.Median() : 0.0;
     j["logicFrames"] = page ? page->logic.count() : 0;
-    j["logicMeanMs"] =
-        page && page->logic.count() ? page->logicTotalMs / static_cast<double>(page->logic.count()) : 0.0;
+    j["logicMeanMs"] = page ? page->logic.Mean() : 0.0;
     j["paused"] = page && page->host && page->host->paused();
     j["showsAll"] = page && page->host && page->host->showsAll();
     j["playerPaused"] = eng::Application::isPaused(eng::PauseReason::Player);
@@ -80,11 +86,14 @@ EMSCRIPTEN_KEEPALIVE double skimball_play_back_to_back() {
     app::Page* const page = ThePage();
     if (!page || !Playing()) return -1;
     const size_t before = page->logic.count();
-    const double totalBefore = page->logicTotalMs;
+    const double totalBefore = page->logic.total();
     for (long i = 0; i < 60L * 600 && Playing() && !page->session.Paused(); ++i) StepPage(*page);
     const size_t frames = page->logic.count() - before;
-    return frames ? (page->logicTotalMs - totalBefore) / static_cast<double>(frames) : -1;
+    return frames ? (page->logic.total() - totalBefore) / static_cast<double>(frames) : -1;
 }
+
+// Bytes the game's allocations hold now (the WebAssembly memory only grows, in large steps).
+EMSCRIPTEN_KEEPALIVE double skimball_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 // The centre of the first active button showing this caption; "" when none does.
 EMSCRIPTEN_KEEPALIVE const char* skimball_find_button(const char* caption) {
