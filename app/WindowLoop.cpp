@@ -159,6 +159,13 @@ int RunWindowed(Session& s, bool& windowFailed) {
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
         const bool more = loop.Frame(real);
+        // The first frame that took the player's input is over: from here a tap is answered.
+        if (loop.displayFrames() == 1) {
+            char line[96];
+            std::snprintf(line, sizeof line, "window: first frame taking input done at %.3f ms",
+                          std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
+            eng::Log::Debug(line);
+        }
         if (o.frameStats) {
             s.stats.Add(Ms(start), frames.split);
             frames.split = {};

@@ -81,18 +81,23 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
         plan.world = W::DrawAndKeep;
     else
         plan.world = W::Draw;
-    const bool backdrop = plan.world == W::FromCopy;
+    // Settling, the panels go into the layer over the copy in the very frame that makes it.
+    const bool layerOverNewCopy = mode == FrameMode::Settled && plan.world == W::DrawAndKeep;
+    const bool backdrop = plan.world == W::FromCopy || layerOverNewCopy;
     const bool samePanels = SamePanels(f, backdrop);
     // A layer costs more than drawing the panels directly, so it is made only for panels that
-    // have already held for two frames, and not over a world being copied: the next frame puts
-    // the panels over the copy, where a layer made over the live world would not serve.
+    // have already held for two frames (or, settling, held for one: a still picture's panels do
+    // not move), and not over a world being copied: the next frame puts the panels over the
+    // copy, where a layer made over the live world would not serve.
     // A layer that held the panels before takes a change where it happened, in this frame.
-    if (samePanels && layerHoldsShown_)
+    if (layerOverNewCopy)
+        plan.panels = P::IntoLayer;
+    else if (samePanels && layerHoldsShown_)
         plan.panels = P::FromLayer;
     else if (const auto box = samePanels ? std::nullopt : Patchable(f, backdrop)) {
         plan.panels = P::Patch;
         plan.patch = *box;
-    } else if (samePanels && shown_.again && plan.world != W::DrawAndKeep)
+    } else if (samePanels && (shown_.again || mode == FrameMode::Settled) && plan.world != W::DrawAndKeep)
         plan.panels = P::IntoLayer;
     next_.again = samePanels;
     next_.panels.assign(f.panels.begin(), f.panels.end());
