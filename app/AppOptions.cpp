@@ -43,6 +43,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--autoplay-shop", &o.autoplayShop},
         {"--autoplay-double", &o.autoplayDouble},
         {"--economy-report", &o.economyReport},
+        {"--difficulty-report", &o.difficultyReport},
         {"--verbose", &o.verbose},
         {"--reduced-motion", &o.reducedMotion},
     };
@@ -57,7 +58,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
-                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode";
+                                a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
+                                a == "--difficulty-runs";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -83,6 +85,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 o.rssEvery = static_cast<int>(*n);
             else
                 out.errors.push_back("--rss-every wants a whole number from 1, not \"" + v + "\" (ignored)");
+        } else if (a == "--difficulty-runs") {
+            if (auto n = ToInt(v, 1, 1000))
+                o.difficultyRuns = static_cast<int>(*n);
+            else
+                out.errors.push_back("--difficulty-runs wants a whole number from 1 to 1000, not \"" + v + "\" (ignored)");
         } else if (a == "--sim-mode") {
             const std::map<std::string, SimFault> modes{{"never", SimFault::NeverAnswers},
                                                         {"twice", SimFault::AnswersTwice},
@@ -115,7 +122,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         }
     }
-    if (o.economyReport) o.headless = true;
+    if (o.economyReport || o.difficultyReport) o.headless = true;
     return out;
 }
 
@@ -130,6 +137,10 @@ usage: skimball [options]
   --autoplay-shop      ...and upgrades, buys and wears skins between runs
   --economy-report     headless, fresh preferences in memory: the pilot buys the cheapest useful
                        item first and plays until everything is bought (scripts/economy reads it)
+  --difficulty-report  headless: the pilot at each skill, and strategies that stop steering, fly
+                       every tier and arrangement; prints win rate, gold, run length and rings
+                       per tier (scripts/difficulty reads it and draws docs/difficulty.svg)
+  --difficulty-runs N  runs per arrangement and skill in that report (default 3)
   --script FILE        timed input actions (see app/README-script.md)
   --screenshot FILE    write the frame after --frames N as PNG, then exit
   --frames N           stop after N game frames (1/60 s each)

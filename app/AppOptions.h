@@ -24,6 +24,8 @@ struct AppOptions {
     bool autoplayShop = false;    // the pilot buys and wears what it can afford in the menu
     bool autoplayDouble = false;  // the pilot tries the double collect first
     bool economyReport = false;   // the pilot buys the cheapest useful item first until all is bought
+    bool difficultyReport = false;  // every skill and the still strategies on every tier, then stop
+    int difficultyRuns = 3;         // runs per arrangement and skill in that report
     int rssEvery = 0;             // print resident memory every N pilot runs; 0: never
     int frames = -1;              // stop after this many game frames; -1: no limit
     int width = 540, height = 960;

@@ -12,6 +12,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/DifficultyReport.h"
 #include "app/GameLoop.h"
 #include "app/HostSetup.h"
 #include "app/RunFlight.h"
@@ -24,6 +25,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "scene/GameScene.h"
+#include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
 #ifdef __ANDROID__
@@ -36,7 +38,7 @@ namespace {
 // The store the options ask for; null (logged) when none can be used.
 std::unique_ptr<eng::PrefsStore> OpenPrefs(const app::AppOptions& o) {
     // The economy report starts from a first launch and keeps nothing.
-    if (o.economyReport && o.prefs.empty()) return eng::MakeMemoryPrefsStore();
+    if ((o.economyReport || o.difficultyReport) && o.prefs.empty()) return eng::MakeMemoryPrefsStore();
     const std::filesystem::path file = o.prefs.empty() ? eng::DefaultPrefsPath() : std::filesystem::path(o.prefs);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -96,6 +98,13 @@ int Run(const app::AppOptions& o) {
 
     eng::Scene& scene = eng::Scene::Current();
     eng::Screen::SetSize(o.width, o.height);
+    if (o.difficultyReport) {
+        installPrefs();
+        NimboSDKInterface::UseDefault();  // no adverts or consent between the measured runs
+        const int result = app::RunDifficultyReport(scene, o.difficultyRuns, o.seed.value_or(1));
+        scene.Quit();
+        return result;
+    }
     app::Session session(o, scene);
     session.frameLimit = o.frames;
     session.load = [&session, &scene, &o, &installPrefs] {

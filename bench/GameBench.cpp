@@ -191,8 +191,7 @@ void ReloadAfterCollect(benchmark::State& state, Store store) {
         state.SkipWithError("the run does not start");
         return;
     }
-    GameManager::_gameManager->ShowGameOver(10);
-    GameManager::_gameManager->SetState(GameState::gameOver);
+    GameManager::_gameManager->flow.Crash();
     World().RunSeconds(0.6f);
     const int loads = World().loadCount();
     testsupport::Tap("OverCollectBtn");

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
+#include "game/AdvertTable.h"
 #include "game/AwardValue.h"
 #include "game/Economy.h"
 #include "game/GoldMath.h"
@@ -35,9 +36,30 @@ void GameManager::Awake() {
         awardVal = award->handle<AwardValue>();
     else
         eng::Log::Error("game controller has no award tables beside it; built-in rows are used");
+    FollowFlow();
+    adverts::Follow(flow);
 }
 
-void GameManager::SetState(GameState state) { state_ = state; }
+void GameManager::FollowFlow() {
+    flow.OnEnter([this](const GameFlow::Change& c) {
+        switch (c.move) {
+            case GameFlow::Move::Play:
+                Show(MenuUI, false);
+                Show(HUdUI, true);
+                if (eng::PlayerPrefs::GetInt("Music", 1) == 1 && bgMusic) bgMusic->Play();
+                break;
+            case GameFlow::Move::Win:
+                ShowWinUI(0);
+                RecordWin();
+                break;
+            case GameFlow::Move::Lose:
+                ShowGameOver(0);
+                break;
+            case GameFlow::Move::Collect:
+                break;
+        }
+    });
+}
 
 void GameManager::Start() {
     Show(MenuUI, true);
@@ -63,6 +85,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    flow.BeginFrame();
     const std::string& run = runText_.Of(CurrentCollectedCoin);
     const std::string& twice = twiceText_.Of(gold::Mul(CurrentCollectedCoin, 2));
     if (EarnedMoney) EarnedMoney->text = run;

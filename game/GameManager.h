@@ -16,26 +16,23 @@
 #include "engine/Routine.h"
 #include "engine/ui/Widgets.h"
 #include "game/Economy.h"
+#include "game/GameFlow.h"
+#include "game/RunRecord.h"
 
 class AwardValue;
 class UIInfoModule;
 class Achievement;
 struct AwardLevel;
 
-enum class GameState { Menu = 0, Playing = 1, gameOver = 2, none = 3 };
-
-class GameManager : public eng::Component {
+// The run record (distances and rings) is the ball's to write; the phase is the flow's.
+class GameManager : public eng::Component, public RunRecord {
 public:
     static GameManager* _gameManager;
     static constexpr int MAX_LEVEL = economy::kMaxLevel;
 
-private:
-    GameState state_ = GameState::Menu;
-
-public:
-    // Read here; written only through SetState, so every change of state passes one place.
-    const GameState& gameState = state_;
-    void SetState(GameState state);
+    // The one door of the phase: the play button, the ball's reports and the collects go through it.
+    GameFlow flow;
+    const GameState& gameState = flow.phase();
 
     // Wired by the scene.
     eng::Handle<eng::GameObject> mCanvas;
@@ -56,11 +53,6 @@ public:
     // Filled by code.
     int CurrentCollectedCoin = 0;
     std::map<ModuleType, eng::Handle<UIInfoModule>> moduleDict;
-    float affixedDis = 0;
-    float unAffixedDis = 0;
-    int annulusCount = 0;
-    int affixed_annulus = 0;
-    int unaffixed_annulus = 0;
     eng::Handle<AwardValue> awardVal;
     std::string PlayerName;
 
@@ -129,7 +121,9 @@ private:
     const std::vector<AwardLevel>& Table(ModuleType type) const;
     // Shared with the reward callback, which may outlive this controller: true once the run is paid.
     std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
-    void Collect(int amount, bool win, bool interstitial);
+    // Follows the flow: the displays of a run and its settlement.
+    void FollowFlow();
+    void Collect(int amount, bool win, bool video);
     void DoubleCollect(bool win);
     // The gold texts set every frame, formatted again only when their amounts change.
     economy::GoldText runText_, twiceText_, coinText_;

@@ -6,13 +6,13 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
+#include "game/AdvertTable.h"
 #include "game/AwardValue.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/Economy.h"
 #include "game/GoldMath.h"
 #include "game/UIInfoModule.h"
-#include "sdk/SDKManager.h"
 #include "ui/TextPrompt.h"
 
 namespace {
@@ -55,13 +55,7 @@ void NotEnoughGold(const char* anchorName) {
 }  // namespace
 
 void GameManager::PlayButton() {
-    SetState(GameState::Playing);
-    Show(MenuUI, false);
-    Show(HUdUI, true);
-    if (eng::PlayerPrefs::GetInt("Music", 1) == 1 && bgMusic) bgMusic->Play();
-    SDKManager::Instance()->HidenBanner();
-    SDKManager::Instance()->ShowBanner("0");
-    eng::Log::Debug("PlayButton");
+    if (flow.Play()) eng::Log::Debug("PlayButton");
 }
 
 UIInfoModule* GameManager::Cell(ModuleType type) const {
@@ -109,8 +103,7 @@ void GameManager::SelectTab(const economy::ModuleInfo* shown) {
     Show(SettingPage, !shown);
     shownTab_.reset();
     if (shown) CheckAffordable(shown->type);
-    SDKManager::Instance()->ShowBanner("1");
-    SDKManager::Instance()->ShowInters();
+    adverts::At(adverts::Moment::MenuTab);
 }
 
 void GameManager::CheckAffordable(ModuleType type) {

@@ -48,12 +48,6 @@ void PayRun(int amount, bool win) {
     tx.Commit();
 }
 
-void NextRun(bool interstitial) {
-    eng::Scene::Current().ReloadActiveScene();
-    SDKManager::Instance()->HidenBanner();
-    SDKManager::Instance()->ShowBanner("1");
-    if (interstitial) SDKManager::Instance()->ShowInters();
-}
 
 }  // namespace
 
@@ -127,17 +121,22 @@ eng::Routine GameManager::ActDeact(eng::Handle<eng::GameObject> obj, float delay
     if (obj) obj->SetActive(state);
 }
 
-void GameManager::Collect(int amount, bool win, bool interstitial) {
-    if (*collected_) return;  // a second press in the frame before the reload
+void GameManager::Collect(int amount, bool win, bool video) {
+    // A second press in the frame before the reload, or a collect before the run ended: refused.
+    if (*collected_ || !flow.Collect(video)) return;
     *collected_ = true;
     PayRun(amount, win);
-    NextRun(interstitial);
+    eng::Scene::Current().ReloadActiveScene();
 }
 
 void GameManager::DoubleCollect(bool win) {
     const int amount = gold::Mul(CurrentCollectedCoin, 2);
     if (Version::IsTest()) {
-        Collect(amount, win, false);
+        Collect(amount, win, true);
+        return;
+    }
+    if (*collected_ || flow.collected() || (gameState != GameState::gameOver && gameState != GameState::none)) {
+        eng::Log::Debug("flow: no video for a run that is not over or already collected");
         return;
     }
     // The slot outlives this scene, so the callback holds the amount and the run's paid-flag, never
@@ -146,8 +145,8 @@ void GameManager::DoubleCollect(bool win) {
     NimboSDKInterface::Instance().OnRewardVideo = [amount, win, paid = collected_,
                                                    asker = handle<GameManager>()](const std::string& code) {
         if (*paid) return;
-        *paid = true;
         if (!asker) {
+            *paid = true;
             eng::PrefsTransaction tx;
             if (code == "1") economy::Pay(amount);
             ClearUnpaidRun();
@@ -155,8 +154,7 @@ void GameManager::DoubleCollect(bool win) {
             eng::Log::Debug("reward video ended after its run's scene was gone; paid, no reload");
             return;
         }
-        PayRun(code == "1" ? amount : 0, win);
-        NextRun(false);
+        asker->Collect(code == "1" ? amount : 0, win, true);
     };
     SDKManager::Instance()->ShowReward();
 }
@@ -183,8 +181,8 @@ void GameManager::PayUnpaidRun() {
     PayRun(unpaid > 0 ? unpaid : 0, win);
 }
 
-void GameManager::CollectCoinAfterWin() { Collect(CurrentCollectedCoin, true, true); }
-void GameManager::CollectCoinAfterOver() { Collect(CurrentCollectedCoin, false, true); }
+void GameManager::CollectCoinAfterWin() { Collect(CurrentCollectedCoin, true, false); }
+void GameManager::CollectCoinAfterOver() { Collect(CurrentCollectedCoin, false, false); }
 void GameManager::CollectDoubleCoinAfterWin() { DoubleCollect(true); }
 
 void GameManager::CollectDoubleCoinAfterOver() {

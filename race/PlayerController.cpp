@@ -20,7 +20,6 @@
 #include "game/GameSounds.h"
 #include "game/GoldMath.h"
 #include "race/CameraController.h"
-#include "sdk/SDKManager.h"
 #include "game/SkinSerial.h"
 
 namespace {
@@ -84,16 +83,15 @@ void PlayerController::Update() {
 
     GameManager* gm = Manager();
     if (!gm) return;
+    // A loss turns into none at the start of the next frame; the flow settles that.
     switch (gm->gameState) {
-        case GameState::gameOver:
-            gm->SetState(GameState::none);
-            break;
         case GameState::Menu:
             t.SetLocalEulerAngles({0, 0, 0});
             break;
         case GameState::Playing:
             PlayingStep(*gm);
             break;
+        case GameState::gameOver:
         case GameState::none:
             break;
     }
@@ -104,9 +102,7 @@ void PlayerController::Update() {
         t.SetPosition({p.x, 0.5f * std::fabs(t.lossyScale().y), p.z});
         StopListening();
         GameSounds::Play(GameSound::Fall);
-        gm->ShowGameOver(skinBaseGold);
-        gm->SetState(GameState::gameOver);
-        VibrateIfOn();
+        if (gm->flow.Fall()) VibrateIfOn();
     }
 }
 
@@ -153,7 +149,8 @@ void PlayerController::PlayingStep(GameManager& gm) {
     stretch += s;
     if (stretch > kAwardStretch) {
         stretch = 0;
-        (isAffixed ? gm.affixedDis : gm.unAffixedDis) += _value;
+        RunRecord& run = gm;
+        (isAffixed ? run.affixedDis : run.unAffixedDis) += _value;
         if (award)
             ShowText(economy::StretchGold(isAffixed, economy::Mutli(award->unAffixedGolds, goldLevel),
                                           economy::Mutli(award->affixedGolds, speedLevel), skinBaseGold));
@@ -222,7 +219,8 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
         StartCoroutine(SlowSpeed());
         StopListening();
         if (gm) {
-            gm->annulusCount = gold::Add(gm->annulusCount, 1);
+            RunRecord& run = *gm;
+            run.annulusCount = gold::Add(run.annulusCount, 1);
             int amount = 0;
             if (AwardValue* award = gm->awardVal.get()) {
                 const int speedLevel = economy::Level(ModuleType::SpeedUp);
@@ -232,20 +230,16 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
                                            economy::Mutli(award->annuluGolds, earnLevel),
                                            economy::Mutli(award->affixedGolds, goldLevel));
             }
-            int& points = isAffixed ? gm->affixed_annulus : gm->unaffixed_annulus;
+            int& points = isAffixed ? run.affixed_annulus : run.unaffixed_annulus;
             points = gold::Add(points, economy::kRingPoints);
             ShowText(amount);
         }
         eng::Log::Debug("Point");
     }
 
-    if (Has(what, "Finish")) {
+    // The finish of a run already lost, or reached twice, is no win.
+    if (Has(what, "Finish") && gm && gm->flow.Finish()) {
         StopListening();
-        if (gm) {
-            gm->SetState(GameState::none);
-            gm->ShowWinUI(skinBaseGold);
-            gm->RecordWin();
-        }
         VibrateIfOn();
         eng::Log::Debug("游戏胜利");
     }
@@ -253,18 +247,13 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 void PlayerController::OnCollisionEnter(eng::Collider& other) {
     if (!Has(other.tag(), "Obstacle")) return;
+    GameManager* gm = Manager();
+    // A run ends once: the next rock of the same crash is only a bump.
+    if (!gm || !gm->flow.Crash()) return;
     StopListening();
     GameSounds::Play(GameSound::Crash);
-    if (GameManager* gm = Manager()) {
-        gm->ShowGameOver(skinBaseGold);
-        gm->SetState(GameState::gameOver);
-    }
     VibrateIfOn();
     eng::Log::Debug("游戏结束");
-    SDKManager* sdk = SDKManager::Instance();
-    sdk->ShowBanner("0");
-    sdk->timer = 0;
-    sdk->IsShow = true;
 }
 
 eng::Routine PlayerController::SlowSpeed() {

@@ -212,7 +212,7 @@ TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARunAndBackGoesOn) {
     EXPECT_FALSE(scene().quitRequested());
 
     // After the run the key does nothing.
-    game->SetState(GameState::none);
+    game->flow.SetForTests(GameState::none);
     Key(eng::KeyCode::P);
     EXPECT_FALSE(eng::Application::isPaused());
 }

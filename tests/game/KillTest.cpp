@@ -51,7 +51,7 @@ TEST_F(KillTest, APurchaseOrACollectLandsWhole) {
         {"collect",
          [] {
              game()->CurrentCollectedCoin = 700;
-             game()->SetState(GameState::none);
+             game()->flow.SetForTests(GameState::none);
              game()->CollectCoinAfterWin();
          },
          "switch_terrain", -1, 1, [] { return 1700; }},

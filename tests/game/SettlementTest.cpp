@@ -10,7 +10,7 @@ protected:
     // A run as the player controller leaves it: counters fed, gold recomputed while playing.
     void Run(float high, float low, int ringsHigh, int ringsLow, float skinGold = 10) {
         GameManager& gm = *game();
-        gm.SetState(GameState::Playing);
+        gm.flow.SetForTests(GameState::Playing);
         gm.unAffixedDis = high;
         gm.affixedDis = low;
         gm.unaffixed_annulus = ringsHigh;
@@ -18,13 +18,13 @@ protected:
         gm.goldAccount(skinGold, 30);
     }
     void Win() {
-        game()->SetState(GameState::none);
+        game()->flow.SetForTests(GameState::none);
         game()->ShowWinUI(10);
         scene().RunSeconds(1.1f);  // the panel's opening calls ShowWinCollect
     }
     void Lose() {
         game()->ShowGameOver(10);
-        game()->SetState(GameState::gameOver);
+        game()->flow.SetForTests(GameState::gameOver);
         scene().RunSeconds(0.6f);
     }
     static void RewardVideoEnds(const std::string& code) {
@@ -76,7 +76,7 @@ TEST_F(SettlementTest, RunGoldFollowsDistancesRingsAndLevels) {
 TEST_F(SettlementTest, GoldCountsOnlyWhilePlaying) {
     Load();
     for (GameState state : {GameState::Menu, GameState::gameOver, GameState::none}) {
-        game()->SetState(state);
+        game()->flow.SetForTests(state);
         game()->unAffixedDis = 3000;
         game()->goldAccount(10, 30);
         EXPECT_EQ(game()->CurrentCollectedCoin, 0);
@@ -173,7 +173,7 @@ TEST_F(SettlementTest, LossShowsTheGoldBlockLateAndPaysOnce) {
     eng::PlayerPrefs::SetInt("switch_terrain", 1);
     Load();
     Run(900, 0, 0, 0);  // C = 300
-    game()->ShowGameOver(10);
+    game()->flow.Fall();  // opens the loss panel
     EXPECT_TRUE(game()->GameOverUI->activeSelf());
     EXPECT_FALSE(game()->HUdUI->activeSelf());
     EXPECT_EQ(game()->ActualCoinText->text, "300");

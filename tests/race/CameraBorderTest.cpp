@@ -30,7 +30,7 @@ protected:
         follow->flashWhiteEffect = flash->handle<eng::FlashFilter>();
         boost = &cameraObject->AddComponent<BaseCamera>();
         scene().Tick();
-        gm->SetState(GameState::Playing);
+        gm->flow.SetForTests(GameState::Playing);
     }
     GameManager* gm = nullptr;
     eng::GameObject *ball = nullptr, *cameraObject = nullptr;
@@ -53,7 +53,7 @@ TEST_F(CameraTest, FollowClosesAFixedShareOfTheGapEachFrame) {
 }
 
 TEST_F(CameraTest, OutsideARunTheCameraStays) {
-    gm->SetState(GameState::none);
+    gm->flow.SetForTests(GameState::none);
     cameraObject->transform().SetPosition({1, 2, 3});
     ball->transform().SetPosition({0, 0, 100});
     scene().RunFrames(5);

@@ -54,7 +54,7 @@ TEST_F(GamingUITest, ProgressFollowsTheBallOnlyWhilePlaying) {
     player->transform().localPosition = {0, 10, 450};
     eng::Scene::Current().Tick();
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0);  // still in the menu
-    game->SetState(GameState::Playing);
+    game->flow.SetForTests(GameState::Playing);
     eng::Scene::Current().Tick();
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f);
     player->transform().localPosition = {0, 10, 5000};

@@ -40,7 +40,7 @@ protected:
         pc->Particle = particle->handle();
         pc->inputsmoothness = 40;
         scene().Tick();
-        gm->SetState(GameState::Playing);
+        gm->flow.SetForTests(GameState::Playing);
     }
     eng::Collider& Other(const std::string& name, const std::string& tag = "Untagged") {
         auto& o = scene().CreateObject(name);
@@ -66,7 +66,7 @@ TEST_F(PlayerTest, StartSetsTheDefaultSpeedAndTheTextHost) {
 }
 
 TEST_F(PlayerTest, BoundsHoldTheBallInside) {
-    gm->SetState(GameState::none);  // nothing moves; only the bounds act
+    gm->flow.SetForTests(GameState::none);  // nothing moves; only the bounds act
     const struct {
         Vec3 from, to;
     } cases[] = {
@@ -106,7 +106,7 @@ TEST_F(PlayerTest, AffixedOnlyBelowHeightFiveOverAZone) {
     pc->OnTriggerExit(plain);
     EXPECT_FALSE(pc->isAffixed);
     ball->transform().SetPosition({0, 1, 0});
-    gm->SetState(GameState::none);
+    gm->flow.SetForTests(GameState::none);
     pc->OnTriggerStay(zone);
     EXPECT_FALSE(pc->isAffixed);  // only while playing
 }
@@ -236,7 +236,7 @@ TEST_F(PlayerTest, KeysLetGoSettleOnHoldingTheHeight) {
 }
 
 TEST_F(PlayerTest, ARingAfterTheRunCountsButPaysNothing) {
-    gm->SetState(GameState::none);
+    gm->flow.SetForTests(GameState::none);
     const int coins = gm->CurrentCollectedCoin;
     pc->OnTriggerEnter(Other("Point1"));
     scene().Tick();
@@ -266,7 +266,7 @@ TEST_F(PlayerTest, AFallEndsTheRunOnceAndVibratesOnlyWithShockOn) {
         eng::Handheld::Install(std::make_unique<CountingHost>(pulses));
         eng::PlayerPrefs::DeleteKey("Shock");
         if (stored) eng::PlayerPrefs::SetInt("Shock", *stored);
-        gm->SetState(GameState::Playing);
+        gm->flow.SetForTests(GameState::Playing);
         ball->transform().SetPosition({0, 0.01f, 0});
         scene().Tick();
         EXPECT_EQ(gm->gameState, GameState::gameOver);

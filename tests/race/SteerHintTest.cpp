@@ -82,7 +82,7 @@ TEST_F(SteerHintTest, ItStaysOutOfTheMenuAndGoesWhenTheRunEnds) {
     GameManager::_gameManager->PlayButton();
     eng::Scene::Current().Tick();
     EXPECT_TRUE(hint->showing());
-    GameManager::_gameManager->SetState(GameState::gameOver);
+    GameManager::_gameManager->flow.SetForTests(GameState::gameOver);
     eng::Scene::Current().Tick();
     EXPECT_FALSE(hint->showing());
 }
