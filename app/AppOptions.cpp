@@ -46,6 +46,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         {"--difficulty-report", &o.difficultyReport},
         {"--verbose", &o.verbose},
         {"--reduced-motion", &o.reducedMotion},
+        {"--export-save", &o.exportSave},
     };
     const std::map<std::string, std::string*> paths{
         {"--script", &o.script}, {"--screenshot", &o.screenshot}, {"--prefs", &o.prefs},     {"--log", &o.log},
@@ -59,7 +60,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
                                 a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
-                                a == "--difficulty-runs";
+                                a == "--difficulty-runs" || a == "--import-save";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -75,6 +76,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 out.errors.push_back(a + " needs a non-empty value (ignored)");
             else
                 *p->second = v;
+        } else if (a == "--import-save") {
+            o.importSave = v;  // read, and refused if need be, by the import itself
         } else if (a == "--autoplay" || a == "--frames") {
             if (auto n = ToInt(v, a == "--autoplay" ? 1 : 0, 100000000))
                 (a == "--autoplay" ? o.autoplay : o.frames) = static_cast<int>(*n);
@@ -148,6 +151,9 @@ usage: skimball [options]
   --size WxH           window size (default 540x960)
   --prefs PATH         preferences file (SQLite)
   --dump-prefs         print every preference and stop (with something to play: at exit)
+  --export-save        print the save code of the store (--prefs chooses which) and stop
+  --import-save CODE   replace the store's progress by a save code's and stop; a code that
+                       cannot be read changes nothing and exits with status 1
   --log FILE           write the log to FILE, afresh, the previous one kept as FILE.1
                        (default: $XDG_STATE_HOME/skimball/skimball.log, else
                        ~/.local/state/skimball/skimball.log); errors also go to the console

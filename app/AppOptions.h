@@ -33,6 +33,8 @@ struct AppOptions {
     SdkChoice sdk = SdkChoice::Simulated;  // the desktop plays the channel's adverts and login
     SimFault simFault = SimFault::None;
     std::string script, screenshot, prefs, log, font, assets, journal;
+    bool exportSave = false;                // print the store's save code and stop
+    std::optional<std::string> importSave;  // replace the store's progress by this save code and stop
 };
 
 // --dump-prefs with nothing to play: print the store and stop, without starting the game.

@@ -16,6 +16,7 @@
 #include "app/GameLoop.h"
 #include "app/HostSetup.h"
 #include "app/RunFlight.h"
+#include "app/SaveCommands.h"
 #include "app/JournalPrefsStore.h"
 #include "engine/Accessibility.h"
 #include "engine/Application.h"
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
     app::SetUpHost(parsed.options);
     SetUpLog(parsed.options);
     for (const auto& e : parsed.errors) eng::Log::Error(e);
+    if (parsed.options.exportSave) return app::ExportSave(parsed.options);
+    if (parsed.options.importSave)
+        return app::ImportSave(parsed.options, [&parsed] { return OpenPrefs(parsed.options); });
     if (app::DumpOnly(parsed.options)) return DumpStoredPrefs(parsed.options);
     try {
         return Run(parsed.options);

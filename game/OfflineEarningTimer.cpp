@@ -70,6 +70,12 @@ void PayOut(int amount) {
 
 void OfflineEarningTimer::SetClock(std::function<int64_t()> clock) { Clock() = std::move(clock); }
 
+std::optional<int64_t> OfflineEarningTimer::LeaveTime() {
+    return StoredLeaveTime(eng::PlayerPrefs::GetString(economy::kOfflineLeftAt, ""));
+}
+
+void OfflineEarningTimer::AccrueOnNextStart() { AccruedThisLaunch() = false; }
+
 void OfflineEarningTimer::ResetForTests() {
     AccruedThisLaunch() = false;
     totalEarned = 0;

@@ -6,6 +6,7 @@
 // video) pays it, once; collecting closes the panel.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
 
     // Turns the time since the stored leave time into offline gold, once per launch or return.
     static void Accrue();
+    // The stored leave time; empty when there is none or it is not one this game could store.
+    static std::optional<int64_t> LeaveTime();
+    // Progress was replaced: the next panel to wake accrues from the stored leave time again.
+    static void AccrueOnNextStart();
     // Seconds since 1970 on the wall clock; tests replace it (empty restores the real one).
     static void SetClock(std::function<int64_t()> clock);
     // Forgets that this launch already accrued; for tests.

@@ -14,6 +14,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildShop(ctx);
     BuildLogin(ctx);
     BuildPanels(ctx);
+    BuildSave(ctx);
     BuildSignIn(ctx);
     BuildPause(ctx);
     // The ball starts before the shop re-applies the worn skin, so the ball's own start speed does

@@ -30,6 +30,8 @@ void BuildLogin(SceneContext& ctx);
 void BuildPanels(SceneContext& ctx);
 // The in-race display's pause button and the pause panel over everything.
 void BuildPause(SceneContext& ctx);
+// The 存档 panel (the save code) and its button on the settings page.
+void BuildSave(SceneContext& ctx);
 // The 7-day sign-in panel, offered from the menu.
 void BuildSignIn(SceneContext& ctx);
 

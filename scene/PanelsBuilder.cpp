@@ -118,10 +118,11 @@ void BuildSettingsPage(SceneContext& ctx) {
         x += 310;
     }
 
-    TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-230, 90}, {400, 130}, kBlue)
+    // A third button, 存档, comes beside them with its panel.
+    TextButton(page, "PrivacyPolicyButton", "隐私政策", {0.5f, 0}, {-310, 90}, {290, 144}, kBlue)
         .gameObject()
         .AddComponent<PrivacyPolicyButton>();
-    TextButton(page, "UserAgreementButton", "用户协议", {0.5f, 0}, {230, 90}, {400, 130}, kBlue)
+    TextButton(page, "UserAgreementButton", "用户协议", {0.5f, 0}, {0, 90}, {290, 144}, kBlue)
         .gameObject()
         .AddComponent<UserAgreementButton>();
 }

@@ -19,6 +19,7 @@
 #include "race/CameraOcclusion.h"
 #include "race/FinishBorder.h"
 #include "race/PlayerController.h"
+#include "race/RaceEffects.h"
 #include "race/Shadow.h"
 #include "race/TerrainManager.h"
 #include "scene/GameScene.h"
@@ -318,6 +319,8 @@ void BuildTrack(SceneContext& ctx) {
     } else {
         eng::Log::Error("track: no canvas for the joystick; the ball cannot be steered by touch");
     }
+
+    scene.CreateObject("RaceEffects").AddComponent<RaceEffects>();
 
     auto& shadow = scene.CreateObject("Shadow");
     const Vec3 start = player.transform().localPosition;

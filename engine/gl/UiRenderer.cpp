@@ -166,11 +166,17 @@ void UiRenderer::DrawNode(GameObject& object, const Canvas& canvas, float alpha,
         const bool empty = field->text().empty() && field->composition.empty();
         const std::string shown = empty ? field->placeholder : field->text() + field->composition;
         const Color ink = empty ? Color{0.5f, 0.5f, 0.55f, alpha} : Color{0.1f, 0.1f, 0.15f, alpha};
-        painter_.Text(shown, box.x + pad, box.y, box.w - 2 * pad, box.h, px, ink, false, TextAlign::Left,
-                      TextVAlign::Middle, false);
+        // A text longer than the field shows its end, where the caret is, as a phone's field does.
+        const float room = std::max(0.0f, box.w - 2 * pad);
+        const float wide = empty ? 0 : painter_.TextWidth(shown, px, false);
+        const float shift = std::max(0.0f, wide - room);
+        if (shift > 0) painter_.PushClip(box.x + pad, box.y, room, box.h);
+        painter_.Text(shown, box.x + pad - shift, box.y, shift > 0 ? wide + 1 : room, box.h, px, ink, false,
+                      TextAlign::Left, TextVAlign::Middle, false);
+        if (shift > 0) painter_.PopClip();
         if (field->focused()) {
             // The caret sits right after what is typed (and being composed), at the start when empty.
-            const float typed = empty ? 0 : painter_.TextWidth(shown, px, false);
+            const float typed = wide - shift;
             const float at = box.x + pad + std::clamp(typed + 2, 0.0f, std::max(0.0f, box.w - 2 * pad));
             painter_.Rect(at, box.y + box.h * 0.25f, 3, box.h * 0.5f, ink);
         }

@@ -189,7 +189,12 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
                 key(KeyCode::Tab);
             else if (k == SDLK_LSHIFT || k == SDLK_RSHIFT)
                 key(KeyCode::Shift);
-            else if (k == SDLK_BACKSPACE) {
+            else if (down && typing && k == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                // A paste: the clipboard's text is typed into the field as it is.
+                char* text = SDL_GetClipboardText();
+                if (text && *text) EventSystem::focusedField()->Type(text);
+                SDL_free(text);
+            } else if (k == SDLK_BACKSPACE) {
                 key(KeyCode::Backspace);
                 if (down && typing) EventSystem::focusedField()->Backspace();
             } else if (k == SDLK_SPACE && !typing)

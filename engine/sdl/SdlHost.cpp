@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "engine/Clipboard.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
@@ -14,6 +15,7 @@
 #include "engine/sdl/ControllerRumble.h"
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/sdl/SdlClipboard.h"
 #include "engine/sdl/TtfRasteriser.h"
 #include "engine/ui/Canvas.h"
 
@@ -32,6 +34,7 @@ struct SdlHost::Parts {
 #ifndef __ANDROID__
         Handheld::Install(nullptr);  // its controllers close before SDL goes
 #endif
+        Clipboard::Install(nullptr);
         audio.reset();
         events.reset();
         renderer.reset();
@@ -71,6 +74,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     std::unique_ptr<SdlHost> host(new SdlHost());
     host->parts_ = std::make_unique<Parts>();
     Parts& p = *host->parts_;
+    Clipboard::Install(std::make_unique<SdlClipboard>());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

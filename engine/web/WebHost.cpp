@@ -22,6 +22,7 @@
 #include "engine/web/BrowserImage.h"
 #include "engine/web/BrowserText.h"
 #include "engine/web/WebAudio.h"
+#include "engine/web/WebClipboard.h"
 #include "engine/web/WebVibration.h"
 
 namespace {
@@ -494,6 +495,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     if (!p.renderer) return nullptr;
     p.audio = std::make_unique<WebAudio>("sounds/music.mp3");
     Handheld::Install(std::make_unique<WebVibration>());
+    Clipboard::Install(std::make_unique<WebClipboard>());
     p.Resize();
 
     const char* canvas = options.canvas.c_str();

@@ -88,7 +88,8 @@ TEST(AppOptions, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     for (const char* o :
          {"--help", "--headless", "--autoplay", "--script", "--screenshot", "--frames", "--prefs", "--dump-prefs",
-          "--log", "--sdk", "--dev", "--seed", "--font", "--assets", "--demo", "--frame-stats", "--size"})
+          "--log", "--sdk", "--dev", "--seed", "--font", "--assets", "--demo", "--frame-stats", "--size",
+          "--export-save", "--import-save"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 

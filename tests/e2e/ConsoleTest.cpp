@@ -40,6 +40,33 @@ TEST(Console, DebugLinesGoToTheStateFolderAndOnlyErrorsToTheConsole) {
     EXPECT_NE(ReadText(p.dir() / "err.txt").find("[debug] prefs: "), std::string::npos);
 }
 
+// The save code from the command line: the export prints it, the import takes it into another
+// store and says what it took; a code that cannot be read changes nothing and fails.
+TEST(Console, TheSaveCodeMovesProgressFromOneStoreToAnother) {
+    Player p;
+    ASSERT_EQ(p.Run({"--headless", "--sdk", "default", "--dev", "--autoplay", "1", "--autoplay-shop"}).status, 0);
+    const std::string prefs = " --prefs '" + p.prefs().string() + "'";
+    ASSERT_EQ(Exec(p, "", "--export-save" + prefs), 0);
+    std::string code = ReadText(p.dir() / "out.txt");
+    ASSERT_FALSE(code.empty());
+    code.pop_back();  // the line end
+    EXPECT_EQ(code.find_first_not_of("23456789ABCDEFGHJKLMNPQRSTUVWXYZ-"), std::string::npos) << code;
+
+    const fs::path other = p.dir() / "other.db";
+    const std::string to = " --prefs '" + other.string() + "'";
+    for (const std::string& bad : {code.substr(0, code.size() - 2), std::string("3") + code, std::string("nonsense")}) {
+        EXPECT_EQ(Exec(p, "", "--import-save '" + bad + "'" + to), 1) << bad;
+        EXPECT_NE(ReadText(p.dir() / "err.txt").find("存档码无效"), std::string::npos) << bad;
+        EXPECT_FALSE(fs::exists(other)) << "a refused code opens no store";
+    }
+    ASSERT_EQ(Exec(p, "", "--import-save '" + code + "'" + to), 0) << ReadText(p.dir() / "err.txt");
+    EXPECT_EQ(ReadText(p.dir() / "out.txt").rfind("imported: 金币 ", 0), 0u) << ReadText(p.dir() / "out.txt");
+    ASSERT_EQ(Exec(p, "", "--export-save" + to), 0);
+    EXPECT_EQ(ReadText(p.dir() / "out.txt"), code + "\n");
+    // No store there: nothing to export.
+    EXPECT_EQ(Exec(p, "", "--export-save --prefs '" + (p.dir() / "none.db").string() + "'"), 1);
+}
+
 // Each launch starts its log afresh and keeps the one before as FILE.1, in the state folder and
 // wherever --log puts it.
 TEST(Console, EachLaunchStartsTheLogAfreshAndKeepsThePreviousOne) {

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Game, Screens,
                                                   "每日签到", 720, 1280},
                                            Screen{"Pause", "shot_pause.txt", 200, "PausePanel/Dialog/Title",
                                                   "已暂停", 720, 1280},
-                                           Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"}),
+                                           Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"},
+                                           Screen{"Save", "shot_save.txt", 150, "SavePanel/Dialog/Title", "存档",
+                                                  720, 1280}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/DailySignIn.h"
 #include "game/OfflineEarningTimer.h"
+#include "game/SaveTransfer.h"
 #include "shop/SkinItem.h"
 #include "tests/game/GameSceneFixture.h"
 #include "tests/game/KillableStore.h"
@@ -75,6 +76,48 @@ TEST_F(KillTest, APurchaseOrACollectLandsWhole) {
             const bool before = coin == 1000 && value == c.keyBefore, done = coin == goldAfter && value == c.keyAfter;
             EXPECT_TRUE(before || done) << c.name << ", kill after " << writes << " writes: gold " << coin << ", "
                                         << c.key << " " << value;
+        }
+}
+
+TEST_F(KillTest, AnImportOrItsUndoLandsWholeWhateverTheKill) {
+    SaveProgress code;
+    code.coin = 52'000;
+    code.levels = {7, 5, 3};
+    code.raceLevel = 40;
+    code.skins = 0b110;
+    code.worn = 2;
+    code.signInDay = 4;
+    code.signInDate = 20'800;
+    code.switches = {0, 1, 0};
+    code.leftAt = 1'800'000'000;
+    code.offlineGold = 300;
+    for (const bool undo : {false, true})
+        for (int writes = 0;; ++writes) {
+            SetUp();
+            KillableStore& store = *Install();
+            eng::PlayerPrefs::SetInt("Coin", 1000);
+            eng::PlayerPrefs::SetInt("skin0", 1);
+            eng::PlayerPrefs::SetInt("speed_up_level", 2);
+            const SaveProgress old = SaveTransfer::Read();
+            if (undo) SaveTransfer::Import(code);
+            bool ranThrough = false;
+            auto after = KillDuring(store, writes, [&] {
+                undo ? SaveTransfer::Undo() : (SaveTransfer::Import(code), true);
+                ranThrough = true;
+            });
+            eng::PlayerPrefs::Install(std::move(after));
+            const SaveProgress now = SaveTransfer::Read();
+            const SaveProgress& from = undo ? code : old;
+            const SaveProgress& to = undo ? old : code;
+            EXPECT_TRUE(now == from || now == to) << (undo ? "undo" : "import") << ", kill after " << writes
+                                                  << " writes: " << SaveTransfer::Summary(now);
+            // The progress kept for the undo lands with the import, never without it.
+            if (!undo && now == code) {
+                ASSERT_TRUE(SaveTransfer::KeptAside());
+                EXPECT_EQ(*SaveTransfer::KeptAside(), old);
+            }
+            if (ranThrough) break;
+            ASSERT_LT(writes, 200);
         }
 }
 

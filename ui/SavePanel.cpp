@@ -1,0 +1,148 @@
+#include "ui/SavePanel.h"
+
+#include "engine/Clipboard.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/Economy.h"
+#include "game/SaveTransfer.h"
+
+namespace {
+
+constexpr eng::Color kSaid{1.0f, 0.86f, 0.25f, 1};
+constexpr eng::Color kRefusedColor{1.0f, 0.42f, 0.38f, 1};
+
+void Show(const eng::Handle<eng::GameObject>& o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// One column of the comparison, heading first: gold, the three module levels, skins, race level.
+std::string Column(const char* heading, const SaveProgress& p) {
+    std::string out = heading;
+    out += "\n" + economy::FormatGold(p.coin);
+    for (const int level : p.levels) out += "\nLv" + std::to_string(level);
+    out += "\n" + std::to_string(p.SkinCount()) + "\n" + std::to_string(p.raceLevel);
+    return out;
+}
+
+}  // namespace
+
+void SavePanel::Awake() {
+    if (field) field->onValueChanged.AddListener(*this, [this](const std::string& text) { Read(text); });
+    gameObject().SetActive(false);
+}
+
+std::string SavePanel::InLines(const std::string& code) {
+    std::string out;
+    int groups = 0;
+    for (const char c : code) {
+        if (c == '-' && ++groups % 3 == 0) {
+            out += '\n';
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void SavePanel::Open() {
+    replaced_ = false;
+    Show(exportView, false);
+    Show(importView, false);
+    gameObject().SetActive(true);
+    gameObject().transform().SetAsLastSibling();
+}
+
+void SavePanel::ShowExport() {
+    Show(importView, false);
+    Show(exportView, true);
+    const std::string code = SaveTransfer::ExportCode();
+    SetText(codeText, InLines(code));
+    SetText(copyText, "");
+    Copy();
+}
+
+void SavePanel::Copy() {
+    const std::string code = SaveTransfer::ExportCode();
+    eng::Clipboard::Copy(code, [self = handle<SavePanel>()](bool copied) {
+        if (SavePanel* panel = self.get()) SetText(panel->copyText, copied ? kCopied : kCopyByHand);
+    });
+}
+
+void SavePanel::ShowImport() {
+    Show(exportView, false);
+    Show(importView, true);
+    if (field) field->SetText("");
+    Read("");
+    ShowUndo();
+}
+
+void SavePanel::Paste() {
+    eng::Clipboard::Paste([self = handle<SavePanel>()](const std::string& text) {
+        SavePanel* panel = self.get();
+        if (!panel || !panel->field) return;
+        panel->field->SetText(text);
+        panel->Read(text);
+    });
+}
+
+void SavePanel::Say(const std::string& text, bool refused) {
+    if (!message) return;
+    message->text = text;
+    message->color = refused ? kRefusedColor : kSaid;
+}
+
+void SavePanel::Read(const std::string& text) {
+    pending_.reset();
+    const bool blank = SaveCode::Normalize(text).empty();
+    if (!blank) {
+        const SaveCode::Read read = SaveCode::Decode(text);
+        if (read.progress)
+            pending_ = read.progress;
+        else
+            eng::Log::Debug("save: a code was refused: " + read.why);
+    }
+    Say(blank || pending_ ? "" : SaveCode::kRefused, !blank && !pending_);
+    Show(compare, pending_.has_value());
+    Show(confirmBtn, pending_.has_value());
+    if (pending_) {
+        SetText(codeSide, Column("存档码", *pending_));
+        SetText(nowSide, Column("当前", SaveTransfer::Read()));
+    }
+}
+
+void SavePanel::Confirm() {
+    if (!pending_) return;
+    SaveTransfer::Import(*pending_);
+    replaced_ = true;
+    pending_.reset();
+    if (field) field->SetText("");
+    Show(compare, false);
+    Show(confirmBtn, false);
+    Say(kImported, false);
+    ShowUndo();
+}
+
+void SavePanel::Undo() {
+    if (!SaveTransfer::Undo()) return;
+    replaced_ = true;
+    Say(kUndone, false);
+    ShowUndo();
+}
+
+void SavePanel::ShowUndo() {
+    const std::optional<SaveProgress> kept = SaveTransfer::KeptAside();
+    Show(undoBtn, kept.has_value());
+    SetText(undoText, kept ? "撤销后恢复为导入前的进度：\n" + SaveTransfer::Summary(*kept) : "");
+}
+
+void SavePanel::Close() {
+    if (field) field->SetText("");
+    gameObject().SetActive(false);
+    // Everything on the menu reads the store when the scene starts.
+    if (replaced_) eng::Scene::Current().ReloadActiveScene();
+    replaced_ = false;
+}
