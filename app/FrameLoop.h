@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "app/GameLoop.h"
-#include "engine/gl/FrameReuse.h"
+#include "engine/FrameMode.h"
 
 namespace app {
 
-using eng::gl::FrameMode;
+using eng::FrameMode;
 
 class FrameHost {
 public:

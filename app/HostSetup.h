@@ -1,6 +1,6 @@
 #pragma once
 // What differs between the hosts that start the program, in one file per host (DesktopHost.cpp,
-// AndroidHost.cpp): the platform's identity, where assets and preferences live, where the log
+// AndroidHost.cpp, BrowserHost.cpp): the platform's identity, where assets and preferences live, where the log
 // goes, whether there is always a screen, and which SDK the game talks to.
 #include "app/AppOptions.h"
 

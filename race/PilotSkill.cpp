@@ -11,8 +11,8 @@ const std::vector<PilotSkill>& PilotSkill::Levels() {
     // A first-time player sees little past the next obstacle and reacts late; a regular one looks
     // further and steadier; the expert plans the whole screen ahead with a sure thumb.
     static const std::vector<PilotSkill> kLevels{
-        {"beginner", 0.25f, 0.08f, 70, 2.0f},
-        {"casual", 0.16f, 0.05f, 110, 1.5f},
+        {"beginner", 0.28f, 0.09f, 60, 2.0f},
+        {"casual", 0.2f, 0.06f, 90, 1.5f},
         {"expert", 0.08f, 0.02f, 200, 1.0f},
     };
     return kLevels;

@@ -18,13 +18,10 @@ constexpr float kShakeReach = 0.8f;  // world units at the shake's start
 constexpr eng::Color kGold{1, 0.93f, 0.45f, 1};
 constexpr eng::Color kStreak{0.7f, 0.95f, 1, 0.8f};
 constexpr eng::Color kShard{0.92f, 0.92f, 0.95f, 1};
-constexpr eng::Color kConfettiColors[] = {
-    {1, 0.3f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.3f, 0.6f, 1, 1}, {1, 0.5f, 0.85f, 1}};
 
 eng::MeshKind MeshOf(RaceEffects::Kind kind) {
     switch (kind) {
         case RaceEffects::Kind::Burst: return eng::MeshKind::Sphere;
-        case RaceEffects::Kind::Confetti: return eng::MeshKind::Quad;
         default: return eng::MeshKind::Box;
     }
 }
@@ -44,7 +41,7 @@ void RaceEffects::Start() {
         if (auto* pc = ball->GetComponent<PlayerController>()) player_ = pc->handle<PlayerController>();
     // Every piece is made once, hidden, and used again.
     const std::pair<Kind, int> pool[] = {
-        {Kind::Burst, kBurstPieces}, {Kind::Streak, kStreaks}, {Kind::Shard, kShards}, {Kind::Confetti, kConfetti}};
+        {Kind::Burst, kBurstPieces}, {Kind::Streak, kStreaks}, {Kind::Shard, kShards}};
     for (const auto& [kind, count] : pool)
         for (int i = 0; i < count; ++i) {
             auto& o = gameObject().scene().CreateObject("Effect", &gameObject());
@@ -112,15 +109,6 @@ void RaceEffects::BreakApart(eng::Vec3 at) {
     }
 }
 
-void RaceEffects::Celebrate(eng::Vec3 at) {
-    for (int i = 0; i < kConfetti; ++i) {
-        const float side = Unit() * 2 - 1;
-        Launch(Kind::Confetti, at + eng::Vec3{side * 6, 2 + Unit() * 3, 6 + Unit() * 6},
-               {side * 9, 14 + 10 * Unit(), Unit() * 4 - 2}, kConfettiSeconds,
-               kConfettiColors[static_cast<size_t>(i) % std::size(kConfettiColors)], 0.6f);
-    }
-}
-
 void RaceEffects::MovePieces(float dt) {
     for (Piece& p : pieces_) {
         if (!p.alive || p.kind == Kind::Streak || !p.object) continue;
@@ -132,7 +120,7 @@ void RaceEffects::MovePieces(float dt) {
             continue;
         }
         const float left = 1 - p.age / p.life;
-        if (p.kind != Kind::Burst) p.velocity.y -= kGravity * (p.kind == Kind::Confetti ? 0.35f : 1) * dt;
+        if (p.kind == Kind::Shard) p.velocity.y -= kGravity * dt;
         eng::Vec3 at = o.transform().position() + p.velocity * dt;
         if (p.kind == Kind::Shard && at.y < 0.2f) {  // shards come to rest on the ground
             at.y = 0.2f;
@@ -142,7 +130,7 @@ void RaceEffects::MovePieces(float dt) {
         o.transform().SetPosition(at);
         o.transform().SetEulerAngles(p.spin * p.age);
         const float size = p.kind == Kind::Burst ? p.size * (0.4f + 0.6f * left) : p.size;
-        o.transform().localScale = {size, size, p.kind == Kind::Confetti ? 0.05f : size};
+        o.transform().localScale = {size, size, size};
         if (auto* r = o.GetComponent<eng::MeshRenderer>()) {
             // A fade out, never back in: nothing blinks.
             eng::Color c = p.color;
@@ -207,13 +195,11 @@ void RaceEffects::LateUpdate() {
         if (gm->annulusCount > rings_) Burst(ball, pc->speed);
         rings_ = gm->annulusCount;
         const int phase = static_cast<int>(gm->gameState);
-        if (phase_ == static_cast<int>(GameState::Playing) && gm->gameState != GameState::Playing) {
-            // The finish raises the race level; a crash or a fall does not.
-            if (gm->GetLevel() > levelAtPlay_)
-                Celebrate(ball);
-            else
-                BreakApart(ball);
-        }
+        // The finish raises the race level; a crash or a fall does not (a crash may already have
+        // settled to none within its frame, as the finish does).
+        if (phase_ == static_cast<int>(GameState::Playing) && gm->gameState != GameState::Playing &&
+            gm->GetLevel() <= levelAtPlay_)
+            BreakApart(ball);
         if (gm->gameState == GameState::Playing && phase_ != phase) levelAtPlay_ = gm->GetLevel();
         phase_ = phase;
         MoveStreaks(dt, pc->Particle && pc->Particle->activeSelf());

@@ -1,7 +1,8 @@
 #pragma once
 // What the race shows besides the rules: a burst where a ring is passed, streaks past the ball
-// while a ring's boost lasts (whenever the ball's boost particle is on), the ball breaking apart
-// and the view shaking when a run is lost, and confetti at the finish. It only watches the run
+// while a ring's boost lasts (whenever the ball's boost particle is on), and the ball breaking
+// apart and the view shaking when a run is lost (the finish has the win panel's confetti,
+// race/WinConfetti). It only watches the run
 // (the ring count, the run's phase, the particle) and moves its own pieces; nothing it does
 // changes the race. With reduced motion the shake is left out; nothing here flashes.
 #include <cstdint>
@@ -16,7 +17,7 @@ class PlayerController;
 
 class RaceEffects : public eng::Component {
 public:
-    enum class Kind { Burst, Streak, Shard, Confetti };
+    enum class Kind { Burst, Streak, Shard };
 
     void Start() override;
     void LateUpdate() override;
@@ -26,8 +27,8 @@ public:
     // How far the view is shaken off its place now.
     float ShakeOffset() const { return shakeOffset_; }
 
-    static constexpr int kBurstPieces = 14, kStreaks = 8, kShards = 10, kConfetti = 36;
-    static constexpr float kBurstSeconds = 0.45f, kShardSeconds = 0.9f, kConfettiSeconds = 1.6f;
+    static constexpr int kBurstPieces = 14, kStreaks = 8, kShards = 10;
+    static constexpr float kBurstSeconds = 0.45f, kShardSeconds = 0.9f;
     static constexpr float kShakeSeconds = 0.35f;
     // A streak runs past the ball and fades in this long: slower than three times a second.
     static constexpr float kStreakCycle = 0.4f;
@@ -45,7 +46,6 @@ private:
     void Launch(Kind kind, eng::Vec3 at, eng::Vec3 velocity, float life, eng::Color color, float size);
     void Burst(eng::Vec3 at, float forward);
     void BreakApart(eng::Vec3 at);
-    void Celebrate(eng::Vec3 at);
     void MovePieces(float dt);
     void MoveStreaks(float dt, bool boosting);
     void Shake(float dt);

@@ -15,6 +15,7 @@
 #include "game/OfflineEarningTimer.h"
 #include "game/UIInfoModule.h"
 #include "race/GamingUI.h"
+#include "race/WinConfetti.h"
 #include "scene/GameScene.h"
 #include "scene/UiKit.h"
 #include "race/SteerHint.h"
@@ -226,6 +227,7 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
     GameObject& particles = Full(win, "Particleobj");
     const Vec2 spots[] = {{-420, 860}, {-250, 760}, {260, 820}, {430, 720}, {-60, 880}, {120, 700}};
     for (const Vec2& at : spots) Picture(Rect(particles, "Spark", kCenter, at, {80, 80}), "ui_coin", kWhite, false);
+    particles.AddComponent<WinConfetti>();
     particles.SetActive(false);
     game.Particleobj = particles.handle();
 

@@ -185,6 +185,7 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
         for (const json& r : List(node, "rings")) BuildRing(scene, piece, r, ++n);
         for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n);
         manager.terrains.push_back(piece.handle());
+        manager.lengths.push_back(area.y);
     }
     // Ground under the start, behind the first piece, so the menu's view is not of empty sky.
     // It only shows: no collider, and the terrain arrangements never move it.

@@ -8,14 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/FrameMode.h"
 #include "engine/gl/PanelCommand.h"
 
 namespace eng::gl {
-
-// How a host's frames are drawn. Paced: a window or a page, where a frame that would show what the
-// screen shows is not drawn. EveryFrame: every frame drawn (measuring). Settled: drawn until it
-// stands as a still screen shows it (a screenshot, the frames made ready before the first).
-enum class FrameMode : uint8_t { Paced, EveryFrame, Settled };
 
 struct FrameFacts {
     bool sceneLoaded = false;        // a scene was built since the frame before

@@ -34,8 +34,7 @@ public:
     // False when nothing is drawn and the host keeps showing the frame drawn last: paced, when the
     // frame would show just what that one showed (an idle menu costs nothing), and in the one frame
     // after a scene was built or in which much new text was made (the next draws it).
-    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight,
-              FrameMode mode = FrameMode::EveryFrame);
+    bool Draw(Scene& scene, const HostOverlay& overlay, int screenWidth, int screenHeight, FrameMode mode);
     // The next Draw draws whatever it shows (the window was exposed, resized or restored).
     void Invalidate();
     // Loads every texture the scene names, shown or not; call once the scene is loaded and has run

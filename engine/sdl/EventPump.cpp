@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
@@ -12,23 +14,54 @@ namespace eng::sdl {
 
 namespace {
 
-void TakeOverlayKey(const HostOverlay& overlay, SDL_Keycode k, bool shift) {
-    if (k == SDLK_TAB)
-        OverlayTakesKey(overlay, shift ? gl::OverlayKey::Previous : gl::OverlayKey::Next);
-    else if (k == SDLK_RIGHT || k == SDLK_DOWN)
-        OverlayTakesKey(overlay, gl::OverlayKey::Next);
-    else if (k == SDLK_LEFT || k == SDLK_UP)
-        OverlayTakesKey(overlay, gl::OverlayKey::Previous);
-    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
-        OverlayTakesKey(overlay, gl::OverlayKey::Press);
+// SDL's keys as the engine names them.
+std::optional<KeyCode> EngineKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_d:
+            return KeyCode::D;
+        case SDLK_w:
+            return KeyCode::W;
+        case SDLK_s:
+            return KeyCode::S;
+        case SDLK_p:
+            return KeyCode::P;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
 
 bool EventPump::Pump(Scene& scene, const HostOverlay& overlay) {
     SyncTextInput();
+    input_.SetOverlay(overlay);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, scene, overlay);
+    while (SDL_PollEvent(&e)) Handle(e, scene);
     return !closed_;
 }
 
@@ -45,41 +78,14 @@ Vec2 EventPump::FromWindow(int x, int y) const {
             static_cast<float>(y) * static_cast<float>(Screen::height()) / static_cast<float>(wh > 0 ? wh : 1)};
 }
 
-void EventPump::Press(Vec2 p, const HostOverlay& overlay) {
-    if (OverlayTakesPress(overlay, p, Screen::width(), Screen::height())) {
-        overlayGrab_ = true;
-        return;
-    }
-    Input::PointerDown(p);
-}
-
-void EventPump::UpdateCursor(Scene& scene, const HostOverlay& overlay, Vec2 p) {
-    const bool hand = overlay.modal ? OverlayPressableAt(overlay, p, Screen::width(), Screen::height())
-                                    : EventSystem::PressableAt(scene, p);
+void EventPump::UpdateCursor(Scene& scene, Vec2 p) {
+    const bool hand = input_.PressableAt(scene, p);
     if (hand == hand_) return;
     hand_ = hand;
     // System cursors live as long as SDL; one of each is made once.
     static SDL_Cursor* const handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     static SDL_Cursor* const arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (SDL_Cursor* c = hand ? handCursor : arrowCursor) SDL_SetCursor(c);
-}
-
-void EventPump::Move(Vec2 p) {
-    if (!overlayGrab_) Input::PointerMove(p);
-}
-
-void EventPump::Release(Vec2 p) {
-    if (overlayGrab_) {
-        overlayGrab_ = false;
-        return;
-    }
-    Input::PointerUp(p);
-}
-
-void EventPump::UpdateKeyStick() {
-    const float x = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
-    const float y = (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f);
-    Input::SetKeyStick({x, y});
 }
 
 void EventPump::SyncTextInput() {
@@ -92,7 +98,8 @@ void EventPump::SyncTextInput() {
     textInput_ = want;
 }
 
-void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& overlay) {
+void EventPump::Handle(const SDL_Event& e, Scene& scene) {
+    const bool modal = input_.overlay().modal;
     switch (e.type) {
         case SDL_QUIT:
             if (!closed_) scene.Quit();
@@ -122,41 +129,36 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                Press(FromWindow(e.button.x, e.button.y), overlay);
+                input_.MouseDown(FromWindow(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                Move(FromWindow(e.motion.x, e.motion.y));
-                UpdateCursor(scene, overlay, FromWindow(e.motion.x, e.motion.y));
+                input_.MouseMove(FromWindow(e.motion.x, e.motion.y));
+                UpdateCursor(scene, FromWindow(e.motion.x, e.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                Release(FromWindow(e.button.x, e.button.y));
+                input_.MouseUp(FromWindow(e.button.x, e.button.y));
             break;
         case SDL_MOUSEWHEEL:
-            if (!overlay.modal)
-                Input::Wheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            input_.Wheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
                          e.tfinger.y * static_cast<float>(Screen::height())};
-            if (e.type == SDL_FINGERDOWN && finger_ < 0) {
-                finger_ = e.tfinger.fingerId;
-                Press(p, overlay);
-            } else if (e.tfinger.fingerId == finger_) {
-                if (e.type == SDL_FINGERMOTION) Move(p);
-                if (e.type == SDL_FINGERUP) {
-                    Release(p);
-                    finger_ = -1;
-                }
-            }
+            if (e.type == SDL_FINGERDOWN)
+                input_.FingerDown(e.tfinger.fingerId, p);
+            else if (e.type == SDL_FINGERMOTION)
+                input_.FingerMove(e.tfinger.fingerId, p);
+            else
+                input_.FingerUp(e.tfinger.fingerId, p);
             break;
         }
         case SDL_TEXTINPUT:
-            if (overlay.modal) break;
+            if (modal) break;
             if (InputField* f = EventSystem::focusedField()) {
                 f->composition.clear();
                 f->Type(e.text.text);
@@ -168,55 +170,20 @@ void EventPump::Handle(const SDL_Event& e, Scene& scene, const HostOverlay& over
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            // Under an advert keys reach only its buttons; releases still go through so no key sticks.
-            if (down && overlay.modal) {
-                TakeOverlayKey(overlay, e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
-                break;
-            }
-            const bool typing = EventSystem::focusedField() != nullptr;
-            const SDL_Keycode k = e.key.keysym.sym;
-            auto key = [&](KeyCode code) { down ? Input::KeyDown(code) : Input::KeyUp(code); };
-            auto stick = [&](bool& flag, KeyCode code) {
-                key(code);
-                flag = down;
-                UpdateKeyStick();
-            };
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                key(KeyCode::Escape);
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
-                key(KeyCode::Return);
-            else if (k == SDLK_TAB)
-                key(KeyCode::Tab);
-            else if (k == SDLK_LSHIFT || k == SDLK_RSHIFT)
-                key(KeyCode::Shift);
-            else if (down && typing && k == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+            InputField* typing = EventSystem::focusedField();
+            if (down && typing && !modal && e.key.keysym.sym == SDLK_v &&
+                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
                 // A paste: the clipboard's text is typed into the field as it is.
                 char* text = SDL_GetClipboardText();
-                if (text && *text) EventSystem::focusedField()->Type(text);
+                if (text && *text) typing->Type(text);
                 SDL_free(text);
-            } else if (k == SDLK_BACKSPACE) {
-                key(KeyCode::Backspace);
-                if (down && typing) EventSystem::focusedField()->Backspace();
-            } else if (k == SDLK_SPACE && !typing)
-                key(KeyCode::Space);
-            else if (k == SDLK_LEFT)
-                stick(left_, KeyCode::Left);
-            else if (k == SDLK_RIGHT)
-                stick(right_, KeyCode::Right);
-            else if (k == SDLK_UP)
-                stick(up_, KeyCode::Up);
-            else if (k == SDLK_DOWN)
-                stick(down_, KeyCode::Down);
-            else if (!typing && k == SDLK_a)
-                stick(left_, KeyCode::A);
-            else if (!typing && k == SDLK_d)
-                stick(right_, KeyCode::D);
-            else if (!typing && k == SDLK_w)
-                stick(up_, KeyCode::W);
-            else if (!typing && k == SDLK_s)
-                stick(down_, KeyCode::S);
-            else if (!typing && k == SDLK_p)
-                key(KeyCode::P);
+                break;
+            }
+            const std::optional<KeyCode> key = EngineKey(e.key.keysym.sym);
+            if (!key) break;
+            if (!input_.Key(*key, down, (e.key.keysym.mod & KMOD_SHIFT) != 0, typing != nullptr) && down && typing &&
+                !modal && *key == KeyCode::Backspace)
+                typing->Backspace();
             break;
         }
         default:

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/Scene.h"
-#include "engine/gl/HostOverlay.h"
+#include "engine/gl/HostInput.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -30,23 +30,17 @@ public:
     bool handCursor() const { return hand_; }
 
 private:
-    void Handle(const SDL_Event& e, Scene& scene, const HostOverlay& overlay);
-    void Press(Vec2 p, const HostOverlay& overlay);
-    void Move(Vec2 p);
-    void Release(Vec2 p);
+    void Handle(const SDL_Event& e, Scene& scene);
     Vec2 FromWindow(int x, int y) const;
-    void UpdateKeyStick();
-    void UpdateCursor(Scene& scene, const HostOverlay& overlay, Vec2 p);
+    void UpdateCursor(Scene& scene, Vec2 p);
     void SyncTextInput();
 
     SDL_Window* window_;
     bool closed_ = false;
     bool redraw_ = false;
-    bool overlayGrab_ = false;  // the press went to the overlay: so do its moves and release
+    gl::HostInput input_;
     bool textInput_ = false;
     bool hand_ = false;
-    int64_t finger_ = -1;  // the touch that acts as the primary pointer
-    bool left_ = false, right_ = false, up_ = false, down_ = false;
 };
 
 }  // namespace eng::sdl

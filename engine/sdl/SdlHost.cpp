@@ -131,7 +131,7 @@ void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
 }
 
-bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode) {
+bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, FrameMode mode) {
     // A window the system uncovered, resized or restored may have lost what it showed.
     if (parts_->events->TakeRedraw()) parts_->renderer->Invalidate();
     return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), mode);

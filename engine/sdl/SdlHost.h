@@ -40,7 +40,7 @@ public:
     void UpdateAudio(Scene& scene);
     // False when nothing was drawn (paced, nothing changed since the frame on screen): then do not
     // Present.
-    bool Draw(Scene& scene, const HostOverlay& overlay, gl::FrameMode mode);
+    bool Draw(Scene& scene, const HostOverlay& overlay, FrameMode mode);
     // Readies the textures of the loaded scene, before its first frame is drawn.
     void Prepare(Scene& scene);
     // Once the first frame is shown: readies the music, the controllers, every panel's text and

@@ -3,9 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/Accessibility.h"
 #include "engine/Application.h"
@@ -15,6 +19,7 @@
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
+#include "engine/gl/HostInput.h"
 #include "engine/gl/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -190,13 +195,9 @@ struct WebHost::Parts {
     std::unique_ptr<gl::Renderer> renderer;
     std::unique_ptr<WebAudio> audio;
 
-    HostOverlay overlay;
-    bool overlayGrab = false;
-    bool mouseDown = false;
+    gl::HostInput input;
     bool hand = false;  // the canvas shows the hand cursor
-    long finger = -1;  // the touch that acts as the primary pointer
     double lastTouchMs = -1e9;
-    bool left = false, right = false, up = false, down = false;
     bool paused = false;  // hidden or turned sideways
     bool hidden = false;
     bool turned = false;
@@ -223,24 +224,9 @@ struct WebHost::Parts {
         return FromCss(x - r[0], y - r[1]);
     }
 
-    void Press(Vec2 p) {
-        if (OverlayTakesPress(overlay, p, Screen::width(), Screen::height())) {
-            overlayGrab = true;
-            return;
-        }
-        Input::PointerDown(p);
-    }
-    void Move(Vec2 p) {
-        if (!overlayGrab) Input::PointerMove(p);
-    }
-    void Release(Vec2 p) {
-        if (overlayGrab) {
-            overlayGrab = false;
-            return;
-        }
-        Input::PointerUp(p);
-        // Phone keyboards open only from within a gesture: focus the hidden input now if the
-        // release lands on a text field, rather than when the next frame focuses the field.
+    // Phone keyboards open only from within a gesture: a release on a text field focuses the
+    // hidden input now, rather than when the next frame focuses the field.
+    void Released(Vec2 p) {
         if (GameObject* hit = EventSystem::HitTest(scene, p))
             if (auto* field = hit->GetComponent<InputField>())
                 skimball_text_focus(options.textInput.c_str(), field->text().c_str());
@@ -252,9 +238,6 @@ struct WebHost::Parts {
         Log::Debug(now ? "page: hidden or turned sideways, pausing" : "page: shown upright, resuming");
         Application::SetPaused(PauseReason::Background, now);
         if (audio) audio->SetSuspended(now);
-    }
-    void UpdateKeyStick() {
-        Input::SetKeyStick({(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f)});
     }
 
     void ApplyText();
@@ -273,27 +256,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         const Vec2 at = p.FromCss(t.targetX, t.targetY);
-        // The built-in pilot's finger takes the pointer from a tap still under way (a test's
-        // tap on an advert), so its drag is never lost.
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && t.identifier == kPilotTouch && p.finger >= 0) {
-            if (p.overlayGrab)
-                p.overlayGrab = false;
-            else
-                Input::PointerUp(at);
-            p.finger = -1;
-        }
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && p.finger < 0) {
-            p.finger = t.identifier;
-            p.Press(at);
-        } else if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            // Another finger while one steers: it can still answer the overlay.
-            OverlayTakesPress(p.overlay, at, Screen::width(), Screen::height());
-        } else if (t.identifier == p.finger) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) p.Move(at);
-            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-                p.Release(at);
-                p.finger = -1;
-            }
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // The built-in pilot's finger takes the pointer from a tap still under way (a test's
+            // tap on an advert), so its drag is never lost.
+            if (t.identifier == kPilotTouch) p.input.LetGo(at);
+            p.input.FingerDown(t.identifier, at);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            p.input.FingerMove(t.identifier, at);
+        } else if (p.input.FingerUp(t.identifier, at)) {
+            p.Released(at);
         }
     }
     return EM_TRUE;  // no scrolling, no zoom, no mouse events made up from the touch
@@ -305,99 +276,59 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     if (emscripten_get_now() - p.lastTouchMs < 1000) return EM_FALSE;
     const Vec2 at = p.FromClient(e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        if (e->button != 0) return EM_FALSE;
-        p.mouseDown = true;
-        p.Press(at);
+        if (e->button == 0) p.input.MouseDown(at);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        if (p.mouseDown) p.Move(at);
-        const bool hand = p.overlay.modal ? OverlayPressableAt(p.overlay, at, Screen::width(), Screen::height())
-                                          : EventSystem::PressableAt(p.scene, at);
+        p.input.MouseMove(at);
+        const bool hand = p.input.PressableAt(p.scene, at);
         if (hand != p.hand) {
             p.hand = hand;
             skimball_set_cursor(p.options.canvas.c_str(), hand ? 1 : 0);
         }
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-        if (e->button != 0 || !p.mouseDown) return EM_FALSE;
-        p.mouseDown = false;
-        p.Release(at);
+        if (e->button == 0 && p.input.MouseUp(at)) p.Released(at);
     }
     return EM_FALSE;
 }
 
-EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    auto& p = *static_cast<WebHost::Parts*>(data);
     // Notches as a wheel turns them: about 100 pixels or 3 lines each; down shows what is below.
     const double unit = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 0.1;
-    if (e->deltaY != 0) Input::Wheel(static_cast<float>(-e->deltaY / unit));
+    p.input.Wheel(static_cast<float>(-e->deltaY / unit));
     return EM_TRUE;
 }
+
+// The page's keys as the engine names them; letters either case.
+// clang-format off
+std::optional<KeyCode> EngineKey(std::string k) {
+    if (k.size() == 1) k[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
+    static const std::pair<const char*, KeyCode> keys[] = {
+        {"Escape", KeyCode::Escape}, {"GoBack", KeyCode::Escape},   {"BrowserBack", KeyCode::Escape},
+        {"Enter", KeyCode::Return},  {"Tab", KeyCode::Tab},         {"Shift", KeyCode::Shift},
+        {"Backspace", KeyCode::Backspace}, {" ", KeyCode::Space},   {"ArrowLeft", KeyCode::Left},
+        {"ArrowRight", KeyCode::Right},    {"ArrowUp", KeyCode::Up}, {"ArrowDown", KeyCode::Down},
+        {"a", KeyCode::A}, {"d", KeyCode::D}, {"w", KeyCode::W}, {"s", KeyCode::S}, {"p", KeyCode::P}};
+    for (const auto& [name, code] : keys)
+        if (k == name) return code;
+    return std::nullopt;
+}
+// clang-format on
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
     const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    const bool typing = skimball_text_has_focus(p.options.textInput.c_str()) != 0;
-    auto key = [&](KeyCode code) { pressed ? Input::KeyDown(code) : Input::KeyUp(code); };
-    auto stick = [&](bool& flag, KeyCode code) {
-        key(code);
-        flag = pressed;
-        p.UpdateKeyStick();
-        return EM_TRUE;
-    };
-    const std::string k = e->key;
-    // Under the consent step or an advert keys reach only its buttons.
-    if (pressed && p.overlay.modal) {
-        if (k == "Tab")
-            OverlayTakesKey(p.overlay, e->shiftKey ? gl::OverlayKey::Previous : gl::OverlayKey::Next);
-        else if (k == "ArrowRight" || k == "ArrowDown")
-            OverlayTakesKey(p.overlay, gl::OverlayKey::Next);
-        else if (k == "ArrowLeft" || k == "ArrowUp")
-            OverlayTakesKey(p.overlay, gl::OverlayKey::Previous);
-        else if (k == "Enter" || k == " ")
-            OverlayTakesKey(p.overlay, gl::OverlayKey::Press);
-        else
-            return EM_FALSE;
-        return EM_TRUE;
-    }
-    if (k == "Escape" || k == "GoBack" || k == "BrowserBack") {
-        key(KeyCode::Escape);
-        return EM_TRUE;
-    }
-    if (k == "Enter") {
-        key(KeyCode::Return);
-        if (pressed && typing) p.textEvents.push_back({WebHost::Parts::TextEvent::Enter, {}});
-        return EM_FALSE;
-    }
-    // Tab moves the game's own focus, never the page's away from the game.
-    if (k == "Tab" || k == "Shift") {
-        key(k == "Tab" ? KeyCode::Tab : KeyCode::Shift);
-        return k == "Tab" ? EM_TRUE : EM_FALSE;
-    }
+    const std::optional<KeyCode> code = EngineKey(e->key);
+    if (!code) return EM_FALSE;
     // The hidden input does its own editing; its text arrives through its input events.
-    if (typing) return EM_FALSE;
-    if (k == "Backspace")
-        key(KeyCode::Backspace);
-    else if (k == " ")
-        key(KeyCode::Space);
-    else if (k == "ArrowLeft")
-        return stick(p.left, KeyCode::Left);
-    else if (k == "ArrowRight")
-        return stick(p.right, KeyCode::Right);
-    else if (k == "ArrowUp")
-        return stick(p.up, KeyCode::Up);
-    else if (k == "ArrowDown")
-        return stick(p.down, KeyCode::Down);
-    else if (k == "a" || k == "A")
-        return stick(p.left, KeyCode::A);
-    else if (k == "d" || k == "D")
-        return stick(p.right, KeyCode::D);
-    else if (k == "w" || k == "W")
-        return stick(p.up, KeyCode::W);
-    else if (k == "s" || k == "S")
-        return stick(p.down, KeyCode::S);
-    else if (k == "p" || k == "P")
-        key(KeyCode::P);
-    else
-        return EM_FALSE;
-    return EM_TRUE;
+    const bool typing = skimball_text_has_focus(p.options.textInput.c_str()) != 0;
+    const bool modal = p.input.overlay().modal;
+    const bool taken = p.input.Key(*code, pressed, e->shiftKey != 0, typing);
+    if (pressed && modal) return taken ? EM_TRUE : EM_FALSE;
+    if (*code == KeyCode::Return && pressed && typing) p.textEvents.push_back({WebHost::Parts::TextEvent::Enter, {}});
+    // Tab moves the game's own focus, never the page's away from the game; Enter and Shift still
+    // reach the page.
+    if (*code == KeyCode::Return || *code == KeyCode::Shift) return EM_FALSE;
+    return taken ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
@@ -526,7 +457,7 @@ WebHost::~WebHost() {
 
 void WebHost::PumpEvents(const HostOverlay& overlay) {
     Parts& p = *parts_;
-    p.overlay = overlay;
+    p.input.SetOverlay(overlay);
     // A canvas given a new size has lost its picture.
     if (p.Resize() && p.renderer) p.renderer->Invalidate();
     p.ApplyText();
@@ -534,11 +465,11 @@ void WebHost::PumpEvents(const HostOverlay& overlay) {
     Accessibility::SetReducedMotion(skimball_reduced_motion() != 0);
 }
 
-bool WebHost::Draw(const HostOverlay& overlay, gl::FrameMode mode) {
+bool WebHost::Draw(const HostOverlay& overlay, FrameMode mode) {
     Parts& p = *parts_;
     // The page's events come between frames: a press answers the overlay on screen, which this
     // frame's game logic may have just laid again or taken away.
-    p.overlay = overlay;
+    p.input.SetOverlay(overlay);
     p.SyncTextInput();
     p.audio->Update(p.scene);
     return p.renderer->Draw(p.scene, overlay, Screen::width(), Screen::height(), mode);

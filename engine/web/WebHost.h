@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/Scene.h"
-#include "engine/gl/FrameReuse.h"
+#include "engine/FrameMode.h"
 #include "engine/gl/HostOverlay.h"
 
 namespace eng::web {
@@ -35,7 +35,7 @@ public:
     void PumpEvents(const HostOverlay& overlay);
     // False when nothing was drawn (paced, nothing changed): the canvas keeps its picture. The
     // overlay drawn takes the presses that come before the next frame.
-    bool Draw(const HostOverlay& overlay, gl::FrameMode mode);
+    bool Draw(const HostOverlay& overlay, FrameMode mode);
     // The browser shows the canvas when the frame returns; this counts the drawn frame for the
     // page (globalThis.skimballFramesDrawn).
     void Present();

@@ -80,7 +80,7 @@ TEST(CameraView, NoFrameOfAPilotRunIsOneColourAndTheBallAlwaysShows) {
         eng::Input::SetKeyStick(pilot.Steer());
         scene.Tick();
         ++frames;
-        host->Draw(scene, {}, eng::gl::FrameMode::EveryFrame);
+        host->Draw(scene, {}, eng::FrameMode::EveryFrame);
         const auto image = host->ReadPixels();
         host->Present();
         const float share = LargestColourShare(image);

@@ -10,7 +10,7 @@
 namespace {
 
 using eng::gl::FrameFacts;
-using eng::gl::FrameMode;
+using eng::FrameMode;
 using eng::gl::FrameOutcome;
 using eng::gl::FramePlan;
 using eng::gl::FrameReuse;

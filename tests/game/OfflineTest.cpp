@@ -86,6 +86,29 @@ TEST_F(OfflineTest, AClockSetBackOrAGarbledTimePaysNothingAndSaysSo) {
     }
 }
 
+// Each trip once stored the clock's earlier time as the leave time, and the true time at the next
+// launch paid the whole gap again: four trips paid the cap four times.
+TEST_F(OfflineTest, AClockSetBackAndRightAgainPaysNoHourTwice) {
+    const auto launchAt = [&](int64_t at) {
+        World().Quit();  // stores the leave time by the clock as it stands
+        now = at;
+        OfflineEarningTimer::ResetForTests();
+        OfflineEarningTimer::SetClock([this] { return now; });
+        Load();
+        if (Bar()) Bar()->CollectHandle();
+    };
+    eng::ScopedLogCapture log;
+    Load();
+    for (int trip = 0; trip < 4; ++trip) {
+        launchAt(kNow - 10 * 3600);
+        launchAt(kNow);
+    }
+    EXPECT_EQ(Coin(), 0);
+    EXPECT_EQ(log->Count("the clock went back"), 4u);
+    launchAt(kNow + 2 * 3600);  // time truly away still pays
+    EXPECT_EQ(Coin(), 710);
+}
+
 TEST_F(OfflineTest, UncollectedGoldWaitsAndNewTimeAddsUpToTheCap) {
     eng::PlayerPrefs::SetInt("offline_gold", 2000);
     LeftAgo(8 * 3600);

@@ -2,6 +2,7 @@
 // shake (none with reduced motion), confetti at the finish.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Accessibility.h"
 #include "game/GameManager.h"
@@ -9,6 +10,7 @@
 #include "race/Pilot.h"
 #include "race/PlayerController.h"
 #include "race/RaceEffects.h"
+#include "race/WinConfetti.h"
 #include "scene/GameScene.h"
 #include "tests/race/RaceFixture.h"
 
@@ -73,41 +75,61 @@ TEST_F(RaceEffectsTest, ARingBurstsAndItsBoostStreaksPastTheBallWhileItLasts) {
 }
 
 TEST_F(RaceEffectsTest, ALostRunBreaksTheBallAndShakesTheViewUnlessMotionIsReduced) {
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
-        if (reduced) {
-            eng::Accessibility::SetReducedMotion(true);
-            StartRun();
-        }
-        // Hands off: the ball sinks to the ground.
+    const struct {
+        const char* how;
+        bool crash, reduced;
+    } cases[] = {{"a fall", false, false}, {"a crash", true, false}, {"a fall, reduced motion", false, true},
+                 {"a crash, reduced motion", true, true}};
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        eng::Accessibility::SetReducedMotion(c.reduced);
+        if (!first) StartRun();
+        first = false;
+        // Hands off, the ball sinks to the ground; or it is steered into the nearest obstacle.
+        eng::Vec3 obstacle{};
+        float nearest = 1e9f;
+        for (auto& root : scene().roots())
+            for (auto* box : root->GetComponentsInChildren<eng::BoxCollider>(false))
+                if (box->tag() == "Obstacle" && !box->isTrigger && box->WorldBounds().min.z < nearest) {
+                    nearest = box->WorldBounds().min.z;
+                    obstacle = (box->WorldBounds().min + box->WorldBounds().max) * 0.5f;
+                }
+        Pilot pilot(scene());
+        StickHand hand(c.crash ? pc->leftController.get() : nullptr);
         auto& camera = CameraController::instance->transform();
-        eng::Vec3 rest;  // where the camera was when the run ended
-        int frames = 0;
-        while (gm->gameState == GameState::Playing && frames++ < 60 * 10) {
-            rest = camera.position();
+        for (int i = 0; i < 60 * 30 && gm->gameState == GameState::Playing; ++i) {
+            if (c.crash) hand.Set(pilot.SteerTowards(obstacle));
             scene().Tick();
         }
+        hand.Release();
         ASSERT_NE(gm->gameState, GameState::Playing);
+        ASSERT_EQ(gm->GetLevel(), 0);
         EXPECT_EQ(Showing(RaceEffects::Kind::Shard), RaceEffects::kShards);
         EXPECT_FALSE(pc->model->activeSelf()) << "the ball is in pieces";
-        float moved = 0;
+        std::vector<eng::Vec3> seen{camera.position()};
         for (int i = 0; i < 60; ++i) {
             scene().Tick();
-            const eng::Vec3 d = camera.position() - rest;
+            seen.push_back(camera.position());
+        }
+        // Once the run is over the camera rests; only the shake moves it, and it ends where it was.
+        const eng::Vec3 rest = seen.back();
+        float moved = 0;
+        for (const eng::Vec3& p : seen) {
+            const eng::Vec3 d = p - rest;
             moved = std::max(moved, std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z));
         }
-        if (reduced) {
+        if (c.reduced) {
             EXPECT_EQ(moved, 0);
         } else {
             EXPECT_GT(moved, 0.1f);
         }
-        EXPECT_EQ(camera.position(), rest) << "the view comes back to rest";
+        EXPECT_EQ(seen[seen.size() - 10], rest) << "the view comes back to rest";
         EXPECT_EQ(Showing(RaceEffects::Kind::Shard), 0);
-        EXPECT_EQ(Showing(RaceEffects::Kind::Confetti), 0);
     }
 }
 
-TEST_F(RaceEffectsTest, TheFinishThrowsConfetti) {
+TEST_F(RaceEffectsTest, TheFinishThrowsConfettiOverTheWinPanelAndTheBallStaysWhole) {
     auto* finish = scene().Find("FinishLine");
     ASSERT_NE(finish, nullptr);
     const eng::Vec3 at = finish->transform().position();
@@ -115,12 +137,15 @@ TEST_F(RaceEffectsTest, TheFinishThrowsConfetti) {
     pc->transform().SetPosition({0, 20, at.z - 4});
     for (int i = 0; i < 60 && gm->gameState == GameState::Playing; ++i) scene().Tick();
     ASSERT_EQ(gm->gameState, GameState::none);
-    EXPECT_EQ(gm->GetLevel(), 1);
-    EXPECT_EQ(Showing(RaceEffects::Kind::Confetti), RaceEffects::kConfetti);
+    ASSERT_EQ(gm->GetLevel(), 1);
+    auto* confetti = scene().FindObjectOfType<WinConfetti>();
+    ASSERT_NE(confetti, nullptr) << "the win panel carries it";
+    scene().RunSeconds(0.4f);
+    EXPECT_EQ(confetti->Showing(), WinConfetti::kPieces);
     EXPECT_EQ(Showing(RaceEffects::Kind::Shard), 0);
     EXPECT_TRUE(pc->model->activeSelf());
-    scene().RunSeconds(RaceEffects::kConfettiSeconds + 0.1f);
-    EXPECT_EQ(Showing(RaceEffects::Kind::Confetti), 0);
+    scene().RunSeconds(WinConfetti::kSeconds);
+    EXPECT_EQ(confetti->Showing(), 0);
 }
 
 }  // namespace

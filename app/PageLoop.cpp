@@ -1,0 +1,145 @@
+#include "app/PageLoop.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "app/HostSetup.h"
+#include "app/SdkOverlay.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/web/WebHost.h"
+#include "game/GameManager.h"
+#include "scene/GameScene.h"
+#include "sdk/SimulatedChannel.h"
+
+namespace app {
+
+namespace {
+
+// clang-format off
+EM_JS(void, skimball_mark, (const char* name), {
+    if (performance.mark) performance.mark(UTF8ToString(name));
+});
+
+EM_JS(void, skimball_mark_first_menu, (), {
+    if (performance.mark) performance.mark("skimball-first-frame");
+    Module.skimballFirstMenuMs = performance.now();
+    if (Module.skimballReady) Module.skimballReady();
+});
+
+// The game ended (its terms refused, or it quit): a page cannot close itself, so the canvas goes
+// and the page says why, with a button that starts it again.
+EM_JS(void, skimball_page_ended, (int declined), {
+    if (Module.skimballEnded) Module.skimballEnded(!!declined);
+});
+// clang-format on
+
+Page* g_page = nullptr;  // lives as long as the page
+
+// The page as the frame loop's host.
+class PageFrames : public FrameHost {
+public:
+    PageFrames(eng::web::WebHost& host, SimulatedChannel*& channel) : host_(host), channel_(channel) {}
+    bool PumpEvents() override {
+        host_.PumpEvents(OverlayFor(channel_));
+        return true;
+    }
+    bool Draw(FrameMode mode) override { return host_.Draw(OverlayFor(channel_), mode); }
+    void Present() override { host_.Present(); }
+
+private:
+    eng::web::WebHost& host_;
+    SimulatedChannel*& channel_;
+};
+
+void Frame() {
+    Page& a = *g_page;
+    if (a.ended) return;
+    if (a.session.Done(true)) {
+        a.ended = true;
+        emscripten_cancel_main_loop();
+        skimball_page_ended(a.channel && a.channel->CloseRequested() ? 1 : 0);
+        return;
+    }
+    const double now = emscripten_get_now();
+    const double real = std::max(0.0, (now - a.last) / 1000.0);
+    a.last = now;
+    a.loop->Frame(real);
+    GameManager* gm = GameManager::_gameManager;
+    if (!a.menuShown && gm && gm->gameState == GameState::Menu && a.session.frames > 0) {
+        a.menuShown = true;
+        skimball_mark_first_menu();
+        a.host->LoadSounds();
+    }
+}
+
+}  // namespace
+
+Page::Page(AppOptions o) : options(std::move(o)), session(options, eng::Scene::Current()) {}
+Page::~Page() = default;
+
+void MarkPageStart(const char* name) { skimball_mark(name); }
+
+Page* ThePage() { return g_page; }
+
+bool Playing() {
+    const GameManager* gm = GameManager::_gameManager;
+    return gm && gm->gameState == GameState::Playing;
+}
+
+void StepPage(Page& a) {
+    const bool playing = Playing();
+    if (a.flight && (a.flying || playing)) a.flying = (*a.flight)(a.session.scene);
+    if (!playing) {
+        a.session.Step();
+        return;
+    }
+    const double start = emscripten_get_now();
+    a.session.Step();
+    const double ms = emscripten_get_now() - start;
+    a.logic.Add(ms);
+    a.logicTotalMs += ms;
+}
+
+bool StartPage(const AppOptions& options, bool autopilot) {
+    g_page = new Page(options);
+    Page& a = *g_page;
+    const AppOptions& o = a.options;
+    if (o.seed) eng::Random::InitState(*o.seed);
+    a.channel = SelectHostSdk(o);
+
+    eng::Scene& scene = a.session.scene;
+    a.host = eng::web::WebHost::Create(scene, {});
+    if (!a.host) return false;
+    skimball_mark("skimball-host");
+    a.session.channel = a.channel;
+    scene::RegisterGameScene(scene);
+    scene.LoadScene(scene::kGameScene);
+    skimball_mark("skimball-scene");
+    if (autopilot) {
+        // The pilot's finger goes through the page's touch events, as a player's would.
+        eng::web::WebHost* host = a.host.get();
+        a.flight = std::make_unique<RunFlight>([host](RunFlight::Touch t, eng::Vec2 at) {
+            host->DispatchTouch(t == RunFlight::Touch::Down   ? "touchstart"
+                                : t == RunFlight::Touch::Move ? "touchmove"
+                                                              : "touchend",
+                                at);
+        });
+    }
+    // Someone is at the page: adverts wait for the player to close them.
+    a.frames = std::make_unique<PageFrames>(*a.host, a.channel);
+    a.loop = std::make_unique<FrameLoop>(a.session, *a.frames, FrameMode::Paced, false);
+    a.loop->step = [&a] { StepPage(a); };
+    a.loop->Begin();
+    a.last = emscripten_get_now();
+    // The real clock as of the animation frame, read once per frame: a read of the page's clock
+    // costs about as much as a tenth of a game frame, and the game's real-time timers (adverts,
+    // the word list's recheck) need nothing finer.
+    const double started = a.last;
+    eng::Time::SetRealtimeSource([started] { return g_page ? (g_page->last - started) / 1000.0 : 0.0; });
+    emscripten_set_main_loop(Frame, 0, false);
+    return true;
+}
+
+}  // namespace app
