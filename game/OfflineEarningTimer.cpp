@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "game/AwardValue.h"
@@ -27,10 +28,6 @@ std::function<int64_t()>& Clock() {
 bool& AccruedThisLaunch() {
     static bool accrued = false;
     return accrued;
-}
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 // Leave times this game can have stored: from 1970 to the year 3000. Checked before any

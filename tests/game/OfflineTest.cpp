@@ -5,6 +5,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -180,18 +181,28 @@ TEST_F(OfflineTest, ThePanelHidesNoControlByHalfAndClosesOnceCollected) {
         const auto* r = b.GetComponent<eng::RectTransform>();
         if (!r || !r->canvas()) continue;
         const eng::Rect box = r->CanvasRect();
-        int free = 0, covered = 0;
+        // Of a card scrolled partly out of the skin strip, only what shows counts.
+        auto inView = [&b](eng::Vec2 p) {
+            for (const eng::GameObject* o = b.parent(); o; o = o->parent())
+                if (o->GetComponent<eng::ScrollRect>() && !o->GetComponent<eng::RectTransform>()->CanvasRect().Contains(p))
+                    return false;
+            return true;
+        };
+        int free = 0, covered = 0, shown = 0;
         for (float fx : {0.1f, 0.5f, 0.9f})
             for (float fy : {0.1f, 0.5f, 0.9f}) {
-                const eng::Vec2 at = r->canvas()->CanvasToScreen({box.x + box.width * fx, box.y + box.height * fy});
+                const eng::Vec2 point{box.x + box.width * fx, box.y + box.height * fy};
+                if (!inView(point)) continue;
+                ++shown;
+                const eng::Vec2 at = r->canvas()->CanvasToScreen(point);
                 const eng::GameObject* hit = eng::EventSystem::HitTest(World(), at);
                 if (within(hit, b))
                     ++free;
                 else if (within(hit, modal) && !within(&b, modal))
                     ++covered;
             }
-        EXPECT_TRUE(free == 9 || covered == 9) << b.name() << ": " << free << " of 9 points free, " << covered
-                                               << " under the offline panel";
+        EXPECT_TRUE(free == shown || covered == shown)
+            << b.name() << ": " << free << " of " << shown << " points free, " << covered << " under the offline panel";
         if (within(&b, modal)) {
             EXPECT_EQ(free, 9) << b.name();
         }
