@@ -56,29 +56,31 @@ def menu_run(path, plain):
 
 
 def menu(games, runs):
-    # The script taps every 62 frames or so; a change shows in the frames just after a tap. Each
-    # change's frame is set beside the same frame drawn afresh (the plain run plays the same script:
-    # the same screen at the same frame), or beside the plain run's median where that frame is not
-    # listed (at most 1.5x it).
+    # A change is a frame over 1.5x the steady one after one that was not; the frames over it right
+    # after a change are the frames around it. Each change's frame is set beside the same frame
+    # drawn afresh (the plain run plays the same script: the same screen at the same frame), or
+    # beside the plain run's median where that frame is not listed (at most 1.5x it).
     for name, path in games:
-        steady, fresh, changes, others = [], [], [], []
+        steady, fresh, changes, around = [], [], [], []
         for i in range(runs):
             median, over = menu_run(path, False)
             plain, plain_over = menu_run(path, True)
             plain_at = dict(plain_over)
+            listed = {f for f, _ in over}
             steady.append(median)
             fresh.append(plain)
-            taps = {62 * k + d for k in range(1, 12) for d in range(-3, 4)}
-            changes += [(f, ms / plain_at.get(f, plain)) for f, ms in over if f in taps]
-            others += [(f, ms / median) for f, ms in over if f not in taps]
+            changes += [(f, ms / plain_at.get(f, plain)) for f, ms in over if f - 1 not in listed]
+            around += [(f, ms / median) for f, ms in over if f - 1 in listed]
             print(f"{name} menu run {i + 1}: steady {median:.2f} ms, fresh {plain:.2f} ms; over 1.5x steady: "
                   + (" ".join(f"{f}: {ms:.1f} ({ms / plain_at.get(f, plain):.2f}x fresh)" for f, ms in over)
                      or "none"), flush=True)
-        worst = max((r for _, r in changes), default=0)
+        ratios = sorted(r for _, r in changes)
         print(f"{name}: steady menu frame {statistics.median(steady):.2f} ms, a frame drawn afresh "
-              f"{statistics.median(fresh):.2f} ms; each change's frame at most {worst:.2f}x the same frame drawn "
-              f"afresh; other frames over 1.5x steady: {len(others)}"
-              + (" (" + ", ".join(f"{f}: {r:.1f}x" for f, r in others[:12]) + ")" if others else ""))
+              f"{statistics.median(fresh):.2f} ms; {len(changes)} changes, each one frame "
+              f"{ratios[0] if ratios else 0:.2f}-{ratios[-1] if ratios else 0:.2f}x (median "
+              f"{statistics.median(ratios) if ratios else 0:.2f}x) the same frame drawn afresh; frames right after "
+              f"a change over 1.5x steady: {len(around)}"
+              + (" (" + ", ".join(f"{f}: {r:.1f}x" for f, r in around[:12]) + ")" if around else ""))
 
 
 def run(path, size, prefs):
