@@ -64,7 +64,11 @@ bench: setup
 	build/bench/bench/prefs_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	@python3 bench/ratios.py build/bench/game_bench.json build/bench/filter_bench.json
 	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --returning
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --window
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --window --returning
 	-@python3 bench/frames.py --game build/bench/app/skimball --runs 3
+	-@python3 bench/frames.py --menu --game build/bench/app/skimball --runs 3
 
 # The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data, the
 # sounds as MP3, the service worker and the manifest, each beside its .br and .gz.
