@@ -25,7 +25,8 @@ build-test: setup
 	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DSKIMBALL_SANITIZE=ON >/dev/null
 	@cmake --build build/test -j $(JOBS)
 
-test: build-test build-fuzz build-web web-test-deps
+# The release build too: make run builds it, and -O3 warns where a debug build does not.
+test: build-test build-fuzz build-web build-run web-test-deps
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@cd build/fuzz && ctest --output-on-failure -j $(JOBS) -L reliability
 
