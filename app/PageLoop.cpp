@@ -130,6 +130,10 @@ void MarkPageStart(const char* name) { skimball_mark(name); }
 
 Page* ThePage() { return g_page; }
 
+void WakePage() {
+    if (g_page) Wake();
+}
+
 bool Playing() {
     const GameManager* gm = GameManager::_gameManager;
     return gm && gm->gameState == GameState::Playing;

@@ -54,6 +54,9 @@ void MarkPageStart(const char* name);
 bool StartPage(const AppOptions& options, bool autopilot);
 // The page once started; null before.
 Page* ThePage();
+// Asks for animation frames again if the page had stopped: something changed the game from outside
+// its frames (a test's probe).
+void WakePage();
 // A run is being played.
 bool Playing();
 // One game frame: the pilot's finger first, then the game logic, timed while a run is played.
