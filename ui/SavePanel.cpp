@@ -18,10 +18,11 @@ void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
 
 // One column of the comparison, heading first: gold, the three module levels, skins, race level.
 std::string Column(const char* heading, const SaveProgress& p) {
+    // Appended piece by piece: GCC 12 at -O3 takes "\n" + a temporary for an overlapping copy.
     std::string out = heading;
-    out += "\n" + economy::FormatGold(p.coin);
-    for (const int level : p.levels) out += "\nLv" + std::to_string(level);
-    out += "\n" + std::to_string(p.SkinCount()) + "\n" + std::to_string(p.raceLevel);
+    out.append("\n").append(economy::FormatGold(p.coin));
+    for (const int level : p.levels) out.append("\nLv").append(std::to_string(level));
+    out.append("\n").append(std::to_string(p.SkinCount())).append("\n").append(std::to_string(p.raceLevel));
     return out;
 }
 
