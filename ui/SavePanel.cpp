@@ -21,10 +21,16 @@ void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
 
 // One column of the comparison, heading first: gold, the three module levels, skins, race level.
 std::string Column(const char* heading, const SaveProgress& p) {
+    // Appended piece by piece: GCC 12's -O3 warns (wrongly) of an overlapping copy in "\n" + text.
     std::string out = heading;
-    out += "\n" + economy::FormatGold(p.coin);
-    for (const int level : p.levels) out += "\nLv" + std::to_string(level);
-    out += "\n" + std::to_string(p.SkinCount()) + "\n" + std::to_string(p.raceLevel);
+    auto line = [&out](const std::string& text) {
+        out += '\n';
+        out += text;
+    };
+    line(economy::FormatGold(p.coin));
+    for (const int level : p.levels) line("Lv" + std::to_string(level));
+    line(std::to_string(p.SkinCount()));
+    line(std::to_string(p.raceLevel));
     return out;
 }
 
