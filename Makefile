@@ -19,12 +19,7 @@ build-run: setup
 	@cmake --build build/run -j $(JOBS) --target skimball
 
 run: build-run
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  build/run/app/skimball $(ARGS); \
-	else \
-	  echo "no display: playing three runs with the headless pilot"; \
-	  build/run/app/skimball --headless --autoplay 3 $(ARGS); \
-	fi
+	@scripts/run build/run/app/skimball $(ARGS)
 
 build-test: setup
 	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DSKIMBALL_SANITIZE=ON >/dev/null

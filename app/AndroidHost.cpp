@@ -9,7 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "sdk/jni/AndroidStartup.h"
+#include "sdk/jni/JniWindow.h"
 
 namespace app {
 
@@ -44,6 +46,18 @@ void SetUpHost(const AppOptions& o) {
 
 // SDL's activity has made the surface.
 bool HostHasScreen() { return true; }
+
+// The window's insets move with a turn, a fold or split screen, which resize the window; the
+// player's animation setting changes in the system's settings, looked at twice a second.
+void PollHostScreen() {
+    static int pumps = 0, width = 0, height = 0;
+    const bool resized = width != eng::Screen::width() || height != eng::Screen::height();
+    if (!resized && ++pumps < 30) return;
+    pumps = 0;
+    width = eng::Screen::width();
+    height = eng::Screen::height();
+    if (JniWindow* window = JniWindow::Installed()) window->Apply();
+}
 
 // The device always talks to its activity; without one the SDK falls back to log lines.
 SimulatedChannel* SelectHostSdk(const AppOptions&) {

@@ -27,6 +27,20 @@ bool ToSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "40,0,30,0": top, right, bottom, left
+bool ToInsets(const std::string& text, int (&out)[4]) {
+    size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', from) : text.size();
+        if (comma == std::string::npos) return false;
+        auto n = ToInt(text.substr(from, comma - from), 0, 2048);
+        if (!n) return false;
+        out[i] = static_cast<int>(*n);
+        from = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -60,7 +74,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
                                 a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
-                                a == "--difficulty-runs" || a == "--import-save";
+                                a == "--insets" || a == "--difficulty-runs" || a == "--import-save";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -115,6 +129,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 o.sdk = SdkChoice::Default;
             else
                 out.errors.push_back("--sdk wants sim or default, not \"" + v + "\" (using sim)");
+        } else if (a == "--insets") {
+            int edges[4] = {0, 0, 0, 0};
+            if (ToInsets(v, edges)) {
+                o.insetTop = edges[0];
+                o.insetRight = edges[1];
+                o.insetBottom = edges[2];
+                o.insetLeft = edges[3];
+            } else {
+                out.errors.push_back("--insets wants TOP,RIGHT,BOTTOM,LEFT in pixels such as 40,0,30,0, not \"" + v +
+                                     "\" (ignored)");
+            }
         } else if (a == "--size") {
             int w = 0, h = 0;
             if (ToSize(v, w, h)) {
@@ -149,6 +174,8 @@ usage: skimball [options]
   --frames N           stop after N game frames (1/60 s each)
   --frame-stats        print the median and worst frame time at exit
   --size WxH           window size (default 540x960)
+  --insets T,R,B,L     pixels kept by the system along each edge, as a phone's notch and home
+                       indicator (nothing pressed or read lies there; the world draws under them)
   --prefs PATH         preferences file (SQLite)
   --dump-prefs         print every preference and stop (with something to play: at exit)
   --export-save        print the save code of the store (--prefs chooses which) and stop

@@ -29,6 +29,9 @@ struct AppOptions {
     int rssEvery = 0;             // print resident memory every N pilot runs; 0: never
     int frames = -1;              // stop after this many game frames; -1: no limit
     int width = 540, height = 960;
+    // Pixels the system keeps along the top, right, bottom and left edges (--insets), as a
+    // phone's notch and home indicator do.
+    int insetTop = 0, insetRight = 0, insetBottom = 0, insetLeft = 0;
     std::optional<unsigned> seed;
     SdkChoice sdk = SdkChoice::Simulated;  // the desktop plays the channel's adverts and login
     SimFault simFault = SimFault::None;

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -104,6 +106,10 @@ AutoPilot::~AutoPilot() {
 }
 
 void AutoPilot::Tap(eng::GameObject& object) {
+    // What lies in a scroll view (the skin strip) is scrolled into sight first, as a player would.
+    for (eng::GameObject* up = object.parent(); up; up = up->parent())
+        if (auto* scroll = up->GetComponent<eng::ScrollRect>())
+            if (auto* rect = object.GetComponent<eng::RectTransform>()) scroll->Reveal(*rect);
     const auto p = eng::EventSystem::ScreenCenter(object);
     if (!p) return;
     eng::Input::PointerDown(*p);
@@ -357,6 +363,13 @@ void AutoPilot::Fly(eng::Scene& scene) {
         stickCentre_ = *c;
         eng::Input::PointerDown(stickCentre_);
         flying_ = true;
+        framesDown_ = 0;
+        return;
+    }
+    // A pause lets go of the stick; once the game goes on, the finger comes down again.
+    if (++framesDown_ > 10 && !stick->dragging() && !eng::Application::isPaused()) {
+        eng::Input::PointerUp(stickCentre_);
+        flying_ = false;
         return;
     }
     const eng::Vec2 d = pilot_ ? pilot_->Steer() : eng::Vec2{};

@@ -66,6 +66,7 @@ private:
     std::optional<Run> settling_;  // ended, waiting for the collect to reload the scene
     int loadsAtEnd_ = 0;
     bool flying_ = false;
+    int framesDown_ = 0;  // since the finger came down on the stick
     eng::Vec2 stickCentre_{};
     int lastGold_ = 0;
     long idleFrames_ = 0, runFrames_ = 0;

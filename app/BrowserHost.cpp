@@ -51,4 +51,7 @@ SimulatedChannel* SelectHostSdk(const AppOptions& o) {
     return InstallSimulatedChannel(o);
 }
 
+// The page's host reads the insets and the reduced-motion setting itself, as the page resizes.
+void PollHostScreen() {}
+
 }  // namespace app

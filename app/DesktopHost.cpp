@@ -20,4 +20,7 @@ SimulatedChannel* SelectHostSdk(const AppOptions& o) {
     return InstallSimulatedChannel(o);
 }
 
+// The desktop's screen is what --size and --insets say.
+void PollHostScreen() {}
+
 }  // namespace app

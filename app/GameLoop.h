@@ -1,7 +1,7 @@
 #pragma once
-// The executable's frame loops. Both drive the same fixed 1/60 s game frames; the headless loop
-// runs them back to back, the window loop paces them by the real clock and draws once per
-// display frame.
+// What every host's loop drives (the session: the game frame, the pilot, the script, the channel)
+// and the headless loop, which runs the fixed 1/60 s game frames back to back. Hosts with a screen
+// pace the same frames through the one FrameLoop (app/FrameLoop.h).
 #include <functional>
 #include <memory>
 #include <string>

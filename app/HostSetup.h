@@ -1,7 +1,8 @@
 #pragma once
 // What differs between the hosts that start the program, in one file per host (DesktopHost.cpp,
-// AndroidHost.cpp, BrowserHost.cpp): the platform's identity, where assets and preferences live, where the log
-// goes, whether there is always a screen, and which SDK the game talks to.
+// AndroidHost.cpp, BrowserHost.cpp): the platform's identity, where assets and preferences live,
+// where the log goes, whether there is always a screen, which SDK the game talks to and what the
+// system keeps of the screen.
 #include "app/AppOptions.h"
 
 class SimulatedChannel;
@@ -14,5 +15,8 @@ void SetUpHost(const AppOptions& options);
 bool HostHasScreen();
 // The SDK the game talks to; the simulated channel when that is in use, else null.
 SimulatedChannel* SelectHostSdk(const AppOptions& options);
+// Where the host must ask for them: what the system keeps of the screen (its insets) and the
+// player's reduced motion, read again after a size change and now and then. Every window pump.
+void PollHostScreen();
 
 }  // namespace app

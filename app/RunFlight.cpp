@@ -1,5 +1,6 @@
 #include "app/RunFlight.h"
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -51,6 +52,13 @@ bool RunFlight::operator()(eng::Scene& scene) {
         centre_ = *c;
         Send(Touch::Down, centre_);
         down_ = true;
+        framesDown_ = 0;
+        return true;
+    }
+    // A pause lets go of the stick; once the game goes on, the finger comes down again.
+    if (++framesDown_ > 10 && !stick->dragging() && !eng::Application::isPaused()) {
+        Send(Touch::Up, centre_);
+        down_ = false;
         return true;
     }
     const eng::Vec2 d = pilot_->Steer();

@@ -29,6 +29,7 @@ private:
     Finger finger_;
     std::unique_ptr<Pilot> pilot_;
     bool down_ = false;
+    int framesDown_ = 0;  // since the finger came down on the stick
     eng::Vec2 centre_{};
     long frames_ = 0;
 };

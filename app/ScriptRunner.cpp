@@ -13,9 +13,9 @@
 namespace app {
 
 eng::Vec2 ScriptRunner::ToScreen(eng::Vec2 p) {
-    const auto w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
-    const float s = std::min(w / 1080.0f, h / 1920.0f);
-    return {(w - 1080 * s) / 2 + p.x * s, (h - 1920 * s) / 2 + p.y * s};
+    // The game's canvas, wherever the screen's safe area puts it.
+    eng::Canvas layout;
+    return layout.CanvasToScreen({p.x, layout.referenceResolution.y - p.y});
 }
 
 std::optional<eng::KeyCode> ScriptRunner::KeyByName(const std::string& name) {

@@ -43,6 +43,7 @@ public:
     bool PumpEvents() override {
         const Clock::time_point start = Clock::now();
         const bool more = host_.PumpEvents(s_.scene, OverlayFor(s_.channel));
+        PollHostScreen();
         split.events += Ms(start);
         return more;
     }

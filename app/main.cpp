@@ -99,6 +99,8 @@ int Run(const app::AppOptions& o) {
 
     eng::Scene& scene = eng::Scene::Current();
     eng::Screen::SetSize(o.width, o.height);
+    eng::Screen::SetSafeInsets({static_cast<float>(o.insetLeft), static_cast<float>(o.insetTop),
+                                static_cast<float>(o.insetRight), static_cast<float>(o.insetBottom)});
     if (o.difficultyReport) {
         installPrefs();
         NimboSDKInterface::UseDefault();  // no adverts or consent between the measured runs

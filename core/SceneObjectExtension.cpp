@@ -105,3 +105,7 @@ void SceneObjectExtension::Hide(eng::Transform& _trans) { Hide(_trans.gameObject
 void SceneObjectExtension::Hide(eng::GameObject& _go) {
     if (_go.activeSelf()) _go.SetActive(false);
 }
+
+void Show(const eng::Handle<eng::GameObject>& object, bool on) {
+    if (object && object->activeSelf() != on) object->SetActive(on);
+}

@@ -64,3 +64,7 @@ public:
     static void Hide(eng::Transform& _trans);
     static void Hide(eng::GameObject& _go);
 };
+
+// Shows or hides the object behind a handle, and does nothing once it is gone: what every panel
+// does with the objects the scene wired to it.
+void Show(const eng::Handle<eng::GameObject>& object, bool on);

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ui/EventSystem.h"
 
 namespace eng {
 
@@ -61,6 +62,8 @@ constexpr unsigned kAway = ~static_cast<unsigned>(PauseReason::Player);
 void Application::SetPaused(PauseReason reason, bool on) {
     const bool wasAway = (PauseReasons() & kAway) != 0;
     const auto bit = static_cast<unsigned>(reason);
+    // Whatever pauses, the finger's drag ends with it.
+    if (on && !(PauseReasons() & bit)) EventSystem::EndDrags();
     PauseReasons() = on ? (PauseReasons() | bit) : (PauseReasons() & ~bit);
     const bool away = (PauseReasons() & kAway) != 0;
     if (away != wasAway) Scene::Current().SetPaused(away);

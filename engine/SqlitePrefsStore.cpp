@@ -29,17 +29,26 @@ struct Connection {
     bool readOnly = false;
     SqlitePrefsStore::Db db;
     SqlitePrefsStore::Statements statements;
-    std::string setAside;  // where a broken file was moved
+    std::string setAside;     // where a broken file was moved
+    std::string moveFailure;  // why a broken file could not be moved, when it could not
 };
 
-enum class Access { Write, Read, Immutable };
+// Check: read-only, and with an index file (-shm) beside it not even that is written, so asking
+// whether a file is ours changes none of the player's bytes.
+enum class Access { Write, Read, Check, Immutable };
 
 constexpr int kBusyTimeoutMs = 1000;
-// The write-ahead log is copied into the file every 16 pages and cut back to 64 KiB when it
-// starts over, so it never takes more than a little of a nearly full disk.
-constexpr const char* kLogLimits = "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=65536";
+// The write-ahead log is copied into the file every 16 pages (17 KiB of a new store's 1 KiB
+// pages); past 128 KiB (a rare large group) it is cut back when it starts over, and the last
+// close cuts it to nothing. Its index (-shm, 32 KiB) outlives the connection (persistent WAL), so a later launch
+// on a disk that has filled up meanwhile needs room only for the log's first page.
+constexpr const char* kLogLimits = "PRAGMA wal_autocheckpoint=16; PRAGMA journal_size_limit=131072";
 // A retry runs at a scene load: it must not hold the frame long while another process holds the file.
 constexpr int kRetryBusyTimeoutMs = 50;
+
+// A new file's page: a few small values fill one, and a commit's log frames are a page each, so
+// small pages let a nearly full disk take a commit. Changes nothing in a file that has pages.
+constexpr const char* kNewFilePages = "PRAGMA page_size=1024";
 
 // No declared type on value: any affinity would rewrite what we store (text "12" into 12,
 // whole REALs into integers).
@@ -156,13 +165,18 @@ Connection Connect(const fs::path& file, Access access, int busyTimeoutMs) {
                       : access == Access::Read ? SQLITE_OPEN_READONLY
                                                : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     // Immutable: no lock and no -shm, for a file in a folder we cannot write.
-    const std::string name = access == Access::Immutable ? "file:" + UriPath(file) + "?immutable=1" : file.string();
+    const std::string name = access == Access::Immutable ? "file:" + UriPath(file) + "?immutable=1"
+                             : access == Access::Check   ? "file:" + UriPath(file) + "?readonly_shm=1"
+                                                         : file.string();
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     c.db.reset(raw);
     if (rc != SQLITE_OK) {
         Fail(c, StatusOf(rc), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return c;
     }
+    // Closing the last connection copies the log into the file: not before the file is known
+    // to be ours.
+    sqlite3_db_config(c.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(c.db.get(), busyTimeoutMs);
     // SQLite falls back to reading a file it may not write.
     c.readOnly = access != Access::Write || sqlite3_db_readonly(c.db.get(), "main") == 1;
@@ -176,14 +190,32 @@ Connection Connect(const fs::path& file, Access access, int busyTimeoutMs) {
         return c;
     }
     const bool ok =
-        (hasTable || Exec(c, kCreateTable)) && CheckLayout(c) &&
+        (hasTable || (Exec(c, kNewFilePages) && Exec(c, kCreateTable))) && CheckLayout(c) &&
         Prepare(c, "SELECT key, type, value FROM prefs ORDER BY key", s.load) &&
         (c.readOnly ||
          (Prepare(c, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", s.upsert) &&
           Prepare(c, "DELETE FROM prefs WHERE key = ?1", s.remove) && Prepare(c, "DELETE FROM prefs", s.removeAll) &&
           Exec(c, "PRAGMA journal_mode=WAL") && Exec(c, "PRAGMA synchronous=FULL") && Exec(c, kLogLimits)));
-    if (ok) c.status = OpenStatus::Ok;
+    if (!ok) return c;
+    c.status = OpenStatus::Ok;
+    if (!c.readOnly) {
+        sqlite3_db_config(c.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        int persist = 1;
+        sqlite3_file_control(c.db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
     return c;
+}
+
+// Whether the file is ours, asked of a connection that can neither write nor copy the log into
+// it. With no index beside the file SQLite must make one (and an empty log): new files, which
+// move aside with it.
+Connection Check(const fs::path& file, int busyTimeoutMs) {
+    std::error_code ec;
+    if (fs::exists(file.string() + "-shm", ec)) {
+        Connection c = Connect(file, Access::Check, busyTimeoutMs);
+        if (c.status != OpenStatus::Failed) return c;
+    }
+    return Connect(file, Access::Read, busyTimeoutMs);
 }
 
 std::string Timestamp() {
@@ -195,25 +227,33 @@ std::string Timestamp() {
     return buffer;
 }
 
-// Renames the broken file (and any journal beside it, which would otherwise be replayed into the
-// fresh one) to <file>.corrupt-<timestamp>; never deletes the player's data. Empty when it could not.
-std::string MoveAside(const fs::path& file, const std::string& why) {
+// Renames the broken file with its log, index and journal (which would otherwise be replayed into
+// the fresh one) to <file>.corrupt-<timestamp>, as they are; never deletes the player's data. The
+// files beside it go first: a kill midway leaves the file itself, still broken, to be moved at the
+// next start. Empty, with `failure` said, when it could not.
+std::string MoveAside(const fs::path& file, const std::string& why, std::string& failure) {
     const std::string base = file.string() + ".corrupt-" + Timestamp();
     fs::path target = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) {
-        Log::Error("prefs: " + file.string() + " is not a usable database (" + why + ") and cannot be moved to " +
-                   target.string() + ": " + ec.message());
-        return {};
-    }
+    const auto taken = [&](const fs::path& t) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            if (fs::exists(t.string() + suffix, ec)) return true;
+        return false;
+    };
+    for (int n = 1; taken(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    const auto cannot = [&](const fs::path& what) {
+        failure = "prefs: " + file.string() + " is not a usable database (" + why + ") and cannot be moved to " +
+                  target.string() + ": " + what.filename().string() + ": " + ec.message();
+        return std::string();
+    };
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path side = file.string() + suffix;
         if (!fs::exists(side, ec)) continue;
         fs::rename(side, target.string() + suffix, ec);
-        if (ec) fs::remove(side, ec);
+        if (ec) return cannot(side);
     }
+    fs::rename(file, target, ec);
+    if (ec) return cannot(file);
     Log::Error("prefs: " + file.string() + " is not a usable database (" + why + "); moved it to " + target.string() +
                " and started a fresh store");
     return target.string();
@@ -255,16 +295,30 @@ std::optional<PrefsValue> Decode(sqlite3_stmt* statement, int typeColumn, int va
     return std::nullopt;
 }
 
-// For writing; a broken file is moved aside first (when it can be) and a fresh one made.
+bool NonEmpty(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec) && fs::file_size(file, ec) > 0 && !ec;
+}
+
+// For writing; a broken file is moved aside first (when it can be) and a fresh one made. Whether
+// it is broken is asked without writing; a write connection that finds out all the same closes
+// without touching the file (see Connect).
 Connection ConnectForWriting(const fs::path& file, int busyTimeoutMs) {
-    Connection c = Connect(file, Access::Write, busyTimeoutMs);
+    Connection c;
+    if (NonEmpty(file)) c = Check(file, busyTimeoutMs);
+    if (c.status != OpenStatus::Broken) {
+        c = {};  // the check lets go of the file first
+        c = Connect(file, Access::Write, busyTimeoutMs);
+    }
     if (c.status != OpenStatus::Broken) return c;
     const std::string why = c.why;
     c.statements = {};  // finalize first so the close below really lets go of the file
     c.db.reset();
-    std::string aside = MoveAside(file, why);
+    std::string failure;
+    std::string aside = MoveAside(file, why, failure);
     if (aside.empty()) {
         Fail(c, OpenStatus::Failed, why + "; cannot move it aside");
+        c.moveFailure = std::move(failure);
         return c;
     }
     c = Connect(file, Access::Write, busyTimeoutMs);
@@ -273,11 +327,6 @@ Connection ConnectForWriting(const fs::path& file, int busyTimeoutMs) {
 }
 
 bool ConnectedForWriting(const Connection& c) { return c.status == OpenStatus::Ok && !c.readOnly; }
-
-bool NonEmpty(const fs::path& file) {
-    std::error_code ec;
-    return fs::exists(file, ec) && fs::file_size(file, ec) > 0 && !ec;
-}
 
 void Bind(sqlite3_stmt* statement, const PrefsValue& value) {
     sqlite3_bind_text(statement, 2, PrefsTypeName(value), -1, SQLITE_STATIC);
@@ -297,6 +346,12 @@ void SqlitePrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) c
 
 SqlitePrefsStore::SqlitePrefsStore(std::string file) : file_(std::move(file)) {}
 
+void SqlitePrefsStore::Complain(const std::string& line) {
+    if (line == complaint_) return;
+    complaint_ = line;
+    Log::Error(line);
+}
+
 void SqlitePrefsStore::Adopt(Db db, Statements statements, bool writable) {
     statements_ = {};
     db_ = std::move(db);
@@ -314,7 +369,7 @@ bool SqlitePrefsStore::Load(PrefsTable& into) {
         if (auto value = Decode(statement, 1, 2, key)) into.Put(key, std::move(*value), false);
     }
     if (rc == SQLITE_DONE) return true;
-    Log::Error("prefs: cannot read " + file_ + ": " + sqlite3_errmsg(db_.get()));
+    Complain("prefs: cannot read " + file_ + ": " + sqlite3_errmsg(db_.get()));
     return false;
 }
 
@@ -326,6 +381,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file.string()));
     Connection c = ConnectForWriting(file, kBusyTimeoutMs);
     store->setAside_ = c.setAside;
+    if (!c.moveFailure.empty()) store->Complain(c.moveFailure);
     if (ConnectedForWriting(c)) {
         store->Adopt(std::move(c.db), std::move(c.statements), true);
         // Values not read cannot be shown; writing over them from defaults would lose them.
@@ -400,12 +456,18 @@ bool SqlitePrefsStore::OutOfSpace() const { return failedCode_ == SQLITE_FULL ||
 
 bool SqlitePrefsStore::SaveAfterMakingRoom() {
     if (!db_) return false;
-    // A full disk may be full of our own log: copy it into the file and cut it to nothing (which
-    // fails, harmlessly, when the file itself cannot grow), then store what waits in memory.
-    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // The log may only have run past the room it holds: copy it into the file and start it over
+    // from its first page, then store what waits in memory. Failing that, cut it to nothing (which
+    // fails, harmlessly, when the file itself cannot grow) to give the file room, and try again.
     std::string why;
-    if (!Flush(why)) return false;
-    Log::Debug("prefs: " + file_ + " had no room; made some by cutting back its log, and saved");
+    bool saved = false;
+    for (const int mode : {SQLITE_CHECKPOINT_RESTART, SQLITE_CHECKPOINT_TRUNCATE}) {
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, nullptr, nullptr);
+        if ((saved = Flush(why))) break;
+    }
+    if (!saved) return false;
+    if (!madeRoomTold_) Log::Debug("prefs: " + file_ + " had no room; made some in its log, and saved");
+    madeRoomTold_ = true;
     return true;
 }
 
@@ -545,6 +607,7 @@ void SqlitePrefsStore::RetrySaving() {
     if (!writable_) {
         Connection c = ConnectForWriting(file_, kRetryBusyTimeoutMs);
         if (!c.setAside.empty()) setAside_ = c.setAside;
+        if (!c.moveFailure.empty()) Complain(c.moveFailure);
         if (!ConnectedForWriting(c)) return;
         Adopt(std::move(c.db), std::move(c.statements), true);
     }
@@ -570,6 +633,7 @@ void SqlitePrefsStore::RetrySaving() {
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
     if (!flushed) return;
     saving_ = true;
+    complaint_.clear();  // a later failure is news again
     Log::Debug("prefs: saving to " + file_ + " again; " + std::to_string(kept) + " kept changes stored");
 }
 

@@ -6,7 +6,9 @@
 //
 // When the file cannot be written (read-only, locked, disk full), what it holds is still shown
 // and writes are kept in memory (read back as written) until RetrySaving stores them, all in one
-// transaction, so groups that belong together still land together.
+// transaction, so groups that belong together still land together. The log's index (-shm) stays
+// beside the file between launches, so a disk that has filled up meanwhile still lets the next
+// launch save.
 #include "engine/PrefsNesting.h"
 #include "engine/PrefsStore.h"
 #include "engine/PrefsTable.h"
@@ -77,6 +79,9 @@ private:
     void Adopt(Db db, Statements statements, bool writable);
     // Reads every row into `into`; false when the file could not be read to its end.
     bool Load(PrefsTable& into);
+    // Logs a failure unless it is the one said last, until saving works again: a disk that stays
+    // full is said once, not at every scene load.
+    void Complain(const std::string& line);
 
     Db db_;  // declared first so it closes after the statements are finalized
     Statements statements_;
@@ -90,6 +95,8 @@ private:
     bool inSql_ = false;         // a SQLite transaction is open for the outermost scope
     int failedCode_ = 0;         // primary SQLite result of the last refused statement
     std::string failedInGroup_;  // the error line of a refusal for room inside a group, not yet given
+    std::string complaint_;      // the failure said last
+    bool madeRoomTold_ = false;
 };
 
 }  // namespace eng

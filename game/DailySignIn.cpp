@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -86,10 +87,6 @@ void PayDay(int64_t today, int day, int amount) {
     tx.Commit();
     P().paid += amount;
     eng::Log::Debug("签到: day " + std::to_string(day) + " paid " + std::to_string(amount));
-}
-
-void Show(const eng::Handle<eng::GameObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ inline constexpr const char* kFlyGaming = "fly_gaming";
 inline constexpr const char* kSkinIndex = "Skin_Index";
 inline constexpr const char* kOfflineLeftAt = "offline_left_at";  // seconds since 1970, as text
 inline constexpr const char* kOfflineGold = "offline_gold";       // accrued and not yet collected
+// The latest moment time away has been paid up to (seconds since 1970, as text): a clock set back
+// and then right again pays no hour twice.
+inline constexpr const char* kOfflinePaidUntil = "offline_paid_until";
 inline constexpr const char* kRunGoldUnpaid = "run_gold_unpaid";  // a run's gold before its collect
 // 1 while that unpaid run is a lost one.
 inline constexpr const char* kRunUnpaidLost = "run_gold_unpaid_lost";

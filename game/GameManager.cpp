@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
@@ -19,10 +20,6 @@ bool IsLevelKey(std::string_view key) {
     for (const economy::ModuleInfo& m : economy::Modules())
         if (key == m.levelKey) return true;
     return false;
-}
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "core/SceneObjectExtension.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "game/AdvertTable.h"
@@ -16,10 +17,6 @@
 #include "ui/TextPrompt.h"
 
 namespace {
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
     if (label) label->text = text;

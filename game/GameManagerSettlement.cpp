@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "core/SceneObjectExtension.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "game/Achievement.h"
@@ -18,10 +19,6 @@
 #include "sdk/Version.h"
 
 namespace {
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 void ToFront(const eng::Handle<eng::GameObject>& object) {
     if (object) object->transform().SetAsLastSibling();

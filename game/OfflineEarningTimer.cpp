@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "game/AwardValue.h"
@@ -27,10 +28,6 @@ std::function<int64_t()>& Clock() {
 bool& AccruedThisLaunch() {
     static bool accrued = false;
     return accrued;
-}
-
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 // Leave times this game can have stored: from 1970 to the year 3000. Checked before any
@@ -101,12 +98,20 @@ void OfflineEarningTimer::Accrue() {
     totalEarned = StoredGold();
     if (stored.empty()) return;
     const std::optional<int64_t> leftAt = StoredLeaveTime(stored);
+    const int64_t now = Now();
+    const std::string paidText = eng::PlayerPrefs::GetString(economy::kOfflinePaidUntil, "");
+    std::optional<int64_t> paidUntil = StoredLeaveTime(paidText);
+    if (!paidUntil && !paidText.empty())
+        eng::Log::Error("stored " + std::string(economy::kOfflinePaidUntil) + " \"" + paidText +
+                        "\" is not a time; paying from the time the game left");
     int64_t away = 0;
     if (!leftAt)
         eng::Log::Error("stored " + std::string(economy::kOfflineLeftAt) + " \"" + stored +
                         "\" is not a time; no offline gold for it");
-    else if ((away = Now() - *leftAt) < 0)
+    else if ((away = now - *leftAt) < 0)
         eng::Log::Error("the clock went back " + std::to_string(-away) + " s since the game left; no offline gold");
+    else if (paidUntil && *paidUntil > *leftAt)
+        away = now - *paidUntil;  // what lies before was paid already, or was play
     if (away < kMinAwaySeconds) away = 0;
     const int rate = RatePerHour();
     const int cap = economy::OfflineGold(economy::kOfflineCapSeconds, rate);
@@ -116,6 +121,9 @@ void OfflineEarningTimer::Accrue() {
     eng::PrefsTransaction tx;
     eng::PlayerPrefs::SetInt(economy::kOfflineGold, pending);
     eng::PlayerPrefs::DeleteKey(economy::kOfflineLeftAt);
+    // Play before the leave time earns nothing offline either: a clock set back since counts from it.
+    const int64_t until = std::max({now, leftAt.value_or(now), paidUntil.value_or(now)});
+    eng::PlayerPrefs::SetString(economy::kOfflinePaidUntil, std::to_string(until));
     tx.Commit();
     totalEarned = pending;
 }

@@ -2,6 +2,7 @@
 // The offline-earnings panel, a small modal over the menu. The time the game goes to the
 // background or quits is stored; at the next start or return, after at least five minutes away,
 // the time away turns into gold at a rate tied to the module levels, capped at eight hours' worth.
+// Only time after the latest moment already paid for counts, whatever the clock did meanwhile.
 // The gold waits in the store until the panel's collect (or collect-double, through a rewarded
 // video) pays it, once; collecting closes the panel.
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/EventHandlerDelegate.h"
@@ -20,6 +21,7 @@
 #include "game/GameSounds.h"
 #include "game/GoldMath.h"
 #include "race/CameraController.h"
+#include "race/TerrainManager.h"
 #include "game/SkinSerial.h"
 
 namespace {
@@ -128,7 +130,7 @@ void PlayerController::PlayingStep(GameManager& gm) {
 
     const float h = eng::Time::fixedDeltaTime();
     if (bonusReadAt_ != eng::PlayerPrefs::changes()) {
-        bonus_ = eng::PlayerPrefs::GetInt(PrefsKey::S, 0);
+        bonus_ = ReadBonus();
         bonusReadAt_ = eng::PlayerPrefs::changes();
     }
     const float s = speed * h + static_cast<float>(bonus_);
@@ -159,6 +161,28 @@ void PlayerController::PlayingStep(GameManager& gm) {
 
     gm.goldAccount(skinBaseGold, 30);
     if (auto* coins = gm.Coins.get()) coins->text = coinsText_.Of(gm.CurrentCollectedCoin);
+}
+
+int PlayerController::ReadBonus() {
+    const int stored = eng::PlayerPrefs::GetInt(PrefsKey::S, 0);
+    // A step backwards never reaches the finish, one past a piece's length may leap what lies on
+    // it; the piece lengths come from the track as laid.
+    if (!track_)
+        if (auto* laid = gameObject().scene().FindObjectOfType<TerrainManager>())
+            track_ = laid->handle<TerrainManager>();
+    std::optional<float> shortest;
+    if (const TerrainManager* track = track_.get())
+        for (const float length : track->lengths)
+            if (length > 0 && (!shortest || length < *shortest)) shortest = length;
+    if (stored >= 0 && (!shortest || static_cast<float>(stored) <= *shortest)) return stored;
+    static std::optional<int> said;  // one line per odd value, not one per run
+    if (said != stored) {
+        said = stored;
+        eng::Log::Error("stored " + std::string(PrefsKey::S) + " = " + std::to_string(stored) +
+                        (shortest ? " lies outside 0.." + std::to_string(static_cast<int>(*shortest)) : " is below 0") +
+                        "; 0 is used");
+    }
+    return 0;
 }
 
 float PlayerController::HoldDeflection() const {

@@ -17,6 +17,7 @@
 #include "game/Economy.h"
 
 class GameManager;
+class TerrainManager;
 
 class PlayerController : public eng::Component {
 public:
@@ -65,6 +66,9 @@ public:
 private:
     GameManager* Manager() const;
     void PlayingStep(GameManager& gm);
+    // The stored forward bonus per step, or 0 when it lies outside what keeps the ball going
+    // forward piece by piece: from 0 to the shortest piece of the laid track.
+    int ReadBonus();
     void StopListening();
     void EaseKeysToHold();
     static void VibrateIfOn();
@@ -76,4 +80,5 @@ private:
     // The stored speed bonus, read again only when the store changes.
     unsigned long bonusReadAt_ = 0;
     int bonus_ = 0;
+    eng::Handle<TerrainManager> track_;
 };

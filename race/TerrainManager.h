@@ -31,6 +31,7 @@ struct TerrainInfo {
 class TerrainManager : public eng::Component {
 public:
     std::vector<eng::Handle<eng::GameObject>> terrains;
+    std::vector<float> lengths;  // of each piece along the track, as laid
     TerrainInfo terrainInfo;
     std::map<int, std::vector<float>> PosInfos;
     TerrainSortType CurrTerrainType = TerrainSortType::A;

@@ -27,23 +27,24 @@ void BuildLogin(SceneContext& ctx) {
     // Full-screen shade: nothing under the panel takes a press while it is up.
     auto& panel = ctx.canvas->AddChild("LoginPanel");
     panel.AddComponent<eng::RectTransform>().Stretch();
-    panel.AddComponent<eng::Image>().color = {0.02f, 0.03f, 0.08f, 0.78f};
+    panel.AddComponent<eng::Image>().color = kit::kBackdrop;
 
-    // The age-appropriateness note that phone and browser stores ask for on the start screen.
-    auto& ageNote = Rect(panel, "AgeNote", {0.5f, 1}, {0, -170}, {960, 110});
+    auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, {0, 60}, {920, 880});
+    auto& back = dialog.AddComponent<eng::Image>();
+    back.sprite = "ui_panel";
+    back.color = kit::kDialog;
+
+    // The age-appropriateness note that phone and browser stores ask for on the start screen: a
+    // strip along the dialog's top, above its title, so it covers nothing a player reads.
+    auto& ageNote = Rect(dialog, "AgeNote", {0.5f, 1}, {0, -36}, {840, 96}, {0.5f, 1});
     auto& ageBack = ageNote.AddComponent<eng::Image>();
     ageBack.sprite = "ui_panel";
     ageBack.color = {0.10f, 0.55f, 0.30f, 0.92f};
-    Text(Rect(ageNote, "Label", {0.5f, 0.5f}, {0, 0}, {920, 90}), kAgeNote, 40, eng::Color::White());
+    Text(Rect(ageNote, "Label", {0.5f, 0.5f}, {0, 0}, {820, 80}), kAgeNote, 40, eng::Color::White());
     ageNote.SetActive(eng::Platform::IsAndroid() || eng::Platform::IsWeb());
 
-    auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, {0, 60}, {920, 780});
-    auto& back = dialog.AddComponent<eng::Image>();
-    back.sprite = "ui_panel";
-    back.color = {0.13f, 0.17f, 0.36f, 0.97f};
-
-    Text(Rect(dialog, "Title", {0.5f, 1}, {0, -110}, {820, 90}), "欢迎来到贴地飞球", 64, {1, 0.86f, 0.25f, 1});
-    Text(Rect(dialog, "Hint", {0.5f, 1}, {0, -210}, {820, 60}), "给自己起个名字吧", 44, eng::Color::White());
+    Text(Rect(dialog, "Title", {0.5f, 1}, {0, -180}, {820, 90}), "欢迎来到贴地飞球", 64, kit::kGold);
+    Text(Rect(dialog, "Hint", {0.5f, 1}, {0, -270}, {820, 60}), "给自己起个名字吧", 44, eng::Color::White());
 
     auto& fieldObject = Rect(dialog, "NameField", {0.5f, 0.5f}, {0, 10}, {760, 140});
     fieldObject.AddComponent<eng::Image>().color = {0.96f, 0.97f, 1, 1};
@@ -54,7 +55,7 @@ void BuildLogin(SceneContext& ctx) {
     auto& confirm = Rect(dialog, "ConfirmButton", {0.5f, 0}, {0, 150}, {480, 150});
     auto& confirmImage = confirm.AddComponent<eng::Image>();
     confirmImage.sprite = "ui_button";
-    confirmImage.color = {0.30f, 0.82f, 0.36f, 1};
+    confirmImage.color = kit::kGreen;
     auto& confirmButton = confirm.AddComponent<eng::Button>();
     field.submit = confirmButton.handle<eng::Button>();
     Text(Rect(confirm, "Label", {0.5f, 0.5f}, {0, 0}, {440, 120}), "开始游戏", 60, eng::Color::White());

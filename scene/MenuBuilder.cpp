@@ -34,15 +34,18 @@ using eng::Color;
 using eng::GameObject;
 using eng::Vec2;
 
-const Color kWhite = Color::White();
-const Color kGold{1.0f, 0.86f, 0.25f, 1};
-const Color kShade{0, 0, 0, 0.35f};
-const Color kPanel{0.08f, 0.10f, 0.22f, 0.82f};
-const Color kDim{0.02f, 0.03f, 0.08f, 0.78f};
-const Color kGreen{0.30f, 0.82f, 0.32f, 1};
-const Color kOrange{1.0f, 0.62f, 0.12f, 1};
-const Color kBlue{0.25f, 0.55f, 1.0f, 1};
-const Color kPriceText{0.80f, 0.42f, 0.05f, 1};
+using kit::kBackdrop;
+using kit::kBar;
+using kit::kBlue;
+using kit::kBoard;
+using kit::kDialog;
+using kit::kGold;
+using kit::kGreen;
+using kit::kGrey;
+using kit::kOrange;
+using kit::kPaleBlue;
+using kit::kPriceText;
+using kit::kWhite;
 
 constexpr Vec2 kTop{0.5f, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0};
 
@@ -92,7 +95,7 @@ eng::Label& CoinAmount(GameObject& parent, const std::string& name, Vec2 anchor,
 UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, GameManager& game) {
     GameObject& cell = Rect(area, spec.cellName, kCenter, {0, 0}, {980, 440});
     // Opaque: the ball resting at the start is behind it and must not show through.
-    Picture(cell, "ui_panel", {kPanel.r, kPanel.g, kPanel.b, 1}, false);
+    Picture(cell, "ui_panel", {kBoard.r, kBoard.g, kBoard.b, 1}, false);
     auto& module = cell.AddComponent<UIInfoModule>();
     module.module = spec.type;
     module.ModuleIcon = spec.icon;
@@ -103,11 +106,11 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
         Picture(Rect(iconBack, "Icon", kCenter, {0, 0}, {190, 190}), "", kWhite, false).handle<eng::Image>();
 
     module.Title = TextAt(cell, "Title", kTop, {80, -60}, {620, 80}, "", 60, kGold).handle<eng::Label>();
-    TextAt(cell, "Caption", kTop, {80, -140}, {620, 56}, "当前倍率", 42, {0.8f, 0.85f, 1, 1});
+    TextAt(cell, "Caption", kTop, {80, -140}, {620, 56}, "当前倍率", 42, kPaleBlue);
     module.LevelText = TextAt(cell, "LevelText", kTop, {80, -210}, {620, 80}, "", 66).handle<eng::Label>();
     // The ring cell's second value line holds the 贴地 module's multiplier; under 当前倍率 it reads
     // as a second multiplier of this module, so it stays out of sight.
-    eng::Label& levelValue = TextAt(cell, "LevelValueText", kTop, {80, -280}, {620, 56}, "", 44, {0.8f, 0.85f, 1, 1});
+    eng::Label& levelValue = TextAt(cell, "LevelValueText", kTop, {80, -280}, {620, 56}, "", 44, kPaleBlue);
     levelValue.gameObject().SetActive(false);
     module.LevelValueText = levelValue.handle<eng::Label>();
 
@@ -145,7 +148,7 @@ void BuildModules(GameObject& menu, GameManager& game) {
 void BuildTabs(GameObject& menu, GameManager& game) {
     // The channel's banner takes the bottom 8 % of the screen; the menu stays clear of it.
     GameObject& bar = Rect(menu, "Tabs", kBottom, {0, 270}, {1060, 190});
-    Picture(bar, "ui_panel", kShade, false);
+    Picture(bar, "ui_panel", kBar, false);
     // One tab per module, then the settings tab.
     const auto tabs = economy::Modules();
     float x = -130.0f * static_cast<float>(tabs.size());
@@ -170,7 +173,7 @@ void BuildMenuPanel(SceneContext& ctx, GameObject& canvas, GameManager& game) {
     game.MenuUI = menu.handle();
 
     GameObject& top = Rect(menu, "TopBar", kTop, {0, -90}, {1040, 140});
-    Picture(top, "ui_panel", kShade, false);
+    Picture(top, "ui_panel", kBar, false);
     game.TotalCoin = CoinAmount(top, "TotalCoin", {0, 0.5f}, {30, 0}, 64, kGold, {0, 0.5f}).handle<eng::Label>();
     TextAt(menu, "GameTitle", kTop, {0, -240}, {900, 110}, "贴地飞球", 90, kWhite);
 
@@ -193,7 +196,7 @@ void BuildHud(SceneContext& ctx, GameObject& canvas, GameManager& game) {
     auto& display = hud.AddComponent<GamingUI>();
 
     GameObject& bar = Rect(hud, "LevelBar", kTop, {0, -130}, {1000, 130});
-    Picture(bar, "ui_panel", kShade, false);
+    Picture(bar, "ui_panel", kBar, false);
     GameObject& current = Rect(bar, "CurrLevel", {0, 0.5f}, {90, 0}, {120, 120});
     Picture(current, "ui_joystick_knob", kOrange, false);
     display.CurrLevelTxt = Text(current, "0", 56).handle<eng::Label>();
@@ -221,7 +224,7 @@ void BuildHud(SceneContext& ctx, GameObject& canvas, GameManager& game) {
 
 void BuildWinPanel(GameObject& canvas, GameManager& game) {
     GameObject& win = Full(canvas, "GameWinUI");
-    Picture(win, "", kDim);
+    Picture(win, "", kBackdrop);
     game.GameWinUI = win.handle();
 
     GameObject& particles = Full(win, "Particleobj");
@@ -235,7 +238,7 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
     game.ActualCoinWinText = CoinAmount(win, "ActualCoinWinText", kTop, {0, -290}, 60).handle<eng::Label>();
 
     GameObject& board = Rect(win, "Ranking", kTop, {0, -830}, {980, 940});
-    Picture(board, "ui_panel", kPanel, false);
+    Picture(board, "ui_panel", kBoard, false);
     for (int i = 0; i < 8; ++i) {
         GameObject& row = Rect(board, "Rank" + std::to_string(i + 1), kTop, {0, -70.0f - 112.0f * i}, {940, 104});
         Picture(row, "ui_panel", i < 3 ? Color{1, 0.8f, 0.3f, 0.25f} : Color{1, 1, 1, 0.08f}, false);
@@ -280,12 +283,12 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
 
 void BuildLossPanel(GameObject& canvas, GameManager& game) {
     GameObject& over = Full(canvas, "GameOverUI");
-    Picture(over, "", kDim);
+    Picture(over, "", kBackdrop);
     game.GameOverUI = over.handle();
 
     TextAt(over, "OverTitle", kTop, {0, -420}, {900, 130}, "挑战失败", 100, {1, 0.45f, 0.4f, 1});
     GameObject& box = Rect(over, "OverBox", kCenter, {0, 80}, {900, 420});
-    Picture(box, "ui_panel", kPanel, false);
+    Picture(box, "ui_panel", kBoard, false);
     TextAt(box, "Caption", kTop, {0, -80}, {800, 70}, "本局获得金币", 50);
     game.ActualCoinText = CoinAmount(box, "ActualCoinText", kCenter, {-30, -40}, 72).handle<eng::Label>();
 
@@ -307,7 +310,7 @@ void BuildLossPanel(GameObject& canvas, GameManager& game) {
 
 void BuildEvaluationPanel(GameObject& canvas, GameManager& game) {
     GameObject& panel = Rect(canvas, "EvaluationPanel", kCenter, {0, 0}, {860, 620});
-    Picture(panel, "ui_panel", {0.12f, 0.16f, 0.34f, 0.96f});
+    Picture(panel, "ui_panel", kDialog);
     TextAt(panel, "Title", kTop, {0, -90}, {780, 90}, "喜欢这个游戏吗？", 62, kGold);
     TextAt(panel, "Body", kTop, {0, -200}, {780, 80}, "给我们评个分吧！", 50);
     auto& rating = panel.AddComponent<EvaluationPanel>();
@@ -316,7 +319,7 @@ void BuildEvaluationPanel(GameObject& canvas, GameManager& game) {
     rating.EvaluationBtn = rate.AddComponent<eng::Button>().handle<eng::Button>();
     TextAt(rate, "Text", kCenter, {0, 0}, {320, 120}, "去评分", 54);
     GameObject& close = Rect(panel, "CloseBtn", kBottom, {190, 130}, {340, 140});
-    Picture(close, "ui_button", {0.55f, 0.6f, 0.7f, 1});
+    Picture(close, "ui_button", kGrey);
     rating.CloseBtn = close.AddComponent<eng::Button>().handle<eng::Button>();
     TextAt(close, "Text", kCenter, {0, 0}, {320, 120}, "以后再说", 54);
     game.evaluation = panel.handle();
@@ -325,11 +328,11 @@ void BuildEvaluationPanel(GameObject& canvas, GameManager& game) {
 // A small modal: the dimmed menu under it takes no press until the gold is collected.
 void BuildOfflineBar(GameObject& canvas, GameManager& /*game*/) {
     GameObject& bar = Full(canvas, "OfflineEarningBar");
-    Picture(bar, "", kDim);
+    Picture(bar, "", kBackdrop);
     auto& timer = bar.AddComponent<OfflineEarningTimer>();
     timer.offLineBar = bar.handle();
     GameObject& panel = Rect(bar, "OfflinePanel", kCenter, {0, 80}, {860, 600});
-    Picture(panel, "ui_panel", {0.12f, 0.16f, 0.34f, 0.96f});
+    Picture(panel, "ui_panel", kDialog);
     TextAt(panel, "Title", kTop, {0, -80}, {780, 90}, "离线收益", 62, kGold);
     TextAt(panel, "Body", kTop, {0, -175}, {780, 70}, "离开期间赚到的金币", 44);
     TextAt(panel, "CapHint", kCenter, {0, -80}, {780, 60}, OfflineEarningTimer::CapHint(), 38, {0.8f, 0.85f, 1, 1});

@@ -26,12 +26,12 @@ using kit::Rect;
 using kit::Text;
 using kit::TextButton;
 
-const eng::Color kShade{0.02f, 0.03f, 0.08f, 0.78f};
-const eng::Color kPanel{0.12f, 0.16f, 0.34f, 0.97f};
-const eng::Color kBlue{0.22f, 0.62f, 1.0f, 1};
-const eng::Color kOrange{1.0f, 0.62f, 0.12f, 1};
-const eng::Color kRed{0.95f, 0.33f, 0.30f, 1};
-const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
+using kit::kBackdrop;
+using kit::kBlue;
+using kit::kDialog;
+using kit::kGold;
+using kit::kOrange;
+using kit::kRed;
 // The publisher texts: as large as a phone reads comfortably. Their columns have fixed heights;
 // the view ends below the last line.
 constexpr int kPolicyFontSize = 56;
@@ -41,10 +41,10 @@ eng::GameObject& Dialog(eng::GameObject& canvas, const std::string& name, const 
                         eng::Vec2 pos = {0, 0}) {
     auto& panel = canvas.AddChild(name);
     panel.AddComponent<eng::RectTransform>().Stretch();
-    Picture(panel, "", kShade);
+    Picture(panel, "", kBackdrop);
     panel.AddComponent<eng::CanvasGroup>().alpha = 0;
     auto& dialog = Rect(panel, "Dialog", {0.5f, 0.5f}, pos, size);
-    Picture(dialog, "ui_panel", kPanel);
+    Picture(dialog, "ui_panel", kDialog);
     Text(Rect(dialog, "Title", {0.5f, 1}, {0, -70}, {size.x - 240, 90}), title, 60, kGold);
     return panel;
 }
@@ -91,7 +91,7 @@ void BuildSettingsPage(SceneContext& ctx) {
     }
     auto& page = Rect(*ctx.settingPage, "Setting", {0.5f, 0.5f}, {0, 0}, {960, 520});
     // Opaque, as the module cells are: the ball resting at the start is behind it.
-    Picture(page, "ui_panel", {kPanel.r, kPanel.g, kPanel.b, 1}, false);
+    Picture(page, "ui_panel", {kit::kBoard.r, kit::kBoard.g, kit::kBoard.b, 1}, false);
     auto& setting = page.AddComponent<Setting>();
     struct Switch {
         const char* name;
@@ -177,9 +177,9 @@ void BuildHelp(eng::GameObject& canvas) {
     TextButton(help, "BtnHelp", "帮助", {0, 1}, {100, -100}, {140, 140}, kOrange);
     auto& panel = help.AddChild("Panel");
     panel.AddComponent<eng::RectTransform>().Stretch();
-    Picture(panel, "", kShade);
+    Picture(panel, "", kBackdrop);
     auto& image = Rect(panel, "Image", {0.5f, 0.5f}, {0, 0}, {900, 1200});
-    Picture(image, "ui_panel", kPanel);
+    Picture(image, "ui_panel", kDialog);
     auto& text = Text(Rect(image, "Text", {0.5f, 0.5f}, {0, 80}, {780, 800}),
                       "按住摇杆控制小球飞行。\n贴地飞过标记区域、穿过圆环，\n都能赚到更多金币！", 44);
     text.bold = false;
@@ -207,7 +207,7 @@ void BuildFocusRing(eng::GameObject& canvas) {
         r.anchorMin = e.min;
         r.anchorMax = e.max;
         r.sizeDelta = e.size;
-        Picture(edge, "", {1, 0.86f, 0.25f, 1}, false);
+        Picture(edge, "", kGold, false);
         edge.SetActive(false);
     }
     ring.AddComponent<eng::KeyboardFocus>();

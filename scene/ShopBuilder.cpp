@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "scene/GameScene.h"
 #include "scene/UiKit.h"
@@ -19,18 +19,20 @@ using kit::Picture;
 using kit::Rect;
 using kit::Text;
 
-constexpr eng::Vec2 kCell{126, 300};
-constexpr float kSpacing = 6, kInset = 6;
+// Wide enough that neighbouring cards' press areas never meet; eight of them scroll.
+constexpr eng::Vec2 kCell{160, 300};
+constexpr float kSpacing = 12, kInset = 12;
+constexpr eng::Vec2 kFoot{148, 122};  // the price's button, and what takes its place once bought
 
-const eng::Color kPanel{0.08f, 0.10f, 0.22f, 0.82f};
 const eng::Color kCellBack{0.20f, 0.26f, 0.50f, 0.95f};
-const eng::Color kBuy{1.0f, 0.62f, 0.12f, 1};
-const eng::Color kGold{1.0f, 0.86f, 0.25f, 1};
 
-// One cell: icon (tap to wear), lock, worn marker, award gold, and the buy button with its price.
+// One card: icon, lock, award gold and the buy button with its price. The whole card is the
+// button that wears a bought skin; where the price was it then says 使用, and the worn skin
+// shows a gold frame and 使用中.
 void BuildCell(eng::GameObject& cell) {
     cell.AddComponent<eng::RectTransform>().sizeDelta = kCell;
     Picture(cell, "ui_panel", kCellBack, false);
+    cell.AddComponent<eng::Button>();
 
     auto& icon = Rect(cell, "icon", {0.5f, 1}, {0, -8}, {112, 112}, {0.5f, 1});
     Picture(icon, "", eng::Color::White());
@@ -39,25 +41,48 @@ void BuildCell(eng::GameObject& cell) {
     auto& lock = Rect(cell, "lock", {0.5f, 1}, {0, -8}, {112, 112}, {0.5f, 1});
     Picture(lock, "ui_lock", {1, 1, 1, 0.9f}, false);
 
-    auto& marker = Rect(cell, "selected", {1, 1}, {-4, -4}, {48, 48}, {1, 1});
-    Picture(marker, "ui_check", {0.4f, 1, 0.45f, 1}, false);
-
     // The skin's gold for every run, named so it is not taken for a second price.
-    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -132}, {52, 36}, {0, 1});
-    Text(caption, "每局", 24, eng::Color::White(), false);
-    auto& coin = Rect(cell, "coin", {0, 1}, {52, -134}, {30, 30}, {0, 1});
+    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -126}, {76, 44}, {0, 1});
+    Text(caption, "每局", kit::kMinFontSize, eng::Color::White(), false);
+    auto& coin = Rect(cell, "coin", {0, 1}, {78, -132}, {32, 32}, {0, 1});
     Picture(coin, "ui_coin", eng::Color::White(), false);
-    auto& award = Rect(cell, "speedTxt", {0, 1}, {82, -130}, {44, 40}, {0, 1});
-    auto& awardLabel = Text(award, "", 34, kGold, true);
+    auto& award = Rect(cell, "speedTxt", {0, 1}, {110, -124}, {50, 48}, {0, 1});
+    auto& awardLabel = Text(award, "", kit::kMinFontSize, kit::kGold, true);
     awardLabel.alignment = eng::TextAnchor::MiddleLeft;
 
-    auto& light = Rect(cell, "light", {0.5f, 0}, {0, 6}, {118, 122}, {0.5f, 0});
-    Picture(light, "ui_button", kBuy);
+    auto& wear = Rect(cell, "wear", {0.5f, 0}, {0, 6}, kFoot, {0.5f, 0});
+    Picture(wear, "ui_button", kit::kBlue, false);
+    Text(Rect(wear, "Label", kit::kCenter, {0, 0}, {kFoot.x - 8, 60}), "使用", 44);
+
+    auto& light = Rect(cell, "light", {0.5f, 0}, {0, 6}, kFoot, {0.5f, 0});
+    Picture(light, "ui_button", kit::kOrange);
     light.AddComponent<eng::Button>();
-    auto& price = Rect(light, "price", {0.5f, 0}, {0, 8}, {114, 48}, {0.5f, 0});
+    auto& price = Rect(light, "price", {0.5f, 0}, {0, 8}, {kFoot.x - 4, 48}, {0.5f, 0});
     Text(price, "", 40, eng::Color::White(), true);
     auto& priceCoin = Rect(light, "coin", {0.5f, 1}, {0, -10}, {52, 52}, {0.5f, 1});
     Picture(priceCoin, "ui_coin", eng::Color::White(), false);
+
+    // The worn skin: a gold frame round the card and 使用中 where the price was.
+    auto& marker = kit::Full(cell, "selected");
+    constexpr float kEdge = 8;
+    const struct {
+        const char* name;
+        eng::Vec2 min, max, size;
+    } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kEdge}},
+                 {"Bottom", {0, 0}, {1, 0}, {0, kEdge}},
+                 {"Left", {0, 0}, {0, 1}, {kEdge, 0}},
+                 {"Right", {1, 0}, {1, 1}, {kEdge, 0}}};
+    for (const auto& e : edges) {
+        auto& r = marker.AddChild(e.name).AddComponent<eng::RectTransform>();
+        r.anchorMin = e.min;
+        r.anchorMax = e.max;
+        r.pivot = {(e.min.x + e.max.x) / 2, (e.min.y + e.max.y) / 2};
+        r.sizeDelta = e.size;
+        Picture(r.gameObject(), "", kit::kGold, false);
+    }
+    auto& worn = Rect(marker, "worn", {0.5f, 0}, {0, 6}, kFoot, {0.5f, 0});
+    Picture(worn, "ui_button", kit::kGreen, false);
+    Text(Rect(worn, "Label", kit::kCenter, {0, 0}, {kFoot.x - 8, 60}), "使用中", 40);
 
     auto& item = cell.AddComponent<SkinItem>();
     item.lights = light.handle();
@@ -91,26 +116,28 @@ void BuildShop(SceneContext& ctx) {
         return;
     }
     auto& shop = Rect(*host, "SkinShop", {0.5f, 1}, {0, -320}, {1080, 380}, {0.5f, 1});
-    Picture(shop, "ui_panel", kPanel, false);
+    Picture(shop, "ui_panel", kit::kBoard, false);
     auto& title = Rect(shop, "Title", {0.5f, 1}, {0, -6}, {600, 56}, {0.5f, 1});
-    Text(title, "皮肤商店", 44, kGold, true);
+    Text(title, "皮肤商店", 44, kit::kGold, true);
 
     // The template itself is an empty, active object: its copies come out active.
     auto& cellTemplate = shop.AddChild("SkinItem");
     cellTemplate.SetTemplateBuilder(BuildCell);
 
-    // The shop sizes the strip itself; centre the row it will make.
-    std::vector<SkinSerial> skins = SceneSkins();
-    const float n = static_cast<float>(skins.size());
-    const float kRowWidth = kCell.x * n + kInset + kSpacing * std::max(n - 1, 0.0f);
-    auto& strip = Rect(shop, "SkinStrip", {0, 1}, {(1080 - kRowWidth) / 2, -66}, kCell, {0, 1});
+    // However many skins the data lists, the row scrolls sideways within the shop; a row that
+    // fits stands in the middle. The view is tall enough for the price buttons' press areas.
+    auto& view = Rect(shop, "SkinView", {0.5f, 1}, {0, -62}, {1060, 312}, {0.5f, 1});
+    auto& scroll = view.AddComponent<eng::ScrollRect>();
+    scroll.horizontal = true;
+    auto& strip = Rect(view, "SkinStrip", {0, 1}, {0, 0}, kCell, {0, 1});
+    scroll.content = strip.GetComponent<eng::RectTransform>()->handle<eng::RectTransform>();
     auto& grid = strip.AddComponent<eng::GridLayoutGroup>();
     grid.cellSize = kCell;
     grid.spacing = {kSpacing, 0};
     grid.paddingLeft = kInset;
     auto& manager = strip.AddComponent<ShopManager>();
     manager.skinItem = cellTemplate.handle();
-    manager.skinList = std::move(skins);
+    manager.skinList = SceneSkins();
 }
 
 }  // namespace scene

@@ -43,7 +43,7 @@ void BuildSignIn(SceneContext& ctx) {
                 kit::kWhite, false);
         c.amount =
             Text(Rect(cell, "Amount", {0.5f, 0}, {0, 75}, {size.x - 10, 56}), "", 42, kit::kGold).handle<eng::Label>();
-        c.mark = Text(Rect(cell, "Mark", {0.5f, 0}, {0, 28}, {size.x - 10, 44}), "", 34).handle<eng::Label>();
+        c.mark = Text(Rect(cell, "Mark", {0.5f, 0}, {0, 24}, {size.x - 10, 48}), "", kit::kMinFontSize).handle<eng::Label>();
         signIn.cells.push_back(c);
     }
 
@@ -53,12 +53,12 @@ void BuildSignIn(SceneContext& ctx) {
     signIn.claimText =
         claim.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
     auto& twice = kit::TextButton(dialog, "SignInClaimx2Btn", "双倍领取", {0.5f, 0}, {225, 130}, {410, 150},
-                                  {0.30f, 0.82f, 0.32f, 1}, 50);
+                                  kit::kGreen, 50);
     twice.onClick.AddListener(signIn, [&signIn] { signIn.Claimx2(); });
     signIn.claimx2Btn = twice.gameObject().handle();
     signIn.claimx2Text =
         twice.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
-    kit::TextButton(dialog, "SignInCloseBtn", "关闭", {1, 1}, {-100, -75}, {160, 100}, {0.55f, 0.6f, 0.7f, 1}, 40)
+    kit::TextButton(dialog, "SignInCloseBtn", "关闭", {1, 1}, {-100, -75}, {160, 100}, kit::kGrey, 40)
         .onClick.AddListener(signIn, [&signIn] { signIn.Close(); });
 
     panel.SetActive(false);

@@ -128,6 +128,28 @@ void BuildObstacle(eng::Scene& scene, eng::GameObject& piece, const json& node, 
 // the zone colour laid at 80 % over the ground. Over its piece's ground it is drawn opaque in the
 // colour that blend gives (the ground is lit alike, below full light), so the ground under it is
 // neither drawn nor blended again; one reaching past the ground is blended as it is.
+// Told by more than its colour: a pale frame round the zone and bars across it every few
+// metres, which a player who cannot tell its cyan from the track's colours still sees. Plain
+// marks without colliders, just above the zone.
+void MarkZone(eng::Scene& scene, eng::GameObject& zone, eng::Vec2 area) {
+    constexpr float kLine = 1.2f, kBarEvery = 10;
+    const eng::Color kMark{0.96f, 0.98f, 1, 1};
+    if (!(area.x > 2 * kLine) || !(area.y > 2 * kLine)) return;
+    auto mark = [&](const char* name, float x, float z, float width, float length) {
+        auto& m = scene.CreateObject(name, &zone);
+        m.transform().localPosition = {x / area.x, 0.02f, z / area.y};
+        m.transform().localScale = {width / area.x, 1, length / area.y};
+        Mesh(m, eng::MeshKind::Plane, kMark);
+    };
+    const float halfW = area.x / 2, halfL = area.y / 2;
+    mark("ZoneEdgeLeft", -halfW + kLine / 2, 0, kLine, area.y);
+    mark("ZoneEdgeRight", halfW - kLine / 2, 0, kLine, area.y);
+    mark("ZoneEdgeNear", 0, -halfL + kLine / 2, area.x, kLine);
+    mark("ZoneEdgeFar", 0, halfL - kLine / 2, area.x, kLine);
+    for (float z = -halfL + kBarEvery; z < halfL - kBarEvery / 2; z += kBarEvery)
+        mark("ZoneStripe", 0, z, area.x, kLine * 0.6f);
+}
+
 void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int index, eng::Vec2 groundArea,
                Vec3 groundColor) {
     constexpr float kZoneHeight = 10;  // reaches y 5: the affixed limit, plus the ball's radius
@@ -147,6 +169,7 @@ void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
                           std::fabs(at.z) + std::fabs(area.y) / 2 <= groundArea.y / 2;
     Mesh(o, eng::MeshKind::Plane,
          onGround ? ToColor(kMarking * kCover + groundColor * (1 - kCover)) : ToColor(kMarking, kCover));
+    MarkZone(scene, o, area);
 }
 
 void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
@@ -185,6 +208,7 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
         for (const json& r : List(node, "rings")) BuildRing(scene, piece, r, ++n);
         for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n);
         manager.terrains.push_back(piece.handle());
+        manager.lengths.push_back(area.y);
     }
     // Ground under the start, behind the first piece, so the menu's view is not of empty sky.
     // It only shows: no collider, and the terrain arrangements never move it.

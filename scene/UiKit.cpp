@@ -43,9 +43,9 @@ eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const 
 eng::GameObject& ModalDialog(eng::GameObject& canvas, const std::string& name, const std::string& title,
                              eng::Vec2 size) {
     auto& panel = Full(canvas, name);
-    Picture(panel, "", {0.02f, 0.03f, 0.08f, 0.78f});
+    Picture(panel, "", kBackdrop);
     auto& dialog = Rect(panel, "Dialog", kCenter, {0, 0}, size);
-    Picture(dialog, "ui_panel", {0.12f, 0.16f, 0.34f, 0.97f});
+    Picture(dialog, "ui_panel", kDialog);
     Text(Rect(dialog, "Title", {0.5f, 1}, {0, -80}, {size.x - 120, 100}), title, 64, kGold);
     return panel;
 }

@@ -1,5 +1,6 @@
 #include "shop/SkinItem.h"
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "game/Economy.h"
@@ -12,10 +13,6 @@ namespace {
 
 eng::Button* ButtonOf(eng::GameObject* object) { return object ? object->GetComponent<eng::Button>() : nullptr; }
 
-void Show(const eng::Handle<eng::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
 }  // namespace
 
 void SkinItem::Awake() {
@@ -24,6 +21,9 @@ void SkinItem::Awake() {
         button->onClick.AddListener(*this, [this] { ClickHandle(); });
     else
         eng::Log::Error("skin cell " + gameObject().name() + " has no \"icon\" button");
+    // The whole card wears a bought skin, not only its small picture; the price's button, on top
+    // while the skin is locked, still buys.
+    if (auto* card = gameObject().GetComponent<eng::Button>()) card->onClick.AddListener(*this, [this] { ClickHandle(); });
     if (auto* button = ButtonOf(lights.get())) button->onClick.AddListener(*this, [this] { buy(); });
     Show(selected, false);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One cell of the skin strip: shows a skin, sells it once, and wears it when its icon is tapped.
+// One cell of the skin strip: shows a skin, sells it once, and wears it when its card is tapped.
 #include <string>
 
 #include "engine/Component.h"

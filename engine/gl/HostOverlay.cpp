@@ -4,9 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+
 namespace eng::gl {
 
 OverlayScale OverlayScaleFor(int screenWidth, int screenHeight) {
+    // The game's own layout of the screen, so the overlay's buttons stay clear of the system's
+    // edges just as the game's do.
+    Canvas layout;
+    layout.referenceResolution = kOverlayReference;
+    const bool sameScreen = screenWidth == Screen::width() && screenHeight == Screen::height();
+    if (sameScreen) {
+        const Vec2 o = layout.screenOffset();
+        return {std::max(layout.scaleFactor(), 1e-3f), o.x, o.y};
+    }
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     const float s = std::max(std::min(w / kOverlayReference.x, h / kOverlayReference.y), 1e-3f);
     return {s, (w - kOverlayReference.x * s) / 2, (h - kOverlayReference.y * s) / 2};
@@ -18,9 +29,13 @@ OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons, 
     // Sizes in reference units, so the banner keeps its proportion to the game's layout in any
     // window; the banner spans the window's width along its bottom edge.
     const float bannerHeight = std::max(40.0f, 153.6f * o.scale);
+    // Above a home indicator, when the screen has one.
+    const float bottom = screenWidth == Screen::width() && screenHeight == Screen::height()
+                             ? std::min(Screen::safeInsets().bottom, h / 4)
+                             : 0;
     const float bw = 453.6f * o.scale, bh = std::max(40.0f, 134.4f * o.scale);
     const float top = o.top + 1305.6f * o.scale;
-    OverlayLayout l{{0, h - bannerHeight, w, bannerHeight}, {(w - bw) / 2, top, bw, bh}, {}, {}};
+    OverlayLayout l{{0, h - bottom - bannerHeight, w, bannerHeight}, {(w - bw) / 2, top, bw, bh}, {}, {}};
     if (twoButtons) {
         // Side by side, the first on the left, a gap between them.
         const float gap = 64.8f * o.scale;
@@ -29,7 +44,8 @@ OverlayLayout LayoutOverlay(int screenWidth, int screenHeight, bool twoButtons, 
     }
     // Links side by side under the buttons, as wide as a button each.
     const size_t n = std::min<size_t>(links, 2);
-    const float lh = std::max(36.0f, 110.0f * o.scale), gap = 64.8f * o.scale;
+    // As tall as a fingertip needs on the smallest phone (48 dp where a reference unit is a third of one).
+    const float lh = std::max(36.0f, 144.0f * o.scale), gap = 64.8f * o.scale;
     const float row = static_cast<float>(n) * bw + static_cast<float>(n > 0 ? n - 1 : 0) * gap;
     for (size_t i = 0; i < n; ++i)
         l.links.push_back({(w - row) / 2 + static_cast<float>(i) * (bw + gap), top + bh + 70.0f * o.scale, bw, lh});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/ui/LineBreak.h"
+
 namespace eng::gl {
 
 namespace {
@@ -31,8 +33,10 @@ std::string WrapText(TextRasteriser& rasteriser, const std::string& utf8, int pi
         }
         const std::string candidate = line + cp;
         if (!line.empty() && rasteriser.Measure(candidate, pixelSize, bold) > maxWidth) {
-            out += line + "\n";
-            line = cp == " " ? "" : cp;
+            const size_t at = LineBreak::BreakBefore(line, cp);
+            out += line.substr(0, at) + "\n";
+            const std::string carried = line.substr(at) + cp;
+            line = carried == " " ? "" : carried;
         } else {
             line = candidate;
         }

@@ -100,7 +100,7 @@ void UiRenderer::DrawFlash(int screenWidth, int screenHeight, float seconds) {
 void UiRenderer::DrawFloatingTexts(Scene& scene) {
     Camera* camera = Camera::main();
     if (!camera) return;
-    const float scale = static_cast<float>(std::min(Screen::width() / 1080.0, Screen::height() / 1920.0));
+    const float scale = Canvas().scaleFactor();
     for (auto& root : scene.roots()) {
         for (auto* host : root->GetComponentsInChildren<FloatingTextHost>(false)) {
             for (const auto& item : host->items()) {
@@ -218,7 +218,7 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     for (size_t i = 0; i < l.links.size(); ++i) {
         const Rect& k = l.links[i];
         const Color link{0.45f, 0.75f, 1, 1};
-        painter_.Text(overlay.links[i].text, k.x, k.y, k.width, k.height, k.height * 0.42f, link, false,
+        painter_.Text(overlay.links[i].text, k.x, k.y, k.width, k.height, k.height * 0.32f, link, false,
                       TextAlign::Center, TextVAlign::Middle, false);
         painter_.Rect(k.x + k.width * 0.12f, k.y + k.height * 0.82f, k.width * 0.76f, 2, link);
     }

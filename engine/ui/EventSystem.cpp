@@ -61,7 +61,7 @@ bool GroupAllows(const GameObject& o) {
 void Walk(GameObject& o, const Canvas& canvas, Vec2 canvasPoint, GameObject*& hit) {
     if (!o.activeSelf() || o.destroyed()) return;
     auto* r = o.GetComponent<RectTransform>();
-    const bool inside = r && r->CanvasRect().Contains(canvasPoint);
+    const bool inside = r && EventSystem::PressArea(o).Contains(canvasPoint);
     if (inside && Blocks(o) && GroupAllows(o)) hit = &o;
     // A scroll view shows its children only within itself, and only there can they be pressed.
     if (!inside && o.GetComponent<ScrollRect>()) return;
@@ -91,6 +91,17 @@ GameObject* EventSystem::HitTest(Scene& scene, Vec2 screen) {
         if (hit) top = hit;
     }
     return HandlerOf(top) ? HandlerOf(top) : top;
+}
+
+Rect EventSystem::PressArea(const GameObject& object) {
+    auto* r = object.GetComponent<RectTransform>();
+    if (!r) return {};
+    Rect area = r->CanvasRect();
+    if (!object.GetComponent<Button>() && !object.GetComponent<Toggle>()) return area;
+    const Vec2 c = area.center();
+    area.width = std::max(area.width, kMinPress);
+    area.height = std::max(area.height, kMinPress);
+    return {c.x - area.width / 2, c.y - area.height / 2, area.width, area.height};
 }
 
 bool EventSystem::PressableAt(Scene& scene, Vec2 screen) {
@@ -145,13 +156,17 @@ void EventSystem::Process(Scene& scene) {
     if (const float wheel = Input::mouseScrollDelta(); wheel != 0)
         if (ScrollRect* scroller = ScrollerOf(HitTest(scene, pos))) scroller->Scroll(wheel);
     if (Input::pointerReleased()) {
-        if (auto* scroller = s.scrolling.get()) scroller->EndDrag();
+        bool dragged = false;
+        if (auto* scroller = s.scrolling.get()) {
+            dragged = scroller->draggedFar();
+            scroller->EndDrag();
+        }
         s.scrolling = {};
         if (auto* stick = s.dragging.get()) stick->EndDrag();
         s.dragging = {};
         GameObject* pressed = s.pressed.get();
         s.pressed = {};
-        if (pressed && HitTest(scene, pos) == pressed && pressed->activeInHierarchy()) {
+        if (pressed && !dragged && HitTest(scene, pos) == pressed && pressed->activeInHierarchy()) {
             bool allowed = true;
             for (const GameObject* p = pressed; p; p = p->parent())
                 if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) allowed = false;
@@ -164,5 +179,13 @@ void EventSystem::Process(Scene& scene) {
 }
 
 void EventSystem::Reset() { S() = State{}; }
+
+void EventSystem::EndDrags() {
+    auto& s = S();
+    if (auto* stick = s.dragging.get()) stick->EndDrag();
+    if (auto* scroller = s.scrolling.get()) scroller->EndDrag();
+    s.dragging = {};
+    s.scrolling = {};
+}
 
 }  // namespace eng

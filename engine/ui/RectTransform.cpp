@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -7,7 +9,20 @@ namespace eng {
 
 namespace {
 int gScreenW = 1080, gScreenH = 1920;
+ScreenInsets gInsets;
+
+float Clean(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
+
+// The safe area in screen pixels: left, top, width, height.
+Rect SafeArea() {
+    const auto w = static_cast<float>(gScreenW), h = static_cast<float>(gScreenH);
+    const ScreenInsets& i = gInsets;
+    const float sw = w - i.left - i.right, sh = h - i.top - i.bottom;
+    // A system that leaves less than half the screen has told us something odd: use it all.
+    if (sw < w / 2 || sh < h / 2) return {0, 0, w, h};
+    return {i.left, i.top, sw, sh};
 }
+}  // namespace
 
 int Screen::width() { return gScreenW; }
 int Screen::height() { return gScreenH; }
@@ -16,16 +31,22 @@ void Screen::SetSize(int width, int height) {
     gScreenH = height > 0 ? height : 1;
 }
 
+ScreenInsets Screen::safeInsets() { return gInsets; }
+void Screen::SetSafeInsets(ScreenInsets insets) {
+    gInsets = {Clean(insets.left), Clean(insets.top), Clean(insets.right), Clean(insets.bottom)};
+}
+
 float Canvas::scaleFactor() const {
-    const float sx = static_cast<float>(Screen::width()) / referenceResolution.x;
-    const float sy = static_cast<float>(Screen::height()) / referenceResolution.y;
+    const Rect safe = SafeArea();
+    const float sx = safe.width / referenceResolution.x;
+    const float sy = safe.height / referenceResolution.y;
     return sx < sy ? sx : sy;
 }
 
 Vec2 Canvas::screenOffset() const {
     const float s = scaleFactor();
-    return {(static_cast<float>(Screen::width()) - referenceResolution.x * s) / 2,
-            (static_cast<float>(Screen::height()) - referenceResolution.y * s) / 2};
+    const Rect safe = SafeArea();
+    return {safe.x + (safe.width - referenceResolution.x * s) / 2, safe.y + (safe.height - referenceResolution.y * s) / 2};
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {

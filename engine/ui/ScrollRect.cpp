@@ -22,6 +22,7 @@ float ScrollRect::ContentHeight() const {
     const RectTransform* c = content.get();
     if (!c) return 0;
     const Rect box = c->CanvasRect();
+    if (horizontal) return box.width;
     const Label* label = text.get();
     const auto* labelRect = label ? label->gameObject().GetComponent<RectTransform>() : nullptr;
     if (!labelRect) return box.height;
@@ -40,10 +41,16 @@ float ScrollRect::ContentHeight() const {
     return (box.y + box.height) - (textBox.y + textBox.height) + measured_ + textMargin;
 }
 
-float ScrollRect::maxOffset() const {
+float ScrollRect::ViewLength() const {
     auto* viewport = gameObject().GetComponent<RectTransform>();
-    if (!viewport || !content) return 0;
-    return std::max(0.0f, ContentHeight() - viewport->CanvasRect().height);
+    if (!viewport) return 0;
+    const Rect box = viewport->CanvasRect();
+    return horizontal ? box.width : box.height;
+}
+
+float ScrollRect::maxOffset() const {
+    if (!gameObject().GetComponent<RectTransform>() || !content) return 0;
+    return std::max(0.0f, ContentHeight() - ViewLength());
 }
 
 float ScrollRect::indicatorAlpha() const {
@@ -54,16 +61,18 @@ float ScrollRect::indicatorAlpha() const {
 void ScrollRect::BeginDrag(Vec2 p) {
     dragging_ = true;
     velocity_ = 0;  // a finger put down stops a glide
-    lastPointerY_ = p.y;
+    lastPointer_ = Along(p);
+    travelled_ = 0;
     movedSinceStep_ = 0;
 }
 
 void ScrollRect::Drag(Vec2 p) {
     if (!dragging_) return;
-    const float dy = p.y - lastPointerY_;
-    lastPointerY_ = p.y;
+    const float d = Along(p) - lastPointer_;
+    lastPointer_ = Along(p);
+    travelled_ += std::fabs(d);
     const float before = offset_;
-    ScrollTo(offset_ + dy);
+    ScrollTo(offset_ + d);
     movedSinceStep_ += offset_ - before;
 }
 
@@ -80,6 +89,22 @@ void ScrollRect::ScrollTo(float offset) {
     if (clamped != offset_) sinceMoved_ = 0;
     offset_ = clamped;
     Apply();
+}
+
+void ScrollRect::Reveal(const RectTransform& child) {
+    auto* viewport = gameObject().GetComponent<RectTransform>();
+    if (!viewport) return;
+    const Rect v = viewport->CanvasRect(), c = child.CanvasRect();
+    float by = 0;
+    if (horizontal) {
+        if (c.x + c.width > v.x + v.width) by = (c.x + c.width) - (v.x + v.width);
+        if (c.x - by < v.x) by = c.x - v.x;
+    } else {
+        if (c.y < v.y) by = v.y - c.y;
+        if (c.y + c.height + by > v.y + v.height) by = (v.y + v.height) - (c.y + c.height);
+    }
+    velocity_ = 0;
+    ScrollTo(offset_ + by);
 }
 
 void ScrollRect::Step(float seconds) {
@@ -114,10 +139,15 @@ void ScrollRect::OnEnable() {
 void ScrollRect::Apply() {
     // The content may have been resized since: stay within the ends.
     offset_ = std::clamp(offset_, 0.0f, maxOffset());
-    if (RectTransform* c = content.get()) c->anchoredPosition.y = offset_;
+    if (RectTransform* c = content.get()) {
+        if (!horizontal)
+            c->anchoredPosition.y = offset_;
+        else
+            c->anchoredPosition.x = maxOffset() > 0 ? -offset_ : (ViewLength() - ContentHeight()) / 2;
+    }
     Image* bar = indicator.get();
     auto* viewport = gameObject().GetComponent<RectTransform>();
-    if (!bar || !viewport) return;
+    if (!bar || !viewport || horizontal) return;
     auto* barRect = bar->gameObject().GetComponent<RectTransform>();
     if (!barRect) return;
     const float viewHeight = viewport->CanvasRect().height;

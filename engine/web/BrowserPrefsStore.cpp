@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace eng::web {
@@ -52,30 +53,66 @@ std::optional<PrefsValue> Read(const json& entry) {
 
 }  // namespace
 
+namespace {
+
+std::string SetAsideKey(int n) {
+    return n == 1 ? BrowserPrefsStore::kSetAsideKey
+                  : std::string(BrowserPrefsStore::kSetAsideKey) + "." + std::to_string(n);
+}
+
+}  // namespace
+
 // A text the store cannot use goes whole under a key of its own: kSetAsideKey, or the first of
-// kSetAsideKey.2, .3, ... not taken, so an earlier one is never overwritten.
+// kSetAsideKey.2, .3, ... not taken. With every key taken the oldest copy stays, the one after it
+// goes (said in the log), the others move down and the newest takes the last key; each copy
+// moves before its old key is written over, so a refused write midway loses none but the dropped one.
 std::optional<std::string> BrowserPrefsStore::PutAside(const std::string& text) {
     for (int n = 1; n <= kMaxSetAside; ++n) {
-        const std::string key = n == 1 ? kSetAsideKey : std::string(kSetAsideKey) + "." + std::to_string(n);
-        const std::optional<std::string> there = storage_->Read(key);
+        const std::optional<std::string> there = storage_->Read(SetAsideKey(n));
         if (there && *there != text) continue;
-        if (there || storage_->Write(key, text)) return key;
+        if (there || storage_->Write(SetAsideKey(n), text)) return SetAsideKey(n);
         return std::nullopt;
     }
-    return std::nullopt;
+    Log::Error("prefs: every key for unreadable preferences is taken; dropping the copy under '" + SetAsideKey(2) +
+               "', keeping the oldest under '" + SetAsideKey(1) + "' and the newest under '" +
+               SetAsideKey(kMaxSetAside) + "'");
+    for (int n = 2; n < kMaxSetAside; ++n) {
+        const std::optional<std::string> next = storage_->Read(SetAsideKey(n + 1));
+        if (!next || !storage_->Write(SetAsideKey(n), *next)) return std::nullopt;
+    }
+    if (!storage_->Write(SetAsideKey(kMaxSetAside), text)) return std::nullopt;
+    return SetAsideKey(kMaxSetAside);
+}
+
+// True when the unreadable text now lies under a key of its own, or there is none.
+bool BrowserPrefsStore::PlaceUnreadable() {
+    if (!unplaced_) return true;
+    const std::optional<std::string> kept = PutAside(*unplaced_);
+    if (!kept) return false;
+    setAside_ = *kept;
+    unplaced_.reset();
+    return true;
 }
 
 void BrowserPrefsStore::Load() {
     const std::optional<std::string> text = storage_->Read(kKey);
     if (!text) return;
-    json stored = json::parse(*text, nullptr, false);
+    // The depth limit of every outside text: deeper nesting would take the page's stack.
+    std::string why;
+    json stored = ParseJson(*text, &why);
     if (stored.is_discarded() || !stored.is_object()) {
-        const std::optional<std::string> kept = PutAside(*text);
-        if (kept) setAside_ = *kept;
-        Log::Error(std::string("prefs: the stored preferences are not readable; ") +
-                   (kept ? "set them aside under '" + *kept + "'" : std::string("could not set them aside")) +
+        if (why.empty()) why = "not an object";
+        unplaced_ = *text;
+        const bool kept = PlaceUnreadable();
+        Log::Error("prefs: the stored preferences are not readable (" + why + "); " +
+                   (kept ? "set them aside under '" + setAside_ + "'"
+                         : std::string("could not set them aside, so nothing is stored over them")) +
                    " and starting fresh");
-        if (kept) storage_->Write(kKey, Encode({}));
+        // Until it is set aside, the text stays where it is: nothing is written over it.
+        if (kept)
+            storage_->Write(kKey, Encode({}));
+        else
+            writeFailed_ = true;
         return;
     }
     json odd = json::object();
@@ -188,7 +225,12 @@ void BrowserPrefsStore::Changed() {
 }
 
 void BrowserPrefsStore::Flush() {
-    if (!dirty_) return;
+    if (!dirty_ && !unplaced_) return;
+    if (unplaced_) {
+        // Kept in memory, and tried again with the next change or retry.
+        if (!PlaceUnreadable()) return;
+        dirty_ = true;  // set aside at last: what the game holds goes over it
+    }
     std::string text = Encode(values_);
     if (!keepUnread_.empty()) {
         json merged = json::parse(text);

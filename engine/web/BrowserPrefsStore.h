@@ -3,8 +3,9 @@
 // once at start and written through after every change (once per outermost transaction), so a
 // reload or a closed tab keeps everything set before it. Nothing stored is dropped unread: a text
 // that is not a usable store is set aside whole under another key (logged) and the store starts
-// fresh, as the SQLite store does with a broken file; entries it cannot read (an unknown form, a
-// number outside its type) are set aside together, with one log line, and the rest is used.
+// fresh, as the SQLite store does with a broken file (a text it cannot set aside is not written
+// over); entries it cannot read (an unknown form, a number outside its type) are set aside
+// together, with one log line, and the rest is used.
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,7 @@ private:
     void Load();
     // The key the text now lies under; none when it could not be kept.
     std::optional<std::string> PutAside(const std::string& text);
+    bool PlaceUnreadable();
     void EndRollback();  // the outermost group given up: back to the values before it
     void Changed();
     void Flush();
@@ -71,9 +73,10 @@ private:
     std::optional<Values> before_;  // the values when the outermost transaction began
     PrefsNesting nesting_;
     bool dirty_ = false;
-    bool writeFailed_ = false;  // logged once, until a write succeeds again
-    std::string keepUnread_;    // unread entries that could not be set aside: written back as found
-    std::string setAside_;      // the key an unreadable text or entry last went under
+    bool writeFailed_ = false;             // logged once, until a write succeeds again
+    std::string keepUnread_;               // unread entries that could not be set aside: written back as found
+    std::optional<std::string> unplaced_;  // an unreadable stored text not yet set aside: nothing goes over it
+    std::string setAside_;                 // the key an unreadable text or entry last went under
 };
 
 // The page's localStorage; only in the browser build.

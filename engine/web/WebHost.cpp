@@ -147,6 +147,16 @@ EM_JS(void, skimball_dispatch_touch, (const char* selector, const char* type, in
 });
 // clang-format on
 
+// The page's safe-area insets in CSS pixels (top, right, bottom, left), as its style resolves them.
+// clang-format off
+EM_JS(void, skimball_safe_insets, (double* out), {
+    var probe = document.getElementById("safe-area");
+    var style = probe && getComputedStyle(probe);
+    var edges = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = style ? (parseFloat(style[edges[i]]) || 0) : 0;
+});
+// clang-format on
+
 // The player's reduced-motion setting, kept up to date by a listener.
 // clang-format off
 EM_JS(void, skimball_watch_reduced_motion, (), {
@@ -395,6 +405,11 @@ bool WebHost::Parts::Resize() {
     if (w == Screen::width() && h == Screen::height()) return false;
     emscripten_set_canvas_element_size(options.canvas.c_str(), w, h);
     Screen::SetSize(w, h);
+    // The insets change with the screen's size and turn (a notch moves to a side).
+    double inset[4] = {0, 0, 0, 0};
+    skimball_safe_insets(inset);
+    const auto px = [ratio](double v) { return static_cast<float>(v * ratio); };
+    Screen::SetSafeInsets({px(inset[3]), px(inset[0]), px(inset[1]), px(inset[2])});
     return true;
 }
 

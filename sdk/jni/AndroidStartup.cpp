@@ -8,6 +8,7 @@
 #include "sdk/AndroidActivity.h"
 #include "sdk/jni/JniActivity.h"
 #include "sdk/jni/JniVibration.h"
+#include "sdk/jni/JniWindow.h"
 #include "sdk/jni/SdlAndroid.h"
 
 bool AndroidStartup::Run() {
@@ -41,6 +42,10 @@ bool AndroidStartup::Run(JNIEnv* env, jobject activity) {
     if (!AndroidActivity::Install(std::move(bridge))) return false;
     if (auto haptics = JniActivity::Create(env, activity))
         eng::Handheld::Install(std::make_unique<JniVibration>(std::move(haptics)));
+    if (auto window = JniActivity::Create(env, activity)) {
+        JniWindow::Install(std::make_unique<JniWindow>(std::move(window)));
+        JniWindow::Installed()->Apply();
+    }
     eng::Log::Debug("AndroidStartup: the SDK talks to the activity");
     return true;
 }

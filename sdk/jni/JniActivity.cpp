@@ -316,6 +316,28 @@ bool JniActivity::CallVoidMethod(const std::string& name) {
     });
 }
 
+std::optional<std::vector<int>> JniActivity::CallIntArrayMethod(const std::string& name) {
+    std::optional<std::vector<int>> values;
+    WithMethod(vm_, activity_, name, "()[I", name + " reads nothing", [&](JNIEnv* env, jmethodID method) {
+        const auto array = static_cast<jintArray>(env->CallObjectMethod(activity_, method));
+        if (env->ExceptionCheck()) {
+            eng::Log::Error("JniActivity: " + name + " threw " + TakeException(env));
+            return false;
+        }
+        if (!array) {
+            eng::Log::Error("JniActivity: " + name + " returned null");
+            return false;
+        }
+        std::vector<int> out(static_cast<size_t>(env->GetArrayLength(array)));
+        static_assert(sizeof(jint) == sizeof(int));
+        env->GetIntArrayRegion(array, 0, static_cast<jsize>(out.size()), reinterpret_cast<jint*>(out.data()));
+        env->DeleteLocalRef(array);
+        values = std::move(out);
+        return true;
+    });
+    return values;
+}
+
 bool JniActivity::RegisterNativeMethods(JNIEnv* env, jclass activityClass) {
     if (!env || !activityClass) {
         eng::Log::Error("JniActivity: no activity class to bind sendToGame on");

@@ -7,7 +7,9 @@
 #include <jni.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/AndroidActivity.h"
 
@@ -24,6 +26,9 @@ public:
     bool CallBoolMethod(const std::string& name) override;
     // Calls the activity's "void <name>()"; false (logged) when it is missing or throws.
     bool CallVoidMethod(const std::string& name);
+    // Calls the activity's "int[] <name>()"; empty (logged) when it is missing, throws or
+    // returns null.
+    std::optional<std::vector<int>> CallIntArrayMethod(const std::string& name);
 
     // Binds the class's "static native void sendToGame(String json)", by which the Java side
     // answers: the text is queued for "OrbReceive" and read on the game's main thread.

@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
 #include "sdk/NimboSDKInterface.h"
@@ -215,6 +216,33 @@ TEST_F(PlayersPauseTest, PTogglesThePauseOnlyDuringARunAndBackGoesOn) {
     game->flow.SetForTests(GameState::none);
     Key(eng::KeyCode::P);
     EXPECT_FALSE(eng::Application::isPaused());
+}
+
+// P pressed while the thumb steers: the stick lets go, so its circle is not left drawn under
+// "已暂停", and after 继续 the ball is not steered by a finger that has long left.
+TEST_F(PlayersPauseTest, APauseMidDragLetsGoOfTheStick) {
+    eng::Input::SetKeyStick({});
+    eng::GameObject* stickObject = nullptr;
+    for (auto& root : scene().roots())
+        if (auto* s = root->GetComponentInChildren<eng::Joystick>(true)) stickObject = &s->gameObject();
+    ASSERT_NE(stickObject, nullptr);
+    const auto* stick = stickObject->GetComponent<eng::Joystick>();
+    const auto at = eng::EventSystem::ScreenCenter(*stickObject);
+    ASSERT_TRUE(at);
+    eng::Input::PointerDown(*at);
+    session->Pass(false);
+    eng::Input::PointerMove({at->x, at->y - 60});
+    session->Pass(false);
+    ASSERT_TRUE(stick->dragging());
+    Key(eng::KeyCode::P);
+    ASSERT_TRUE(eng::Application::pausedByPlayerOnly());
+    EXPECT_FALSE(stick->dragging()) << "the circle would stay drawn under the pause";
+    Key(eng::KeyCode::P);
+    session->Pass(false);
+    EXPECT_FALSE(stick->dragging());
+    EXPECT_EQ(stick->Direction(), (eng::Vec2{0, 0}));
+    eng::Input::PointerUp({at->x, at->y - 60});
+    session->Pass(false);
 }
 
 }  // namespace

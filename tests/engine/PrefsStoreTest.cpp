@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -467,6 +468,48 @@ TEST_F(SqlitePrefsTest, BrokenFileIsMovedAsideAndReplaced) {
     }
 }
 
+// Killed with writes still in its log, then a page of the file itself lost. Asking whether it is
+// ours once let SQLite copy the log into it and delete the log before the move.
+TEST_F(SqlitePrefsTest, ABrokenFileGoesAsideAsFoundWithItsLog) {
+    for (const bool withIndex : {true, false}) {
+        SCOPED_TRACE(withIndex ? "log and index beside it" : "log beside it");
+        TempDir dir;
+        const fs::path file = dir.Path() / "prefs.db";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const auto exec = [&](const std::string& sql) {
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        };
+        exec(
+            "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+            "CREATE TABLE played (x)");
+        for (int i = 0; i < 100; ++i) exec("INSERT INTO played VALUES (printf('%.500c', 'v'))");
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        exec("PRAGMA wal_autocheckpoint=0; INSERT INTO prefs VALUES ('Coin', 'int', 5)");
+        sqlite3_close(db);
+        std::string page = ReadFile(file);
+        for (size_t i = 10 * 4096 + 100; i < 11 * 4096; ++i) page[i] = static_cast<char>(i * 7 % 251);
+        WriteFile(file, page);
+        if (!withIndex) fs::remove(file.string() + "-shm");
+        std::map<std::string, std::string> found;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(file.string() + suffix)) found[suffix] = ReadFile(file.string() + suffix);
+        ASSERT_FALSE(found["-wal"].empty());
+
+        eng::ScopedLogCapture log;
+        auto store = eng::OpenSqlitePrefsStore(file);
+        const auto copies = CorruptCopies(file);
+        ASSERT_EQ(copies.size(), 1u);
+        for (const auto& [suffix, bytes] : found)
+            EXPECT_TRUE(ReadFile(copies[0].string() + suffix) == bytes) << "the copy's " << suffix << " changed";
+        EXPECT_FALSE(store->HasKey("Coin"));
+        store->SetInt("Coin", 7);
+        store.reset();
+        EXPECT_EQ(eng::OpenSqlitePrefsStore(file)->GetInt("Coin", 0), 7);
+    }
+}
+
 TEST_F(SqlitePrefsTest, SecondBreakageGetsItsOwnCopy) {
     for (int i = 0; i < 2; ++i) {
         WriteFile(File(), "broken " + std::to_string(i) + std::string(600, '#'));
@@ -656,8 +699,9 @@ TEST_F(FaultyPrefsTest, DiskFullDuringPlayKeepsEarningsUntilASceneLoad) {
     EXPECT_EQ(Stored("level_num"), 3);
 }
 
-// A nearly full disk: the write-ahead log stays small, so saving goes on in little room. With no
-// room at all the file keeps what it had, and once room is made the next retry saves everything.
+// A nearly full disk: the write-ahead log stays small and starts over in its own room, so saving
+// goes on in little room or none. When no write goes through at all the file keeps what it had,
+// and once room is made the next retry saves everything.
 TEST_F(FaultyPrefsTest, LittleRoomKeepsSavingAndAFreedDiskSavesEverything) {
     eng::Scene::ResetForTests();
     eng::Scene& scene = eng::Scene::Current();
@@ -686,16 +730,23 @@ TEST_F(FaultyPrefsTest, LittleRoomKeepsSavingAndAFreedDiskSavesEverything) {
     }
     EXPECT_EQ(ErrorLines(log), 0);
 
-    const int kept = coin;
-    vfs_.capacity = 0;  // no file may grow by a byte, not even into what the log gave back
+    // No file may grow by a byte: the log starts over in the room it holds.
+    vfs_.capacity = 0;
     play(20);
+    EXPECT_TRUE(eng::PlayerPrefs::Store().Saving());
+    EXPECT_EQ(onDisk("Coin"), coin);
+    EXPECT_EQ(ErrorLines(log), 0);
+
+    const int kept = coin;
+    vfs_.diskFull = true;  // not even that
+    play(20);
+    vfs_.diskFull = false;
     EXPECT_FALSE(eng::PlayerPrefs::Store().Saving());
     EXPECT_TRUE(eng::PlayerPrefs::TakeSavingNotice());
     EXPECT_EQ(eng::PlayerPrefs::GetInt("Coin"), coin);
-    // The file holds what it had, and what fitted into the room its log still held, groups whole.
+    // The file holds what it had, groups whole.
     const int stored = onDisk("Coin");
-    EXPECT_GE(stored, kept);
-    EXPECT_LT(stored, coin);
+    EXPECT_EQ(stored, kept);
     EXPECT_EQ(onDisk("level_num"), stored);
 
     vfs_.capacity = vfs_.Used() + 16 * 1024;

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/gl/TextBlocks.h"
+#include "engine/ui/LineBreak.h"
+#include "engine/ui/TextLayout.h"
 
 namespace {
 
@@ -111,6 +116,64 @@ TEST(TextBlocks, TheFirstBlockCostsOnlyItsOwnLines) {
     EXPECT_LT(first.measures * 20, whole.measures) << "the first block wrapped far more than its paragraphs";
     EXPECT_EQ(allLines, 801);
     EXPECT_FALSE(blocks.done());
+}
+
+// Chinese typesetting: no line of the publisher texts, at any width, begins with closing
+// punctuation or ends with opening punctuation; the headless estimate breaks the same way.
+std::vector<std::string> Lines(const std::string& wrapped) {
+    std::vector<std::string> lines;
+    std::istringstream in(wrapped);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+std::string FirstCodePoint(const std::string& s) {
+    size_t n = 1;
+    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return s.substr(0, n);
+}
+std::string LastCodePoint(const std::string& s) {
+    size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return s.substr(i);
+}
+
+TEST(TextBlocks, LinesNeverStartWithClosingNorEndWithOpeningPunctuation) {
+    FakeText font;
+    const struct {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"一二三。四五", 30, {"一二", "三。四", "五"}},
+        {"一二三四。」五", 40, {"一二三", "四。」五"}},
+        {"一二（三四", 30, {"一二", "（三四"}},
+        {"一二三（四", 40, {"一二三", "（四"}},
+        {"。。。。", 20, {"。。", "。。"}},  // nothing but punctuation: the width decides
+        {"一二三四", 20, {"一二", "三四"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lines(eng::gl::WrapText(font, c.text, 10, false, c.width)), c.lines) << c.text;
+
+    namespace fs = std::filesystem;
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(SKIMBALL_ASSETS_DIR) / "resources")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int width : {170, 230, 290, 410, 880}) {
+            const std::vector<std::string> lines = Lines(eng::gl::WrapText(font, text, 10, false, width));
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].empty()) continue;
+                ++checked;
+                EXPECT_FALSE(eng::LineBreak::MayNotStartLine(FirstCodePoint(lines[i])))
+                    << entry.path().filename() << " at " << width << ", line " << i << ": " << lines[i];
+                EXPECT_FALSE(eng::LineBreak::MayNotEndLine(LastCodePoint(lines[i])))
+                    << entry.path().filename() << " at " << width << ", line " << i << ": " << lines[i];
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    // The estimate counts the lines the breaks make: "三。" goes down together.
+    EXPECT_FLOAT_EQ(eng::TextLayout::Estimate("一二三。四五", 10, 30) / (10 * 1.27f), 3);
 }
 
 }  // namespace

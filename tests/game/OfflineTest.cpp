@@ -5,6 +5,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/game/GameSceneFixture.h"
 
 namespace {
@@ -86,6 +87,29 @@ TEST_F(OfflineTest, AClockSetBackOrAGarbledTimePaysNothingAndSaysSo) {
     }
 }
 
+// Each trip once stored the clock's earlier time as the leave time, and the true time at the next
+// launch paid the whole gap again: four trips paid the cap four times.
+TEST_F(OfflineTest, AClockSetBackAndRightAgainPaysNoHourTwice) {
+    const auto launchAt = [&](int64_t at) {
+        World().Quit();  // stores the leave time by the clock as it stands
+        now = at;
+        OfflineEarningTimer::ResetForTests();
+        OfflineEarningTimer::SetClock([this] { return now; });
+        Load();
+        if (Bar()) Bar()->CollectHandle();
+    };
+    eng::ScopedLogCapture log;
+    Load();
+    for (int trip = 0; trip < 4; ++trip) {
+        launchAt(kNow - 10 * 3600);
+        launchAt(kNow);
+    }
+    EXPECT_EQ(Coin(), 0);
+    EXPECT_EQ(log->Count("the clock went back"), 4u);
+    launchAt(kNow + 2 * 3600);  // time truly away still pays
+    EXPECT_EQ(Coin(), 710);
+}
+
 TEST_F(OfflineTest, UncollectedGoldWaitsAndNewTimeAddsUpToTheCap) {
     eng::PlayerPrefs::SetInt("offline_gold", 2000);
     LeftAgo(8 * 3600);
@@ -157,18 +181,28 @@ TEST_F(OfflineTest, ThePanelHidesNoControlByHalfAndClosesOnceCollected) {
         const auto* r = b.GetComponent<eng::RectTransform>();
         if (!r || !r->canvas()) continue;
         const eng::Rect box = r->CanvasRect();
-        int free = 0, covered = 0;
+        // Of a card scrolled partly out of the skin strip, only what shows counts.
+        auto inView = [&b](eng::Vec2 p) {
+            for (const eng::GameObject* o = b.parent(); o; o = o->parent())
+                if (o->GetComponent<eng::ScrollRect>() && !o->GetComponent<eng::RectTransform>()->CanvasRect().Contains(p))
+                    return false;
+            return true;
+        };
+        int free = 0, covered = 0, shown = 0;
         for (float fx : {0.1f, 0.5f, 0.9f})
             for (float fy : {0.1f, 0.5f, 0.9f}) {
-                const eng::Vec2 at = r->canvas()->CanvasToScreen({box.x + box.width * fx, box.y + box.height * fy});
+                const eng::Vec2 point{box.x + box.width * fx, box.y + box.height * fy};
+                if (!inView(point)) continue;
+                ++shown;
+                const eng::Vec2 at = r->canvas()->CanvasToScreen(point);
                 const eng::GameObject* hit = eng::EventSystem::HitTest(World(), at);
                 if (within(hit, b))
                     ++free;
                 else if (within(hit, modal) && !within(&b, modal))
                     ++covered;
             }
-        EXPECT_TRUE(free == 9 || covered == 9) << b.name() << ": " << free << " of 9 points free, " << covered
-                                               << " under the offline panel";
+        EXPECT_TRUE(free == shown || covered == shown)
+            << b.name() << ": " << free << " of " << shown << " points free, " << covered << " under the offline panel";
         if (within(&b, modal)) {
             EXPECT_EQ(free, 9) << b.name();
         }

@@ -184,7 +184,9 @@ TEST_F(LoginTest, TheStartScreenShowsTheAgeNoteOnThePhoneAndInTheBrowserOnly) {
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->activeInHierarchy(), shown) << static_cast<int>(platform);
         ASSERT_NE(note->parent(), nullptr);
-        EXPECT_EQ(note->parent()->name(), "LoginPanel");
+        EXPECT_EQ(note->parent()->name(), "Dialog");
+        ASSERT_NE(note->parent()->parent(), nullptr);
+        EXPECT_EQ(note->parent()->parent()->name(), "LoginPanel");
         const auto* label = note->GetComponentInChildren<eng::Label>(true);
         ASSERT_NE(label, nullptr);
         EXPECT_NE(label->text.find("适龄提示：8+"), std::string::npos);

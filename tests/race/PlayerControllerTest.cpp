@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "race/CameraController.h"
 #include "race/PlayerController.h"
+#include "race/TerrainManager.h"
 #include "sdk/SDKManager.h"
 #include "game/SkinSerial.h"
 #include "tests/race/RaceFixture.h"
@@ -130,6 +131,29 @@ TEST_F(PlayerTest, AStretchOfExactlyThirtyPaysNothingTheNextStepPays) {
     EXPECT_GE(spec.yOffset, -4.0f);
     EXPECT_LE(spec.yOffset, -3.8f);
     EXPECT_EQ(spec.fontSize, 70);
+}
+
+// Added to every step, a stored "S" of -1 or INT_MIN flew the ball backwards and INT_MAX past
+// everything: no run ended. It counts from 0 to the shortest piece of the laid track.
+TEST_F(PlayerTest, AStoredForwardBonusCountsOnlyWithinTheShortestPiece) {
+    auto& track = scene().CreateObject("TerrainManager").AddComponent<TerrainManager>();
+    track.lengths = {620, 310, 480};
+    pc->speed = 60;  // one unit a step
+    const struct {
+        int stored;
+        float step;
+    } cases[] = {{0, 1}, {310, 311}, {311, 1}, {-1, 1}, {-30, 1}, {INT_MAX, 1}, {INT_MIN, 1}};
+    eng::ScopedLogCapture log;
+    for (const auto& c : cases) {
+        eng::PlayerPrefs::SetInt("S", c.stored);
+        for (int i = 0; i < 3; ++i) {
+            const float z = pos().z;
+            scene().Tick();
+            EXPECT_FLOAT_EQ(pos().z - z, c.step) << c.stored;
+        }
+        EXPECT_EQ(log->Count("stored S = " + std::to_string(c.stored)), c.step == 1 && c.stored != 0 ? 1u : 0u)
+            << "one line for the value, not one a step";
+    }
 }
 
 TEST_F(PlayerTest, StoredLevelsBelowOnePayAsLevelOne) {

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "engine/Physics.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "race/TerrainManager.h"
 #include "scene/GameScene.h"
@@ -50,6 +52,36 @@ TEST_F(TerrainTest, ATrackFileOfAMegabyteLoadsAndOneOfFiveIsRefused) {
         EXPECT_EQ(captured->Contains("too large", eng::LogLevel::Error), !fits) << padding;
     }
     fs::remove_all(dir);
+}
+
+// The affixed zones are told by more than their colour: each carries a pale frame and bars,
+// far brighter than the zone's cyan, which a player who does not tell cyan from the track sees.
+TEST_F(TerrainTest, EveryZoneCarriesAFrameAndBarsBesidesItsColour) {
+    scene::RegisterGameScene(scene());
+    scene().LoadScene(scene::kGameScene);
+    auto luminance = [](const eng::GameObject& o) {
+        const eng::Color c = o.GetComponent<eng::MeshRenderer>()->material->color;
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    int zones = 0;
+    for (auto& root : scene().roots())
+        for (auto* box : root->GetComponentsInChildren<eng::BoxCollider>(true)) {
+            const eng::GameObject& zone = box->gameObject();
+            if (!box->isTrigger || zone.tag() != "Obstacle" || zone.name().find("Affix") == std::string::npos) continue;
+            ++zones;
+            int edges = 0, bars = 0;
+            for (auto& child : zone.children()) {
+                const bool edge = child->name().rfind("ZoneEdge", 0) == 0, bar = child->name() == "ZoneStripe";
+                if (!edge && !bar) continue;
+                edges += edge;
+                bars += bar;
+                EXPECT_GT(luminance(*child) - luminance(zone), 0.2f) << zone.name();
+                EXPECT_EQ(child->GetComponent<eng::BoxCollider>(), nullptr) << "a mark is no contact";
+            }
+            EXPECT_EQ(edges, 4) << zone.name();
+            EXPECT_GE(bars, 1) << zone.name();
+        }
+    EXPECT_GT(zones, 3);
 }
 
 TEST_F(TerrainTest, BrokenAssetsAreRefusedWithAReason) {

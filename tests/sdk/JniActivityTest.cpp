@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GlobalObjectManager.h"
+#include "engine/Accessibility.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/MessageQueue.h"
@@ -24,6 +25,8 @@
 #include "sdk/jni/AndroidStartup.h"
 #include "sdk/jni/JniActivity.h"
 #include "sdk/jni/JniVibration.h"
+#include "sdk/jni/JniWindow.h"
+#include "engine/ui/Canvas.h"
 #include "tests/sdk/SdlAndroidStub.h"
 
 // The JVM takes SIGSEGV for its own null checks and safepoints, and its heap looks like a leak
@@ -355,6 +358,9 @@ protected:
         SDKManager::ResetForTests();
         eng::Input::ResetForTests();
         eng::Handheld::ResetForTests();  // holds the activity: gone before the VM
+        JniWindow::Install(nullptr);     // so does the window
+        eng::Screen::SetSafeInsets({});
+        eng::Accessibility::SetReducedMotion(false);
         eng::Platform::Set(previousPlatform);
         NimboSDKInterface::ResetForTests();
         sdl_stub::Set(nullptr, nullptr);
@@ -603,6 +609,44 @@ TEST_F(DeviceTest, TheGamesVibrationIsAHapticPulseOfTheActivitysView) {
     constexpr int kLongPress = 0;  // HapticFeedbackConstants.LONG_PRESS
     EXPECT_EQ(Haptics(activity), (std::vector<int>{kLongPress, kLongPress}));
     EXPECT_FALSE(log->Contains("vibrat", eng::LogLevel::Error));
+}
+
+// Edge to edge, the system reports its bars and a camera cut-out as insets to the window; the
+// game's thread reads them through the activity and lays the interface inside them. The
+// player's "remove animations" is the game's reduced motion.
+TEST_F(DeviceTest, TheWindowsInsetsAndAnimationSettingReachTheGame) {
+    const jobject activity = Launch();
+    StartUp(activity);
+    ASSERT_NE(JniWindow::Installed(), nullptr);
+    const auto apply = env->GetStaticMethodID(harness, "applyInsets", "(Lcom/skimball/game/SkimballActivity;IIIIIIII)V");
+    const struct {
+        int api;
+        int bars[4], cutout[4];
+        eng::ScreenInsets want;
+    } cases[] = {
+        {36, {0, 96, 0, 144}, {0, 0, 0, 0}, {0, 96, 0, 144}},     // status bar, gesture bar
+        {36, {0, 0, 0, 63}, {132, 0, 0, 0}, {132, 0, 0, 63}},     // sideways, the cut-out on the left
+        {36, {0, 80, 0, 0}, {0, 110, 0, 0}, {0, 110, 0, 0}},      // a cut-out deeper than the bar
+        {29, {0, 72, 0, 126}, {0, 100, 0, 0}, {0, 100, 0, 126}},  // before Android 11's inset types
+        {36, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},           // a window with nothing kept
+    };
+    for (const auto& c : cases) {
+        env->CallStaticVoidMethod(harness, env->GetStaticMethodID(harness, "setApiLevel", "(I)V"), c.api);
+        env->CallStaticVoidMethod(harness, apply, activity, c.bars[0], c.bars[1], c.bars[2], c.bars[3], c.cutout[0],
+                                  c.cutout[1], c.cutout[2], c.cutout[3]);
+        Check("applyInsets");
+        JniWindow::Installed()->Apply();
+        EXPECT_EQ(eng::Screen::safeInsets(), c.want) << c.api << " " << c.bars[1] << " " << c.cutout[0];
+    }
+    const auto scale = env->GetStaticMethodID(harness, "setAnimatorScale", "(Lcom/skimball/game/SkimballActivity;F)V");
+    for (const float s : {0.0f, 1.0f, 0.5f, 0.0f}) {
+        env->CallStaticVoidMethod(harness, scale, activity, s);
+        Check("setAnimatorScale");
+        JniWindow::Installed()->Apply();
+        EXPECT_EQ(eng::Accessibility::reducedMotion(), s == 0) << s;
+    }
+    env->CallStaticVoidMethod(harness, scale, activity, 1.0f);
+    EXPECT_FALSE(log->Contains("insets", eng::LogLevel::Error));
 }
 
 TEST_F(DeviceTest, WithoutAnActivityTheStartUpFailsAndTheSdkOnlyLogs) {

@@ -57,12 +57,88 @@ TEST_F(ShopTest, CellsAreBuiltPerSkinAndTheStripFitsOneRow) {
     auto* rect = shop.gameObject().GetComponent<eng::RectTransform>();
     EXPECT_FLOAT_EQ(rect->sizeDelta.x, grid->cellSize.x * 8 + grid->paddingLeft + grid->spacing.x * 7);
     EXPECT_FLOAT_EQ(rect->sizeDelta.y, grid->cellSize.y);
-    // Every cell lies on the canvas, so every one can be tapped.
-    for (int i = 0; i < 8; ++i) {
-        const auto r = Cell(i)->GetComponent<eng::RectTransform>()->CanvasRect();
-        EXPECT_GE(r.x, 0) << i;
-        EXPECT_LE(r.x + r.width, 1080) << i;
+}
+
+// However many skins there are, the row scrolls within the shop: a drag brings the last card
+// onto the canvas, and a drag is no tap on the card it began on.
+TEST_F(ShopTest, TheStripScrollsSoEveryCardCanBeReached) {
+    StartGame();
+    auto* view = World().Find("Canvas/MenuUI/SkinShop/SkinView");
+    ASSERT_NE(view, nullptr);
+    const eng::Rect viewRect = view->GetComponent<eng::RectTransform>()->CanvasRect();
+    auto cellRect = [](int i) { return Cell(i)->GetComponent<eng::RectTransform>()->CanvasRect(); };
+    ASSERT_GT(cellRect(7).x + cellRect(7).width, viewRect.x + viewRect.width) << "eight cards fit: nothing to test";
+    EXPECT_GE(cellRect(0).x, viewRect.x);
+
+    eng::PlayerPrefs::SetInt("Coin", Price(0));
+    const auto start = eng::EventSystem::ScreenCenter(*Under(Cell(1), "light"));
+    ASSERT_TRUE(start);
+    eng::Input::PointerDown(*start);
+    World().Tick();
+    for (int step = 1; step <= 20; ++step) {
+        eng::Input::PointerMove({start->x - 60.0f * step, start->y});
+        World().Tick();
     }
+    eng::Input::PointerUp({start->x - 1200, start->y});
+    World().Tick();
+    World().RunSeconds(2);  // the glide ends at the row's end
+    EXPECT_EQ(Coin(), Price(0)) << "the drag bought nothing";
+    EXPECT_LE(cellRect(7).x + cellRect(7).width, viewRect.x + viewRect.width + 0.5f);
+    EXPECT_GE(cellRect(7).x, viewRect.x);
+
+    eng::PlayerPrefs::SetInt("Coin", Price(7));
+    Tap(*Under(Cell(7), "light"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("skin7", -1), 1);
+}
+
+// A bought skin is worn by a tap anywhere on its card, and the worn card says so in words.
+TEST_F(ShopTest, ATapOnAnyPartOfABoughtCardWearsIt) {
+    StartGame();
+    for (int skin : {0, 1}) {
+        eng::PlayerPrefs::SetInt("Coin", Price(skin));
+        Tap(*Under(Cell(skin), "light"));
+        ASSERT_EQ(eng::PlayerPrefs::GetInt("skin" + std::to_string(skin), -1), 1);
+        EXPECT_FALSE(Selected(skin)) << "buying does not wear";
+    }
+    // Where the price was ("light", now hidden, and "wear" under it), the caption, the award, the
+    // card's plain back: each wears the skin, the other one worn before each tap.
+    const char* parts[] = {"light", "awardCaption", "speedTxt", "coin", "icon", "wear", ""};
+    int skin = 0;
+    for (const char* part : parts) {
+        skin = 1 - skin;
+        ShopManager::Instance->ChangeSkinBaseGold(1 - skin, ShopManager::Instance->skinList[0]);
+        const eng::Rect card = Cell(skin)->GetComponent<eng::RectTransform>()->CanvasRect();
+        eng::GameObject* at = *part ? Under(Cell(skin), part) : Cell(skin);
+        ASSERT_NE(at, nullptr) << part;
+        // The card's own back: a point near its top corner, clear of every part.
+        if (!*part) {
+            auto* canvas = Cell(skin)->GetComponent<eng::RectTransform>()->canvas();
+            const eng::Vec2 p = canvas->CanvasToScreen({card.x + 6, card.y + card.height - 6});
+            eng::Input::PointerDown(p);
+            World().Tick();
+            eng::Input::PointerUp(p);
+            World().Tick();
+        } else {
+            Tap(*at);
+        }
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("Skin_Index", -1), skin) << "a tap on " << (*part ? part : "the card");
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Selected(i), i == skin) << (*part ? part : "the card") << " " << i;
+    }
+    // The mark reads at phone size: a frame and a label as large as the rest of the card's text.
+    auto* label = Under(Cell(skin), "selected/worn/Label")->GetComponent<eng::Label>();
+    EXPECT_EQ(label->text, "使用中");
+    EXPECT_GE(label->fontSize, 36);
+    EXPECT_NE(Under(Cell(skin), "selected/Top"), nullptr);
+
+    // A locked card still refuses, wherever it is tapped, and its price still buys.
+    eng::PlayerPrefs::SetInt("Coin", 0);
+    Tap(*Under(Cell(4), "awardCaption"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("Skin_Index", -1), skin);
+    EXPECT_FALSE(Selected(4));
+    eng::PlayerPrefs::SetInt("Coin", Price(4));
+    Tap(*Under(Cell(4), "light"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("skin4", -1), 1);
+    EXPECT_FALSE(Selected(4));
 }
 
 TEST_F(ShopTest, BuyingWithExactGoldLeavesNoneAndDoesNotWear) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "engine/Log.h"
 
@@ -17,6 +18,7 @@ struct Shelf {
     std::map<std::string, std::string> texts;
     int writes = 0;
     bool full = false;
+    std::set<std::string> refused;  // keys whose writes fail
 };
 
 class FakeStorage : public eng::web::TextStorage {
@@ -28,7 +30,7 @@ public:
         return it->second;
     }
     bool Write(const std::string& key, const std::string& text) override {
-        if (shelf_.full) return false;
+        if (shelf_.full || shelf_.refused.count(key)) return false;
         ++shelf_.writes;
         shelf_.texts[key] = text;
         return true;
@@ -82,6 +84,24 @@ TEST(BrowserPrefsStore, UnreadableTextIsSetAsideAndTheStoreStartsFresh) {
     }
 }
 
+// Read without a limit, a value nested 10,000 deep took the page's stack at every start.
+TEST(BrowserPrefsStore, TextNestedDeeperThanMessagesMayIsSetAsideAsItIs) {
+    for (const int depth : {33, 10'000}) {
+        Shelf shelf;
+        const std::string deep = R"({"name":{"string":"x"},"Coin":)" +
+                                 std::string(static_cast<size_t>(depth - 1), '[') +
+                                 std::string(static_cast<size_t>(depth - 1), ']') + "}";
+        shelf.texts[BrowserPrefsStore::kKey] = deep;
+        eng::ScopedLogCapture log;
+        auto store = Open(shelf);
+        EXPECT_TRUE(store->Dump().empty()) << depth;
+        EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], deep) << "byte for byte";
+        EXPECT_TRUE(log->Contains("nested deeper than 32 levels", eng::LogLevel::Error)) << depth;
+        store->SetInt("Coin", 3);
+        EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 3);
+    }
+}
+
 TEST(BrowserPrefsStore, EntriesItCannotReadAreSetAsideWholeAndTheRestKept) {
     Shelf shelf;
     // Numbers past their type are not wrapped: 2^63 and 2^64 - 1 once read as a small int. (Written
@@ -114,6 +134,43 @@ TEST(BrowserPrefsStore, ASetAsideTextNeverReplacesAnEarlierOne) {
     Open(shelf);
     EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], "first");
     EXPECT_EQ(shelf.texts[std::string(BrowserPrefsStore::kSetAsideKey) + ".2"], withNul);
+}
+
+TEST(BrowserPrefsStore, UnreadableTextsPastTheLastKeyKeepTheOldestAndTheNewest) {
+    Shelf shelf;
+    const auto text = [](int n) { return "not a store " + std::to_string(n); };
+    const auto key = [](int n) {
+        return n == 1 ? std::string(BrowserPrefsStore::kSetAsideKey)
+                      : std::string(BrowserPrefsStore::kSetAsideKey) + "." + std::to_string(n);
+    };
+    eng::ScopedLogCapture log;
+    for (int n = 1; n <= BrowserPrefsStore::kMaxSetAside + 2; ++n) {
+        shelf.texts[BrowserPrefsStore::kKey] = text(n);
+        Open(shelf)->SetInt("Coin", n);  // the game plays on after each
+    }
+    EXPECT_EQ(shelf.texts[key(1)], text(1)) << "the oldest stays";
+    for (int n = 2; n <= BrowserPrefsStore::kMaxSetAside; ++n) EXPECT_EQ(shelf.texts[key(n)], text(n + 2)) << n;
+    EXPECT_EQ(log->Count("dropping the copy under '" + key(2) + "'"), 2u) << "said each time";
+    EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), BrowserPrefsStore::kMaxSetAside + 2);
+}
+
+TEST(BrowserPrefsStore, AnUnreadableTextThatCannotBeSetAsideIsNotWrittenOver) {
+    Shelf shelf;
+    for (int n = 1; n <= BrowserPrefsStore::kMaxSetAside; ++n)
+        shelf.refused.insert(n == 1 ? BrowserPrefsStore::kSetAsideKey
+                                    : std::string(BrowserPrefsStore::kSetAsideKey) + "." + std::to_string(n));
+    shelf.texts[BrowserPrefsStore::kKey] = "[1,2]";
+    auto store = Open(shelf);
+    store->SetInt("Coin", 5);
+    EXPECT_EQ(shelf.texts[BrowserPrefsStore::kKey], "[1,2]");
+    EXPECT_FALSE(store->Saving()) << "the player is told progress is not saved";
+    EXPECT_EQ(store->GetInt("Coin", 0), 5);
+    shelf.refused.clear();
+    store->RetrySaving();
+    EXPECT_EQ(shelf.texts[BrowserPrefsStore::kSetAsideKey], "[1,2]");
+    EXPECT_EQ(store->SetAside(), BrowserPrefsStore::kSetAsideKey);
+    EXPECT_TRUE(store->Saving());
+    EXPECT_EQ(Open(shelf)->GetInt("Coin", 0), 5);
 }
 
 TEST(BrowserPrefsStore, WhatCannotBeSetAsideStaysWhereItIs) {

@@ -29,6 +29,10 @@ public class Activity extends Context {
         return finishing;
     }
 
+    public boolean isChangingConfigurations() {
+        return false;
+    }
+
     public Window getWindow() {
         return window;
     }

@@ -23,6 +23,12 @@ public abstract class Context {
         return new File(System.getProperty("android.stub.files", System.getProperty("java.io.tmpdir") + "/android-stub-files"));
     }
 
+    private static final ContentResolver RESOLVER = new ContentResolver();
+
+    public ContentResolver getContentResolver() {
+        return RESOLVER;
+    }
+
     public AssetManager getAssets() {
         return new AssetManager(System.getProperty("android.stub.assets", "."));
     }

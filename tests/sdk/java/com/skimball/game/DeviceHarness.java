@@ -68,4 +68,17 @@ public final class DeviceHarness {
 
     /** Sends one answer the way the activity does once the game is bound. */
     public static void sendAnswer(int type, String msg) { SkimballActivity.sendToGame(SkimballActivity.answerJson(type, msg)); }
+
+    /** The system applies these insets to the game's window: the bars', then a cut-out's (all
+     *  zero: none). */
+    public static void applyInsets(SkimballActivity activity, int l, int t, int r, int b, int cl, int ct, int cr, int cb) {
+        android.view.DisplayCutout cutout = cl + ct + cr + cb == 0 ? null : new android.view.DisplayCutout(cl, ct, cr, cb);
+        activity.getWindow().getDecorView().dispatchApplyWindowInsets(
+            new android.view.WindowInsets(android.graphics.Insets.of(l, t, r, b), cutout));
+    }
+
+    /** The player's animator duration scale in the system's developer settings. */
+    public static void setAnimatorScale(SkimballActivity activity, float scale) {
+        activity.getContentResolver().floats().put(android.provider.Settings.Global.ANIMATOR_DURATION_SCALE, scale);
+    }
 }

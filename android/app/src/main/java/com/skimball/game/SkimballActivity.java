@@ -48,6 +48,7 @@ public class SkimballActivity extends SDLActivity {
     static final int ON_SWITCH_ACCOUNT = 10;
 
     private ChannelSdk sdk;
+    private final WindowArea windowArea = new WindowArea();
     // Read by the game's thread for the flags; written once on the UI thread.
     private volatile boolean sdkStarted;
     // The game's calls made before the SDK started; UI thread only.
@@ -74,6 +75,7 @@ public class SkimballActivity extends SDLActivity {
         // Before SDL's onCreate: the game's thread starts from there and reads the files at once.
         AssetCopy.run(this);
         super.onCreate(savedInstanceState);
+        windowArea.install(getWindow().getDecorView());
         if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.TIRAMISU) {
             BackGesture.register(this);
         }
@@ -90,8 +92,10 @@ public class SkimballActivity extends SDLActivity {
     protected void onDestroy() {
         super.onDestroy();
         // The game's native side keeps its state in static storage made for one run: a later
-        // launch gets a fresh process rather than a second SDL_main in this one.
-        if (isFinishing()) {
+        // launch gets a fresh process rather than a second SDL_main in this one. So does an
+        // activity the system re-creates (a change the game does not take while running): the
+        // new one starts from the store, as any launch does.
+        if (isFinishing() || isChangingConfigurations()) {
             System.exit(0);
         }
     }
@@ -150,6 +154,13 @@ public class SkimballActivity extends SDLActivity {
         gameCalled();
         runOnUiThread(() -> getWindow().getDecorView().performHapticFeedback(HapticFeedbackConstants.LONG_PRESS));
     }
+
+    /** The window's insets (system bars and display cutout), left, top, right, bottom in pixels;
+     *  read on the game's thread. */
+    public int[] safeInsets() { return windowArea.insets(); }
+
+    /** The player asked the system for no animations; read on the game's thread. */
+    public boolean reducedMotion() { return WindowArea.reducedMotion(this); }
 
     /** Any call from the game shows that sendToGame is bound: send what waited for it. */
     private synchronized void gameCalled() {
