@@ -74,7 +74,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
         const bool takesValue = paths.count(a) || a == "--autoplay" || a == "--frames" || a == "--seed" ||
                                 a == "--sdk" || a == "--size" || a == "--rss-every" || a == "--sim-mode" ||
-                                a == "--insets" || a == "--difficulty-runs" || a == "--import-save";
+                                a == "--insets" || a == "--difficulty-runs" || a == "--import-save" || a == "--tier" ||
+                                a == "--order";
         if (!takesValue) {
             out.errors.push_back("unknown option " + a + " (ignored; see --help)");
             continue;
@@ -97,6 +98,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 (a == "--autoplay" ? o.autoplay : o.frames) = static_cast<int>(*n);
             else
                 out.errors.push_back(a + " wants a whole number, not \"" + v + "\" (ignored)");
+        } else if (a == "--tier" || a == "--order") {
+            // The level list says how many there are; the scene refuses one past them.
+            if (auto n = ToInt(v, 1, 1000000))
+                (a == "--tier" ? o.tier : o.order) = static_cast<int>(*n);
+            else
+                out.errors.push_back(a + " wants a whole number from 1, not \"" + v + "\" (ignored)");
         } else if (a == "--rss-every") {
             if (auto n = ToInt(v, 1, 100000000))
                 o.rssEvery = static_cast<int>(*n);
@@ -106,7 +113,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (auto n = ToInt(v, 1, 1000))
                 o.difficultyRuns = static_cast<int>(*n);
             else
-                out.errors.push_back("--difficulty-runs wants a whole number from 1 to 1000, not \"" + v + "\" (ignored)");
+                out.errors.push_back("--difficulty-runs wants a whole number from 1 to 1000, not \"" + v +
+                                     "\" (ignored)");
         } else if (a == "--sim-mode") {
             const std::map<std::string, SimFault> modes{{"never", SimFault::NeverAnswers},
                                                         {"twice", SimFault::AnswersTwice},
@@ -192,6 +200,8 @@ usage: skimball [options]
   --font FILE          font for the labels (default: WenQuanYi Micro Hei or Noto CJK)
   --assets DIR         the assets folder
   --demo               a small demo scene instead of the game
+  --tier N             lay the N-th tier of track/Levels.json whatever the stored race level
+  --order K            lay the K-th arrangement of the tier's pieces at every start
 )";
 }
 

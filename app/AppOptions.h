@@ -18,16 +18,17 @@ struct AppOptions {
     bool dumpPrefs = false;
     bool dev = false;
     bool frameStats = false;
-    bool verbose = false;         // debug lines on the console too, not only in the log file
-    bool reducedMotion = false;   // no shakes or flashes
-    int autoplay = 0;             // runs for the built-in pilot; 0: none
-    bool autoplayShop = false;    // the pilot buys and wears what it can afford in the menu
-    bool autoplayDouble = false;  // the pilot tries the double collect first
-    bool economyReport = false;   // the pilot buys the cheapest useful item first until all is bought
-    bool difficultyReport = false;  // every skill and the still strategies on every tier, then stop
-    int difficultyRuns = 3;         // runs per arrangement and skill in that report
-    int rssEvery = 0;             // print resident memory every N pilot runs; 0: never
-    int frames = -1;              // stop after this many game frames; -1: no limit
+    bool verbose = false;            // debug lines on the console too, not only in the log file
+    bool reducedMotion = false;      // no shakes or flashes
+    int autoplay = 0;                // runs for the built-in pilot; 0: none
+    bool autoplayShop = false;       // the pilot buys and wears what it can afford in the menu
+    bool autoplayDouble = false;     // the pilot tries the double collect first
+    bool economyReport = false;      // the pilot buys the cheapest useful item first until all is bought
+    bool difficultyReport = false;   // every skill and the still strategies on every tier, then stop
+    int difficultyRuns = 3;          // runs per arrangement and skill in that report
+    int rssEvery = 0;                // print resident memory every N pilot runs; 0: never
+    int frames = -1;                 // stop after this many game frames; -1: no limit
+    std::optional<int> tier, order;  // lay this tier / arrangement, numbered from 1
     int width = 540, height = 960;
     // Pixels the system keeps along the top, right, bottom and left edges (--insets), as a
     // phone's notch and home indicator do.

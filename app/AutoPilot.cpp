@@ -216,7 +216,8 @@ void AutoPilot::BeforeFrame(eng::Scene& scene) {
                 EndFlight();
                 if (!settling_) {
                     Run run;
-                    run.win = gm->gameState == GameState::none;
+                    // A crash turns gameOver into none within the frame it happens: the panel tells.
+                    run.win = gm->GameWinUI && gm->GameWinUI->activeSelf();
                     run.affixed = gm->affixedDis;
                     run.free = gm->unAffixedDis;
                     run.rings = gm->annulusCount;

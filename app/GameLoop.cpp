@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "game/MenuQueue.h"
 #include "sdk/AndroidActivity.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
@@ -66,6 +67,8 @@ std::string FrameStats::Line(const std::string& what) const {
 void Session::Step() {
     // The pilot plays as a player who agrees to the publisher's terms.
     if (pilot && channel && channel->State().consentAsked) channel->Agree();
+    // The consent step stands first in what shows over the menu: nothing else comes over it.
+    MenuQueue::SetHostPanel(channel && (channel->State().consentAsked || channel->State().consentDeclined));
     if (pilot) pilot->BeforeFrame(scene);
     if (script) script->BeforeFrame(scene);
     scene.Tick();

@@ -17,24 +17,13 @@
 #include "race/Pilot.h"
 #include "race/TerrainManager.h"
 #include "scene/GameScene.h"
+#include "scene/LevelList.h"
 
 namespace app {
 
 namespace {
 
 constexpr int kMaxFrames = 60 * 300;  // a run still going after five minutes is stuck
-
-void Arrange(eng::Scene& scene, int key) {
-    auto* manager = scene.FindObjectOfType<TerrainManager>();
-    if (!manager || key <= 0) return;
-    const auto it = manager->PosInfos.find(key);
-    if (it == manager->PosInfos.end()) {
-        eng::Log::Error("trial: no arrangement " + std::to_string(key) + "; the pieces stay as placed");
-        return;
-    }
-    for (size_t i = 0; i < manager->terrains.size() && i < it->second.size(); ++i)
-        if (auto* piece = manager->terrains[i].get()) piece->transform().SetPosition({0, 0, it->second[i]});
-}
 
 // Presses, moves and lets go of the primary pointer on the joystick as the hand says.
 class Thumb {
@@ -89,10 +78,20 @@ double MeanPlaceFactor(int gold) {
 }
 
 std::vector<TrialTier> TrialTiers() {
-    auto* manager = eng::Scene::Current().FindObjectOfType<TerrainManager>();
-    const int orders = manager && !manager->PosInfos.empty() ? static_cast<int>(manager->PosInfos.size())
-                                                             : static_cast<int>(TerrainInfo::kRecords);
-    return {{"track", 0, orders}};
+    const scene::LevelList list = scene::LevelList::Load();
+    std::vector<TrialTier> out;
+    for (size_t i = 0; i < list.tiers().size(); ++i) {
+        const scene::Tier& tier = list.tiers()[i];
+        std::string error;
+        const auto data = scene::LoadTier(tier, error);
+        if (!data) {
+            eng::Log::Error("trial: tier " + std::to_string(i + 1) + " unusable (" + error + "); left out");
+            continue;
+        }
+        out.push_back(
+            {tier.name, tier.firstLevel, static_cast<int>(data->orders.infos.size()), static_cast<int>(i) + 1});
+    }
+    return out;
 }
 
 TrialResult PlayTrial(eng::Scene& scene, const TrialTier& tier, int order, const TrialHand& hand, uint32_t seed) {
@@ -100,9 +99,11 @@ TrialResult PlayTrial(eng::Scene& scene, const TrialTier& tier, int order, const
     eng::PlayerPrefs::SetInt("fly_gaming", 1);  // the name was confirmed: no login panel
     eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, 0);
     eng::PlayerPrefs::SetInt(PrefsKey::LEVEL_NUM, tier.level);
+    // The tier and its arrangement (0: as the scene places it), pieces and moving obstacles alike.
+    scene::SetLevelPick({tier.number, order > 0 ? std::optional<int>(order) : std::nullopt});
     scene.LoadScene(scene::kGameScene);
     scene.Tick();  // every start has run: the pieces are laid
-    Arrange(scene, order);
+    scene::SetLevelPick({});
     TrialResult out;
     GameManager* gm = GameManager::_gameManager;
     if (!gm) {

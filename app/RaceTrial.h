@@ -20,6 +20,7 @@ struct TrialTier {
     std::string name;
     int level = 0;   // a "level_num" this tier serves
     int orders = 1;  // arrangement keys 1..orders
+    int number = 1;  // its place in the level list, from 1
 };
 
 // The tiers of the level list, first to last.
@@ -27,15 +28,15 @@ std::vector<TrialTier> TrialTiers();
 
 struct TrialResult {
     bool won = false;
-    bool stuck = false;    // still going at the time limit
-    bool fell = false;     // lost by dropping to the ground rather than on an obstacle
-    eng::Vec3 end{};       // where the ball was when the run ended
-    int gold = 0;          // what a single collect pays: the run's gold, times the place after a win
-    int runGold = 0;       // the run's gold before the place
+    bool stuck = false;       // still going at the time limit
+    bool fell = false;        // lost by dropping to the ground rather than on an obstacle
+    eng::Vec3 end{};          // where the ball was when the run ended
+    int gold = 0;             // what a single collect pays: the run's gold, times the place after a win
+    int runGold = 0;          // the run's gold before the place
     double expectedGold = 0;  // gold with the place factor's mean in place of its draw
-    float seconds = 0;     // of flight
+    float seconds = 0;        // of flight
     int rings = 0;
-    float affixed = 0;     // distance flown affixed
+    float affixed = 0;  // distance flown affixed
 };
 
 // The mean place factor of a won run of this gold: seven rivals are drawn around it, and only a

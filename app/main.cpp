@@ -26,6 +26,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "scene/GameScene.h"
+#include "scene/LevelList.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SimulatedChannel.h"
 
@@ -83,6 +84,7 @@ void SetUpLog(const app::AppOptions& o) {
 
 int Run(const app::AppOptions& o) {
     if (o.seed) eng::Random::InitState(*o.seed);
+    scene::SetLevelPick({o.tier, o.order});
     if (!o.assets.empty()) {
         if (std::filesystem::is_directory(o.assets))
             eng::Resources::SetRoot(o.assets);

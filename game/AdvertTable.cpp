@@ -1,8 +1,13 @@
 #include "game/AdvertTable.h"
 
+#include "engine/Time.h"
+#include "game/AdvertPacing.h"
 #include "game/GameFlow.h"
+#include "game/GameManager.h"
+#include "game/MenuQueue.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKManager.h"
+#include "ui/TextPrompt.h"
 
 namespace adverts {
 
@@ -25,6 +30,8 @@ constexpr Row kTable[] = {
     {Moment::LoginDone, true, "1", false},
 };
 
+double Now() { return eng::Time::realtimeSinceStartup(); }
+
 }  // namespace
 
 void At(Moment moment) {
@@ -39,6 +46,7 @@ void At(Moment moment) {
 
 void Follow(GameFlow& flow) {
     flow.OnEnter([](const GameFlow::Change& c) {
+        if (c.move == GameFlow::Move::Win || c.move == GameFlow::Move::Lose) AdvertPacing::RunEnded();
         switch (c.cause) {
             case GameFlow::Cause::Player:
                 At(Moment::Play);
@@ -60,8 +68,33 @@ void Follow(GameFlow& flow) {
 }
 
 void Video(std::function<void(const std::string&)> ended) {
-    NimboSDKInterface::Instance().OnRewardVideo = std::move(ended);
+    NimboSDKInterface::Instance().OnRewardVideo = [ended = std::move(ended)](const std::string& code) {
+        AdvertPacing::VideoEnded(Now());
+        if (ended) ended(code);
+    };
     SDKManager::Instance()->ShowReward();
+}
+
+void InstallPacing() {
+    SDKManager::SetPacing(
+        [] {
+            const GameManager* gm = GameManager::_gameManager;
+            AdvertPacing::Facts f;
+            f.now = Now();
+            f.playing = gm && gm->gameState == GameState::Playing;
+            f.panelUp = MenuQueue::HostPanelUp() || (gm && gm->flow.panels.AnyUp()) ||
+                        (TextPrompt::Instance && TextPrompt::Instance->NoticeUp());
+            switch (AdvertPacing::Decide(f)) {
+                case AdvertPacing::Verdict::Show:
+                    return SDKManager::Pacing::Show;
+                case AdvertPacing::Verdict::Wait:
+                    return SDKManager::Pacing::Wait;
+                case AdvertPacing::Verdict::Drop:
+                    break;
+            }
+            return SDKManager::Pacing::Drop;
+        },
+        [] { AdvertPacing::Shown(Now()); });
 }
 
 }  // namespace adverts

@@ -26,5 +26,7 @@ void Follow(GameFlow& flow);
 // A rewarded video the player chose to watch; `ended` gets the result code ("1": watched to the
 // end). Nothing happens, and `ended` is never called, when no video is there.
 void Video(std::function<void(const std::string&)> ended);
+// Puts the game's pacing (AdvertPacing) between every interstitial and the SDK.
+void InstallPacing();
 
 }  // namespace adverts

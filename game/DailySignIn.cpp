@@ -13,13 +13,13 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "game/AdvertTable.h"
 #include "game/AwardValue.h"
 #include "game/Economy.h"
 #include "game/GameManager.h"
 #include "game/GoldMath.h"
-#include "game/OfflineEarningTimer.h"
+#include "game/MenuQueue.h"
 #include "game/SkinSerial.h"
-#include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKManager.h"
 
 namespace {
@@ -184,22 +184,6 @@ std::optional<int> DailySignIn::Paid(int day) {
     return amount;
 }
 
-bool DailySignIn::AnotherPanelUp() const {
-    if (const auto* offline = eng::Scene::Current().FindObjectOfType<OfflineEarningTimer>();
-        offline && offline->offLineBar && offline->offLineBar->activeInHierarchy())
-        return true;
-    if (!canvas) return false;
-    // A panel is a shown child of the canvas that stops presses; the menu and the race display
-    // only hold widgets.
-    for (const auto& child : canvas->children()) {
-        const eng::GameObject& o = *child;
-        if (!o.activeSelf() || (panel && &o == panel.get())) continue;
-        const auto* image = o.GetComponent<eng::Image>();
-        if (image && image->raycastTarget && image->color.a > 0 && image->isActiveAndEnabled()) return true;
-    }
-    return false;
-}
-
 void DailySignIn::Update() {
     const GameManager* game = GameManager::_gameManager;
     if (isOpen() || !game || game->gameState != GameState::Menu || eng::Application::isPaused()) return;
@@ -212,10 +196,28 @@ void DailySignIn::Update() {
         shownToday_ = eng::PlayerPrefs::GetString(kShownKey, "") == DateText(today);
     }
     Show(menuBtn, status_ == Status::Offer);
-    if (!P().enabled || status_ != Status::Offer || shownToday_ || AnotherPanelUp()) return;
+    if (!P().enabled || status_ != Status::Offer || shownToday_ || offered_) return;
+    // Its turn comes once the panels before it in the menu's order are gone.
+    offered_ = true;
+    menu::Offer(MenuPanel::SignIn, [self = handle<DailySignIn>()] {
+        if (DailySignIn* s = self.get())
+            s->OpenByItself();
+        else
+            menu::Closed(MenuPanel::SignIn);
+    });
+}
+
+void DailySignIn::OpenByItself() {
+    offered_ = false;
+    const int64_t today = Today();
+    const Standing s = Read(today);
+    if (s.status != Status::Offer || isOpen()) {
+        menu::Closed(MenuPanel::SignIn);
+        return;
+    }
     eng::PlayerPrefs::SetString(kShownKey, DateText(today));
     shownToday_ = true;
-    Open(day_);
+    Open(s.day);
 }
 
 void DailySignIn::OpenFromMenu() {
@@ -245,8 +247,7 @@ void DailySignIn::Open(int day) {
     if (claimx2Text) claimx2Text->text = "双倍 " + economy::FormatGold(gold::Mul(2, reward));
     SDKManager* sdk = SDKManager::Instance();
     Show(claimx2Btn, sdk->IsAdOpen && sdk->IsVideoFlag());
-    sdk->intersHeld = true;
-    holding_ = sdk->handle<SDKManager>();
+    menu::Opened(MenuPanel::SignIn);  // opened from the menu's button too: nothing comes over it
     Show(panel, true);
     if (panel) panel->transform().SetAsLastSibling();
     eng::Log::Debug("签到: day " + std::to_string(day) + " offered");
@@ -255,13 +256,7 @@ void DailySignIn::Open(int day) {
 void DailySignIn::Hide() {
     Show(panel, false);
     checked_ = -1;  // what the store says now decides the menu's button
-    if (SDKManager* sdk = holding_.get()) sdk->intersHeld = false;
-    holding_ = {};
-}
-
-void DailySignIn::OnDestroy() {
-    if (SDKManager* sdk = holding_.get()) sdk->intersHeld = false;
-    holding_ = {};
+    menu::Closed(MenuPanel::SignIn);
 }
 
 void DailySignIn::Claim() {
@@ -276,15 +271,13 @@ void DailySignIn::Claimx2() {
     // day it was offered on; a video not watched to the end leaves the panel up for the single claim.
     auto paid = std::make_shared<bool>(false);
     const int64_t offeredOn = Today();
-    NimboSDKInterface::Instance().OnRewardVideo = [self = handle<DailySignIn>(), paid,
-                                                   offeredOn](const std::string& code) {
+    adverts::Video([self = handle<DailySignIn>(), paid, offeredOn](const std::string& code) {
         if (*paid || code != "1") return;
         *paid = true;
         const Standing s = Read(offeredOn);
         if (s.status == Status::Offer && Today() == offeredOn) PayDay(offeredOn, s.day, gold::Mul(2, Reward(s.day)));
         if (DailySignIn* panel = self.get()) panel->Hide();
-    };
-    SDKManager::Instance()->ShowReward();
+    });
 }
 
 void DailySignIn::Close() { Hide(); }

@@ -6,10 +6,10 @@
 // set back before the last claim pays nothing; a stored date that cannot be read starts a new
 // streak. Each payout writes the gold and the day's claimed mark in one transaction.
 //
-// The panel opens by itself once a day and never over another one (the offline gold, the login, a
-// settings or policy panel, the rating prompt): it waits until they are gone. Closed without a
-// claim, it waits behind the menu's 签到 button, shown while the day's reward is there. While the
-// panel is up, interstitials wait.
+// The panel opens by itself once a day, when its turn in the menu's queue comes: after the login
+// and the offline gold, never over a settings or policy panel. Closed without a claim, it waits
+// behind the menu's 签到 button, shown while the day's reward is there. While the panel is up,
+// interstitials wait.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,8 +21,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Widgets.h"
-
-class SDKManager;
 
 class DailySignIn : public eng::Component {
 public:
@@ -39,7 +37,6 @@ public:
         eng::Handle<eng::Label> amount, mark;
     };
     eng::Handle<eng::GameObject> panel;
-    eng::Handle<eng::GameObject> canvas;  // where the other panels are
     eng::Handle<eng::GameObject> claimx2Btn;
     eng::Handle<eng::GameObject> menuBtn;  // the menu's 签到 button
     eng::Handle<eng::Label> claimText, claimx2Text;
@@ -58,7 +55,6 @@ public:
     static std::optional<int> Paid(int day);
 
     void Update() override;
-    void OnDestroy() override;
     // Bound to 领取, 双倍领取 (through a rewarded video), 关闭 and the menu's 签到 button.
     void Claim();
     void Claimx2();
@@ -79,11 +75,12 @@ public:
     static void ResetForTests();
 
 private:
-    bool AnotherPanelUp() const;
+    // Its turn in the menu's queue came.
+    void OpenByItself();
     void Open(int day);
     void Hide();
 
-    eng::Handle<SDKManager> holding_;  // the manager whose interstitials wait for the panel
+    bool offered_ = false;             // waiting in the menu's queue
     int64_t checked_ = -1;             // the day last read from the store while in this menu
     Status status_ = Status::Claimed;  // what that read said
     int day_ = 0;

@@ -209,4 +209,18 @@ int OfflineGold(long secondsAway, int ratePerHour) {
     return gold::Saturate(static_cast<int64_t>(ratePerHour) * seconds / 3600);
 }
 
+int ClampedForKey(std::string_view key, int value) {
+    for (const ModuleInfo& m : Modules())
+        if (key == m.levelKey) return std::min(value, kMaxLevel);
+    return value;
+}
+
+int CostCoin(int level) {
+    float t = std::ceil(static_cast<float>(level) / 5.0f);
+    t = t < 1 ? 1 : (t > 100000 ? 100000 : t);
+    // In double: a stored level can be any int, and its square times the rest outgrows int64.
+    const double cost = static_cast<double>(level) * level * t * 200;
+    return cost >= 2147483647.0 ? INT_MAX : static_cast<int>(cost);
+}
+
 }  // namespace economy

@@ -123,6 +123,11 @@ int RunGold(int g, int s, int e, float skinBase, float highDis, float lowDis, in
 int StretchGold(bool affixed, int goldMutli, int speedMutli, float skinBase);
 // The floating amount of one ring.
 int RingGold(bool affixed, float skinBase, int speedMutli, int earnMutli, int goldMutli);
+// A value stored under `key`, held to the top level when the key is one of the three level keys.
+int ClampedForKey(std::string_view key, int value);
+// The menu tab's affordability price of a level: L x L x ceil(L / 5) x 200, the factor clamped to
+// 1..100000, saturating at the top of int.
+int CostCoin(int level);
 // Win places 0, 1, 2 pay x10, x5, x2; the rest x1.
 int PlaceFactor(size_t place);
 const char* PlaceLabel(size_t place);

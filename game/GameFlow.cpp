@@ -76,6 +76,7 @@ bool GameFlow::Collect(bool video) {
 }
 
 void GameFlow::BeginFrame() {
+    begun_ = true;
     if (phase_ == GameState::gameOver && eng::Time::frameCount() >= settleAt_) phase_ = GameState::none;
 }
 

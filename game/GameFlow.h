@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "game/MenuQueue.h"
+
 enum class GameState { Menu = 0, Playing = 1, gameOver = 2, none = 3 };
 
 class GameFlow {
@@ -26,9 +28,16 @@ public:
     };
     using Listener = std::function<void(const Change&)>;
 
+    // What shows over the menu, one at a time.
+    MenuQueue panels;
+
     const GameState& phase() const { return phase_; }
     // True from the collect on: the scene is about to be loaded again.
     bool collected() const { return collected_; }
+    // The run is over and not collected yet.
+    bool CanCollect() const {
+        return !collected_ && (phase_ == GameState::gameOver || phase_ == GameState::none);
+    }
 
     // The play button: menu -> playing.
     bool Play();
@@ -40,6 +49,8 @@ public:
     bool Collect(bool video);
     // At the start of each frame: a loss from an earlier frame settles into none.
     void BeginFrame();
+    // The scene's first frame has begun: panels may show as they are offered.
+    bool begun() const { return begun_; }
 
     // Before the phase changes / after it changed. Listeners are called in the order added.
     void OnLeave(Listener listener) { leave_.push_back(std::move(listener)); }
@@ -53,6 +64,7 @@ private:
 
     GameState phase_ = GameState::Menu;
     bool collected_ = false;
+    bool begun_ = false;
     long settleAt_ = -1;  // the frame whose BeginFrame turns gameOver into none
     std::vector<Listener> leave_, enter_;
 };

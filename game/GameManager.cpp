@@ -1,28 +1,19 @@
 #include "game/GameManager.h"
 
-#include <algorithm>
-
 #include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
-#include "game/AdvertTable.h"
 #include "game/AwardValue.h"
 #include "game/Economy.h"
 #include "game/GoldMath.h"
-#include "login/LoginManager.h"
+#include "game/EvaluationPanel.h"
+#include "game/AdvertTable.h"
+#include "game/FlowFollowers.h"
+#include "game/MenuQueue.h"
+#include "game/ModuleCells.h"
 
 GameManager* GameManager::_gameManager = nullptr;
-
-namespace {
-
-bool IsLevelKey(std::string_view key) {
-    for (const economy::ModuleInfo& m : economy::Modules())
-        if (key == m.levelKey) return true;
-    return false;
-}
-
-}  // namespace
 
 void GameManager::Awake() {
     _gameManager = this;
@@ -33,29 +24,10 @@ void GameManager::Awake() {
         awardVal = award->handle<AwardValue>();
     else
         eng::Log::Error("game controller has no award tables beside it; built-in rows are used");
-    FollowFlow();
+    menu::Adopt(flow.panels);
+    followers::Run(*this);
     adverts::Follow(flow);
-}
-
-void GameManager::FollowFlow() {
-    flow.OnEnter([this](const GameFlow::Change& c) {
-        switch (c.move) {
-            case GameFlow::Move::Play:
-                Show(MenuUI, false);
-                Show(HUdUI, true);
-                if (eng::PlayerPrefs::GetInt("Music", 1) == 1 && bgMusic) bgMusic->Play();
-                break;
-            case GameFlow::Move::Win:
-                ShowWinUI(0);
-                RecordWin();
-                break;
-            case GameFlow::Move::Lose:
-                ShowGameOver(0);
-                break;
-            case GameFlow::Move::Collect:
-                break;
-        }
-    });
+    adverts::InstallPacing();
 }
 
 void GameManager::Start() {
@@ -64,25 +36,22 @@ void GameManager::Start() {
     Show(GameOverUI, false);
     Show(GameWinUI, false);
 
-    // The login panel shows once per launch.
-    if (eng::PlayerPrefs::GetInt(economy::kFlyGaming, -1) == 1 && LoginManager::Instance &&
-        LoginManager::Instance->login)
-        LoginManager::Instance->login->SetActive(false);
-
+    followers::Login(*this);
     // A reload leaves the login panel hidden, so the stored name is the only source of it.
     if (PlayerName.empty()) PlayerName = eng::PlayerPrefs::GetString(economy::kPlayerName, "");
     for (const economy::ModuleInfo& m : economy::Modules()) economy::Level(m.type);  // logs odd stored levels
     PayUnpaidRun();
+    followers::Launch(*this);
 
     eng::PlayerPrefs::SetFloat(PrefsKey::CURR_SPEED, CalculateSpeedUp());
-    SetupModules();
+    cells::Setup(*this);
     SpeedButton();
 
     Show(evaluation, false);
 }
 
 void GameManager::Update() {
-    flow.BeginFrame();
+    followers::Frame(*this);
     const std::string& run = runText_.Of(CurrentCollectedCoin);
     const std::string& twice = twiceText_.Of(gold::Mul(CurrentCollectedCoin, 2));
     if (EarnedMoney) EarnedMoney->text = run;
@@ -101,13 +70,11 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::SetPrefs(std::string_view _key, int value) {
-    if (IsLevelKey(_key)) value = std::min(value, MAX_LEVEL);
-    eng::PlayerPrefs::SetInt(_key, value);
+    eng::PlayerPrefs::SetInt(_key, economy::ClampedForKey(_key, value));
 }
 
 int GameManager::GetPrefs(std::string_view _key, int defaultValue) {
-    const int value = eng::PlayerPrefs::GetInt(_key, defaultValue);
-    return IsLevelKey(_key) ? std::min(value, MAX_LEVEL) : value;
+    return economy::ClampedForKey(_key, eng::PlayerPrefs::GetInt(_key, defaultValue));
 }
 
 int GameManager::GetCoin() { return economy::Coin(); }
@@ -126,16 +93,7 @@ void GameManager::evaluationHandle(const std::any& param) {
         eng::Log::Error("evaluationHandle wants a bool");
         return;
     }
-    eng::Log::Debug(*show ? "True" : "False");
-    if (!evaluation)
-        if (auto* panel = eng::Scene::Current().Find("Canvas/EvaluationPanel")) evaluation = panel->handle();
-    if (!evaluation) {
-        eng::Log::Error("no rating panel at Canvas/EvaluationPanel");
-        return;
-    }
-    eng::Log::Debug("evaluation: " + evaluation->name());
-    evaluation->SetActive(*show);
-    evaluation->transform().SetAsLastSibling();
+    EvaluationPanel::Ask(evaluation, *show);
 }
 
 const std::vector<AwardLevel>& GameManager::Table(ModuleType type) const {

@@ -111,18 +111,11 @@ private:
     void SelectTab(const economy::ModuleInfo* shown);
     // The shown tab's affordability look, by CalaculateCostCoin; run again whenever the gold moves.
     void CheckAffordable(ModuleType type);
-    void SetupModules();
-    // Buys the next level of a module: the new level, or 0 when at the top or short of gold (toast).
-    int LevelUp(ModuleType type);
-    void RefreshCell(ModuleType type, int level);
-    void ShowNext(UIInfoModule& cell);
-    UIInfoModule* Cell(ModuleType type) const;
     // The award table of a module; the built-in rows while the tables are missing.
     const std::vector<AwardLevel>& Table(ModuleType type) const;
     // Shared with the reward callback, which may outlive this controller: true once the run is paid.
     std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
-    // Follows the flow: the displays of a run and its settlement.
-    void FollowFlow();
+    int run_ = 0;           // the ended run's number, which a late reward names
     void Collect(int amount, bool win, bool video);
     void DoubleCollect(bool win);
     // The gold texts set every frame, formatted again only when their amounts change.

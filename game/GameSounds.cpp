@@ -7,8 +7,8 @@
 
 namespace {
 // In the order of GameSound.
-constexpr const char* kNames[] = {"sfx_ring", "sfx_gold",     "sfx_crash",   "sfx_fall",  "sfx_win",
-                                  "sfx_loss", "sfx_purchase", "sfx_refused", "sfx_button"};
+constexpr const char* kNames[] = {"sfx_ring", "sfx_ring_miss", "sfx_gold",     "sfx_crash",   "sfx_fall",
+                                  "sfx_win",  "sfx_loss",      "sfx_purchase", "sfx_refused", "sfx_button"};
 }  // namespace
 
 const char* GameSounds::Name(GameSound sound) {

@@ -2,7 +2,7 @@
 // The game's sound effects, each asked for where its event happens. They follow their own switch,
 // 音效: with "Sound" at 0 (read as each effect plays, unset is on) none sounds; the music switch
 // leaves them alone.
-enum class GameSound { Ring, GoldZone, Crash, Fall, Win, Loss, Purchase, Refused, Button };
+enum class GameSound { Ring, RingMissed, GoldZone, Crash, Fall, Win, Loss, Purchase, Refused, Button };
 
 class GameSounds {
 public:

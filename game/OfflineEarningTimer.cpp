@@ -9,10 +9,11 @@
 #include "core/SceneObjectExtension.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "game/AdvertTable.h"
 #include "game/AwardValue.h"
 #include "game/Economy.h"
 #include "game/GoldMath.h"
-#include "sdk/NimboSDKInterface.h"
+#include "game/MenuQueue.h"
 #include "sdk/SDKManager.h"
 
 int OfflineEarningTimer::totalEarned = 0;
@@ -136,10 +137,21 @@ void OfflineEarningTimer::Awake() {
         Accrue();
     }
     totalEarned = StoredGold();
-    if (totalEarned > 0)
-        ShowBar();
-    else
-        Show(offLineBar, false);
+    Show(offLineBar, false);
+    if (totalEarned > 0) Offer();
+}
+
+void OfflineEarningTimer::Offer() {
+    if (IsShowing()) {
+        ShowBar();  // the amount grew while it was up
+        return;
+    }
+    menu::Offer(MenuPanel::OfflineGold, [self = handle<OfflineEarningTimer>()] {
+        if (auto* panel = self.get())
+            panel->ShowBar();
+        else
+            menu::Closed(MenuPanel::OfflineGold);
+    });
 }
 
 void OfflineEarningTimer::OnDestroy() {
@@ -158,6 +170,7 @@ void OfflineEarningTimer::WhenClosed(std::function<void()> then) {
 
 void OfflineEarningTimer::Close() {
     Show(offLineBar, false);
+    menu::Closed(MenuPanel::OfflineGold);
     // A waiter may open the next panel or ask again; it sees the panel closed.
     auto waiting = std::move(whenClosed_);
     whenClosed_.clear();
@@ -183,7 +196,7 @@ void OfflineEarningTimer::OnApplicationPause(bool paused) {
         return;
     }
     Accrue();
-    if (totalEarned > 0) ShowBar();
+    if (totalEarned > 0) Offer();
 }
 
 void OfflineEarningTimer::OnApplicationQuit() { StoreLeaveTime(); }
@@ -197,11 +210,10 @@ void OfflineEarningTimer::Collectx2Handle() {
     // The slot outlives this scene: hold the bar by handle and pay one video once. What it pays is
     // read when the video ends, so a single collect in the meantime leaves nothing to double.
     auto paid = std::make_shared<bool>(false);
-    NimboSDKInterface::Instance().OnRewardVideo = [self = handle<OfflineEarningTimer>(), paid](const std::string& code) {
+    adverts::Video([self = handle<OfflineEarningTimer>(), paid](const std::string& code) {
         if (*paid) return;
         *paid = true;
         if (code == "1") PayOut(gold::Mul(2, StoredGold()));
         if (auto* panel = self.get()) panel->Close();
-    };
-    SDKManager::Instance()->ShowReward();
+    });
 }

@@ -29,6 +29,7 @@ public:
 
     static constexpr long kMinAwaySeconds = 5 * 60;  // a shorter break in the background pays nothing
 
+    // Offers the panel to the menu's queue when gold waits: it shows after the login.
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
@@ -61,6 +62,7 @@ public:
 private:
     static int64_t Now();
     static void StoreLeaveTime();
+    void Offer();
     void ShowBar();
     void Close();
 

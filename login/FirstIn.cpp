@@ -22,13 +22,7 @@ void FirstIn::Awake() {
     if (!receiver->IsLogin) {
         SDKManager::Instance()->Login();
         receiver->IsShowLogin = true;
-        StartCoroutine(ShowBannerLater());
         gameObject().scene().DontDestroyOnLoad(gameObject());
     }
     PrivacyPolicyTool::LoadUserAgreement();
-}
-
-eng::Routine FirstIn::ShowBannerLater() {
-    co_await eng::WaitForSeconds{2};
-    SDKManager::Instance()->ShowBanner("0");
 }

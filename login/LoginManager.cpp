@@ -15,9 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "game/GameManager.h"
 #include "login/FilterHelper.h"
-#include "sdk/SDKManager.h"
 
 LoginManager* LoginManager::Instance = nullptr;
 bool LoginManager::reloadWordListEveryChange = false;
@@ -188,11 +186,9 @@ void LoginManager::LoginScene() {
         // One commit for both: each waits for the disk, on the frame of the player's tap.
         eng::PrefsTransaction tx;
         eng::PlayerPrefs::SetString("player_name", kPlayerName);
-        if (GameManager::_gameManager) GameManager::_gameManager->PlayerName = kPlayerName;
         eng::PlayerPrefs::SetInt("fly_gaming", 1);
         tx.Commit();
     }
     if (login) login->SetActive(false);
-    SDKManager::Instance()->HidenBanner();
-    SDKManager::Instance()->ShowBanner("1");
+    if (onConfirmed) onConfirmed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The login panel and the game's name list: offers the player a name, masks listed words while
 // it is typed, records the confirmation, and hands out names for the computer runners.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     eng::Handle<eng::GameObject> login;      // the login panel
     eng::Handle<eng::InputField> userInput;  // the name field
     std::vector<std::string> nameList;
+    // Runs after each confirmation, once the name is stored and the panel closed; the game hangs
+    // what follows on it (the name it reads, the next panel, the banner).
+    std::function<void()> onConfirmed;
 
     void Awake() override;
     void Start() override;

@@ -28,6 +28,14 @@ void BezierPath::Start() {
     if (flat) eng::Log::Error("path " + name() + " has a piece of zero length; positions there stay at its start");
 }
 
+void BezierPath::Shift(eng::Vec3 by) {
+    for (PathPoint& pt : points) {
+        pt.p1 = pt.p1 + by;
+        pt.bezier.p1 = pt.bezier.p1 + by;
+        pt.bezier.p2 = pt.bezier.p2 + by;
+    }
+}
+
 eng::Vec3 BezierPath::Fallback() const { return points.empty() ? eng::Vec3{} : points.front().p1; }
 
 eng::Vec3 BezierPath::GetPositionByT(float t) {

@@ -23,6 +23,8 @@ public:
     void Start() override;
     eng::Vec3 GetPositionByT(float t);
     eng::Vec3 GetPositionByDistance(float dist);
+    // Moves the whole path, before or after its start; its lengths stay as measured.
+    void Shift(eng::Vec3 by);
 
 private:
     eng::Vec3 Fallback() const;  // a path too short to have a segment

@@ -14,6 +14,15 @@ void PauseMenu::OnPausedFrame() {
     if (eng::Input::GetKeyDown(eng::KeyCode::P) || eng::Input::GetKeyDown(eng::KeyCode::Escape)) Resume();
 }
 
+void PauseMenu::OnApplicationPause(bool paused) {
+    // Put away by the system; an advert covering the game is the game's own doing.
+    if (!paused || paused_ || !eng::Application::isPaused(eng::PauseReason::Background)) return;
+    const GameManager* game = GameManager::_gameManager;
+    if (!game || game->gameState != GameState::Playing) return;
+    eng::Log::Debug("pause: the run was interrupted");
+    Pause();
+}
+
 void PauseMenu::Pause() {
     const GameManager* game = GameManager::_gameManager;
     if (paused_ || !game || game->gameState != GameState::Playing) return;

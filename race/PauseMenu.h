@@ -13,6 +13,9 @@ public:
 
     void Update() override;
     void OnPausedFrame() override;
+    // A run the system interrupts (the app or the tab put away, the phone turned) is held in the
+    // player's pause: coming back shows 已暂停, and the run goes on only at 继续.
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
     // Bound to the pause button; only a run under way pauses.

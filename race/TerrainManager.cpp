@@ -1,5 +1,7 @@
 #include "race/TerrainManager.h"
 
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonText.h"
@@ -8,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "game/GameManager.h"
+#include "race/BezierPath.h"
 
 namespace {
 
@@ -20,6 +23,11 @@ std::optional<TerrainSortType> TypeByName(const std::string& name) {
     return it->second;
 }
 
+// Arrangement key k stands for the k-th of these.
+constexpr TerrainSortType kOrders[] = {TerrainSortType::A, TerrainSortType::B, TerrainSortType::C,
+                                       TerrainSortType::D, TerrainSortType::E, TerrainSortType::F};
+constexpr int kNamedOrders = static_cast<int>(std::size(kOrders));
+
 }  // namespace
 
 std::optional<TerrainInfo> TerrainInfo::Parse(std::string_view text, std::string& error) {
@@ -30,8 +38,8 @@ std::optional<TerrainInfo> TerrainInfo::Parse(std::string_view text, std::string
         return std::nullopt;
     }
     const auto& list = doc["infos"];
-    if (list.size() < kRecords) {
-        error = std::to_string(list.size()) + " records, " + std::to_string(kRecords) + " needed";
+    if (list.empty()) {
+        error = "no records";
         return std::nullopt;
     }
     TerrainInfo out;
@@ -56,8 +64,8 @@ std::optional<TerrainInfo> TerrainInfo::Parse(std::string_view text, std::string
             }
             info.POS.push_back(z.get<float>());
         }
-        if (info.POS.size() < 3) {
-            error = where + std::to_string(info.POS.size()) + " positions, 3 needed";
+        if (info.POS.empty()) {
+            error = where + "no positions";
             return std::nullopt;
         }
         out.infos.push_back(std::move(info));
@@ -66,37 +74,51 @@ std::optional<TerrainInfo> TerrainInfo::Parse(std::string_view text, std::string
 }
 
 TerrainSortType TerrainManager::OrderOfKey(int key) {
-    static constexpr TerrainSortType kOrders[] = {TerrainSortType::A, TerrainSortType::B, TerrainSortType::C,
-                                                  TerrainSortType::D, TerrainSortType::E, TerrainSortType::F};
-    return key >= 1 && key <= 6 ? kOrders[key - 1] : TerrainSortType::A;
+    return key >= 1 && key <= kNamedOrders ? kOrders[key - 1] : TerrainSortType::A;
 }
 
 void TerrainManager::Start() {
     std::string error;
     try {
-        if (auto parsed = TerrainInfo::Parse(eng::Resources::LoadDataAsset("TerrainInfo"), error))
-            terrainInfo = *parsed;
+        if (auto parsed = TerrainInfo::Parse(eng::Resources::LoadDataAsset(infoAsset), error)) terrainInfo = *parsed;
     } catch (const eng::ResourceError& e) {
         error = e.what();
     }
     if (!error.empty()) {
-        eng::Log::Error("TerrainInfo unusable (" + error + "); the terrain stays as placed");
+        eng::Log::Error(infoAsset + " unusable (" + error + "); the terrain stays as placed");
         return;
     }
-    for (int k = 1; k <= static_cast<int>(TerrainInfo::kRecords); ++k)
-        PosInfos[k] = terrainInfo.infos[static_cast<size_t>(k - 1)].POS;
+    for (size_t i = 0; i < terrainInfo.infos.size(); ++i) PosInfos[static_cast<int>(i) + 1] = terrainInfo.infos[i].POS;
+    if (startKey > 0) {
+        PlaceArrangement(startKey);
+        return;
+    }
     if (eng::PlayerPrefs::GetInt(PrefsKey::SWITCH_TERRAIN, 0) == 1) SwitchTerrain();
 }
 
 void TerrainManager::SwitchTerrain() {
-    const int k = eng::Random::Range(1, 7);
+    const int k = eng::Random::Range(1, static_cast<int>(PosInfos.size()) + 1);
+    if (PlaceArrangement(k)) eng::Log::Debug("转换完成: " + std::to_string(k));
+}
+
+bool TerrainManager::PlaceArrangement(int k) {
     auto it = PosInfos.find(k);
-    if (it == PosInfos.end() || it->second.size() < 3) {
-        eng::Log::Error("no terrain arrangement " + std::to_string(k) + "; the terrain stays as placed");
-        return;
+    if (it == PosInfos.end() || it->second.size() < terrains.size()) {
+        eng::Log::Error("no terrain arrangement " + std::to_string(k) + " for " + std::to_string(terrains.size()) +
+                        " pieces; the terrain stays as placed");
+        return false;
     }
-    for (size_t i = 0; i < 3 && i < terrains.size(); ++i)
-        if (auto* piece = terrains[i].get()) piece->transform().SetPosition({0, 0, it->second[i]});
-    CurrTerrainType = OrderOfKey(k);
-    eng::Log::Debug("转换完成: " + std::to_string(k));
+    for (size_t i = 0; i < terrains.size(); ++i) {
+        auto* piece = terrains[i].get();
+        if (!piece) continue;
+        const eng::Vec3 to{0, 0, it->second[i]};
+        const eng::Vec3 by = to - piece->transform().position();
+        piece->transform().SetPosition(to);
+        // Moving obstacles follow paths in world space: their paths move with their piece.
+        for (auto* path : piece->GetComponentsInChildren<BezierPath>(true)) path->Shift(by);
+    }
+    const size_t record = static_cast<size_t>(k - 1);
+    CurrTerrainType =
+        k <= kNamedOrders || record >= terrainInfo.infos.size() ? OrderOfKey(k) : terrainInfo.infos[record].type;
+    return true;
 }

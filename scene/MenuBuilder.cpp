@@ -19,6 +19,9 @@
 #include "scene/GameScene.h"
 #include "scene/UiKit.h"
 #include "race/SteerHint.h"
+#include "race/AffixedMark.h"
+#include "race/RunBest.h"
+#include "race/TrackHints.h"
 #include "ui/TextPrompt.h"
 
 namespace scene {
@@ -121,7 +124,8 @@ UIInfoModule& ModuleCell(GameObject& area, const economy::ModuleInfo& spec, Game
     auto& price = Text(Rect(buy, "CostCoinText", {0, 0.5f}, {104, 0}, {220, 100}, {0, 0.5f}), "", 54, kPriceText);
     price.alignment = eng::TextAnchor::MiddleLeft;
     module.CostCoinText = price.handle<eng::Label>();
-    module.NextText = TextAt(cell, "BuyCaption", {1, 0}, {-200, 190}, {340, 56}, "升级", 44, kWhite).handle<eng::Label>();
+    module.NextText =
+        TextAt(cell, "BuyCaption", {1, 0}, {-200, 190}, {340, 56}, "升级", 44, kWhite).handle<eng::Label>();
     return module;
 }
 
@@ -220,6 +224,21 @@ void BuildHud(SceneContext& ctx, GameObject& canvas, GameManager& game) {
     auto& steer = hint.AddComponent<SteerHint>();
     steer.label = hintText.handle<eng::Label>();
     steer.plate = hintPlate.handle<eng::Image>();
+
+    // Under the gold: the mark of affixed flight, and the track's own lessons above the ball.
+    GameObject& mark = Rect(hud, "AffixedMark", kTop, {0, -370}, {360, 96});
+    auto& markPlate = Picture(mark, "ui_button", {0.2f, 0.75f, 1, 0}, false);
+    auto& markText = Text(Rect(mark, "Text", kCenter, {0, 0}, {340, 90}), AffixedMark::Text(1), 56, kWhite);
+    auto& affixed = mark.AddComponent<AffixedMark>();
+    affixed.label = markText.handle<eng::Label>();
+    affixed.plate = markPlate.handle<eng::Image>();
+
+    GameObject& lesson = Rect(hud, "TrackHint", kTop, {0, -520}, {940, 120});
+    auto& lessonPlate = Picture(lesson, "ui_panel", {0.05f, 0.06f, 0.12f, 0}, false);
+    auto& lessonText = Text(Rect(lesson, "Text", kCenter, {0, 0}, {900, 100}), "", 50, kGold);
+    auto& lessons = lesson.AddComponent<TrackHints>();
+    lessons.label = lessonText.handle<eng::Label>();
+    lessons.plate = lessonPlate.handle<eng::Image>();
 }
 
 void BuildWinPanel(GameObject& canvas, GameManager& game) {
@@ -236,6 +255,8 @@ void BuildWinPanel(GameObject& canvas, GameManager& game) {
 
     TextAt(win, "WinTitle", kTop, {0, -170}, {900, 120}, "恭喜过关", 96, kGold);
     game.ActualCoinWinText = CoinAmount(win, "ActualCoinWinText", kTop, {0, -290}, 60).handle<eng::Label>();
+    auto& best = TextAt(win, "RunBest", kTop, {0, -372}, {900, 70}, "", 44, kWhite);
+    win.AddComponent<RunBest>().label = best.handle<eng::Label>();
 
     GameObject& board = Rect(win, "Ranking", kTop, {0, -830}, {980, 940});
     Picture(board, "ui_panel", kBoard, false);

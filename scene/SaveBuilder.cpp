@@ -14,10 +14,10 @@ using kit::Rect;
 using kit::Text;
 using kit::TextButton;
 
-constexpr eng::Color kBlue{0.22f, 0.62f, 1.0f, 1};
-constexpr eng::Color kGreen{0.30f, 0.82f, 0.32f, 1};
-constexpr eng::Color kRed{0.95f, 0.33f, 0.30f, 1};
-constexpr eng::Color kPale{0.8f, 0.85f, 1, 1};
+using kit::kBlue;
+using kit::kGreen;
+using kit::kRed;
+constexpr eng::Color kPale = kit::kPaleBlue;
 
 eng::Label& Line(eng::GameObject& parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size,
                  const std::string& text, int fontSize, eng::Color color = kit::kWhite, bool bold = false) {

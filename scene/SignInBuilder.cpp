@@ -22,7 +22,6 @@ void BuildSignIn(SceneContext& ctx) {
     }
     // On the menu, so it looks for its day only while the menu is up.
     auto& signIn = ctx.menu->AddComponent<DailySignIn>();
-    signIn.canvas = ctx.canvas->handle();
 
     auto& panel = kit::ModalDialog(*ctx.canvas, "SignInPanel", "每日签到", {1000, 1040});
     auto& dialog = panel.transform().Find("Dialog")->gameObject();

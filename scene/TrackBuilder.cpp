@@ -7,10 +7,12 @@
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
+#include "engine/PrefsStore.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
 #include "race/BaseCamera.h"
 #include "race/BezierController.h"
 #include "race/BezierPath.h"
@@ -20,13 +22,18 @@
 #include "race/FinishBorder.h"
 #include "race/PlayerController.h"
 #include "race/RaceEffects.h"
+#include "race/RingCue.h"
 #include "race/Shadow.h"
+#include "race/TrackHints.h"
 #include "race/TerrainManager.h"
 #include "scene/GameScene.h"
+#include "scene/LevelList.h"
 
-// The race track, laid out by assets/resources/track/Track.json. Meshes are unit sized and scaled by
-// their transform: Box 1x1x1, Plane 1x1 in x-z, Ring, Quad and sprites 1x1 in x-y, Sphere of
-// diameter 1. Colliders ignore rotation, so their sizes are given as world extents divided by scale.
+// The race track of the tier the stored level is in (scene/LevelList.h), laid out by that tier's
+// track file (assets/resources/track/Track.json for the first) in that tier's look. Meshes are unit
+// sized and scaled by their transform: Box 1x1x1, Plane 1x1 in x-z, Ring, Quad and sprites 1x1 in
+// x-y, Sphere of diameter 1. Colliders ignore rotation, so their sizes are given as world extents
+// divided by scale.
 
 namespace scene {
 
@@ -34,10 +41,6 @@ namespace {
 
 using json = nlohmann::json;
 using eng::Vec3;
-
-constexpr const char* kTrackAsset = "track/Track";
-// A long track with many pieces runs to megabytes; the other data files stay small.
-constexpr size_t kTrackLimit = 4 * 1024 * 1024;
 
 Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback) {
     if (!node.is_object() || !node.contains(key)) return fallback;
@@ -97,37 +100,83 @@ void Mesh(eng::GameObject& o, eng::MeshKind kind, eng::Color color, const std::s
     r.material->mainTexture = texture;
 }
 
-json LoadTrack() {
-    try {
-        std::string why = "not an object";
-        json doc = eng::ParseJson(eng::Resources::LoadDataAsset(kTrackAsset, kTrackLimit), &why);
-        if (doc.is_discarded() || !doc.is_object()) {
-            eng::Log::Error("track: " + std::string(kTrackAsset) + " is not a JSON object (" + why +
-                            "); an empty track is built");
-            return json::object();
-        }
-        return doc;
-    } catch (const eng::ResourceError& e) {
-        eng::Log::Error(std::string("track: ") + e.what() + "; an empty track is built");
-        return json::object();
+struct Laid {
+    json track = json::object();
+    Tier tier;
+    int number = 1;  // the tier's place in the list, from 1
+};
+
+// The tier of the stored level (or the one picked), else the first, else an empty track: never
+// nothing, whatever the files hold.
+Laid LoadLaidTier() {
+    const LevelList list = LevelList::Load();
+    const LevelPick& pick = CurrentLevelPick();
+    size_t index = list.TierOfLevel(eng::PlayerPrefs::GetInt(PrefsKey::LEVEL_NUM, 0));
+    if (pick.tier) {
+        if (*pick.tier >= 1 && static_cast<size_t>(*pick.tier) <= list.tiers().size())
+            index = static_cast<size_t>(*pick.tier - 1);
+        else
+            eng::Log::Error("levels: no tier " + std::to_string(*pick.tier) + " of " +
+                            std::to_string(list.tiers().size()) + "; the stored level's is laid");
     }
+    for (const size_t tryIndex : {index, size_t{0}}) {
+        const Tier& tier = list.tiers()[tryIndex];
+        std::string error;
+        if (auto data = LoadTier(tier, error)) return {std::move(data->track), tier, static_cast<int>(tryIndex) + 1};
+        eng::Log::Error("levels: tier " + std::to_string(tryIndex + 1) + " (" + tier.name + ") unusable (" + error +
+                        (tryIndex == 0 ? "); an empty track is built" : "); the first tier is laid"));
+        if (tryIndex == 0) break;
+    }
+    return {json::object(), list.tiers().front(), 1};
+}
+
+eng::Color Paint(const json& node, const TierLook& look) {
+    if (node.is_object() && node.contains("color")) return ToColor(ReadVec3(node, "color", {0.55f, 0.45f, 0.38f}));
+    return look.Paint(
+        node.is_object() && node.contains("paint") && node["paint"].is_number_integer() ? node["paint"].get<int>() : 0);
 }
 
 // Solid, tagged "Obstacle": touching one ends the run.
-void BuildObstacle(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
+void BuildObstacle(eng::Scene& scene, eng::GameObject& piece, const json& node, int index, const TierLook& look) {
     auto& o = scene.CreateObject(ReadName(node, "Obstacle" + std::to_string(index)), &piece);
     o.SetTag("Obstacle");
     const Vec3 size = ReadVec3(node, "size", {10, 20, 10});
     o.transform().localPosition = ReadVec3(node, "position", {});
     o.transform().localScale = size;
     o.AddComponent<eng::BoxCollider>().size = {1, 1, 1};
-    Mesh(o, eng::MeshKind::Box, ToColor(ReadVec3(node, "color", {0.55f, 0.45f, 0.38f})));
+    Mesh(o, eng::MeshKind::Box, Paint(node, look));
 }
 
-// A flat trigger tagged "Obstacle": flying low over it counts as affixed flight. Its marking is
-// the zone colour laid at 80 % over the ground. Over its piece's ground it is drawn opaque in the
-// colour that blend gives (the ground is lit alike, below full light), so the ground under it is
-// neither drawn nor blended again; one reaching past the ground is blended as it is.
+// A solid obstacle that rides a path of its piece while a run lasts (points in the piece's
+// coordinates). The path is the piece's child, so a new arrangement carries it along.
+void BuildMovingObstacle(eng::Scene& scene, eng::GameObject& piece, const json& node, int index, const TierLook& look) {
+    const json& points = List(node, "points");
+    const std::string name = ReadName(node, "Mover" + std::to_string(index));
+    if (points.size() < 2) {
+        eng::Log::Error("track: moving obstacle " + name + " needs two path points; left out");
+        return;
+    }
+    const Vec3 base = piece.transform().localPosition;
+    auto& pathObject = scene.CreateObject(name + "Path", &piece);
+    auto& path = pathObject.AddComponent<BezierPath>();
+    for (const json& p : points) {
+        PathPoint pt;
+        pt.p1 = base + ReadVec3(p, "p1", {});
+        pt.h1 = ReadVec3(p, "h1", {});
+        path.points.push_back(pt);
+    }
+    auto& o = scene.CreateObject(name, &piece);
+    o.SetTag("Obstacle");
+    o.transform().localPosition = path.points.front().p1 - base;
+    o.transform().localScale = ReadVec3(node, "size", {8, 8, 8});
+    o.AddComponent<eng::BoxCollider>().size = {1, 1, 1};
+    Mesh(o, eng::MeshKind::Box, Paint(node, look));
+    auto& controller = o.AddComponent<BezierController>();
+    controller.path.push_back(path.handle<BezierPath>());
+    controller.speed = ReadFloat(node, "speed", 20);
+    controller.byDist = true;
+}
+
 // Told by more than its colour: a pale frame round the zone and bars across it every few
 // metres, which a player who cannot tell its cyan from the track's colours still sees. Plain
 // marks without colliders, just above the zone.
@@ -150,8 +199,12 @@ void MarkZone(eng::Scene& scene, eng::GameObject& zone, eng::Vec2 area) {
         mark("ZoneStripe", 0, z, area.x, kLine * 0.6f);
 }
 
+// A flat trigger tagged "Obstacle": flying low over it counts as affixed flight. Its marking is
+// the zone colour laid at 80 % over the ground. Over its piece's ground it is drawn opaque in the
+// colour that blend gives (the ground is lit alike, below full light), so the ground under it is
+// neither drawn nor blended again; one reaching past the ground is blended as it is.
 void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int index, eng::Vec2 groundArea,
-               Vec3 groundColor) {
+               Vec3 groundColor, float laneWidth, Vec3 laneColor) {
     constexpr float kZoneHeight = 10;  // reaches y 5: the affixed limit, plus the ball's radius
     auto& o = scene.CreateObject(ReadName(node, "Affix" + std::to_string(index)), &piece);
     o.SetTag("Obstacle");
@@ -167,12 +220,25 @@ void BuildZone(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
     constexpr float kCover = 0.8f;
     const bool onGround = std::fabs(at.x) + std::fabs(area.x) / 2 <= groundArea.x / 2 &&
                           std::fabs(at.z) + std::fabs(area.y) / 2 <= groundArea.y / 2;
+    // Within the lane the lane is what lies under it.
+    const Vec3 under = std::fabs(at.x) + std::fabs(area.x) / 2 <= laneWidth / 2 ? laneColor : groundColor;
     Mesh(o, eng::MeshKind::Plane,
-         onGround ? ToColor(kMarking * kCover + groundColor * (1 - kCover)) : ToColor(kMarking, kCover));
+         onGround ? ToColor(kMarking * kCover + under * (1 - kCover)) : ToColor(kMarking, kCover));
     MarkZone(scene, o, area);
 }
 
-void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
+// The Ring mesh is a torus of radius 0.42 and tube 0.08 in a unit square: its hole is 0.34 of the
+// ring's size. The trigger pays when the ball's centre passes the ring's plane within the hole: a
+// box (whose meeting with the ball's sphere is a rounded square) off the hole's circle by as much
+// inward on the axes as outward on the diagonals.
+constexpr float kRingHole = 0.34f;
+
+float RingTriggerHalf(float ringRadius, float ballRadius) {
+    const float hole = kRingHole * 2 * ringRadius;
+    return std::max(0.2f, 2 * (hole - ballRadius) / (1 + std::sqrt(2.0f)));
+}
+
+void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int index, float ballRadius) {
     auto& o = scene.CreateObject(ReadName(node, "Point" + std::to_string(index)), &piece);
     if (o.name().find("Point") == std::string::npos) o.SetName(o.name() + "Point");
     float r = ReadFloat(node, "radius", 5);
@@ -185,28 +251,61 @@ void BuildRing(eng::Scene& scene, eng::GameObject& piece, const json& node, int 
     o.transform().localScale = scale;
     auto& box = o.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
-    box.size = ColliderSize({2 * r, 2 * r, 2}, scale);
+    const float half = RingTriggerHalf(r, ballRadius);
+    box.size = ColliderSize({2 * half, 2 * half, 2}, scale);
     Mesh(o, eng::MeshKind::Ring, {1, 0.85f, 0.2f, 1}, "ring_band");
+    o.AddComponent<RingCue>();
 }
 
-TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
+Vec3 Rgb(eng::Color c) { return {c.r, c.g, c.b}; }
+
+// A lesson of the track, shown on the race display from its z on for its length.
+void BuildHint(eng::Scene& scene, eng::GameObject& piece, const json& node, int index) {
+    if (!node.is_object() || !node.contains("text") || !node["text"].is_string()) {
+        eng::Log::Error("track: hint " + std::to_string(index) + " has no text; left out");
+        return;
+    }
+    auto& o = scene.CreateObject("Hint" + std::to_string(index), &piece);
+    o.transform().localPosition = {0, 0, ReadFloat(node, "z", 0)};
+    auto& spot = o.AddComponent<HintSpot>();
+    spot.text = node["text"].get<std::string>();
+    spot.length = std::max(1.0f, ReadFloat(node, "length", 60));
+}
+
+TerrainManager& BuildTerrain(eng::Scene& scene, const json& track, const Laid& laid, float ballRadius) {
+    const Tier& tier = laid.tier;
     auto& managerObject = scene.CreateObject("TerrainManager");
     auto& manager = managerObject.AddComponent<TerrainManager>();
-    const json& pieces = List(track, "terrain");
-    for (int i = 0; i < 3; ++i) {
-        const json& node = static_cast<size_t>(i) < pieces.size() ? pieces[static_cast<size_t>(i)] : json::object();
+    manager.infoAsset = tier.orders;
+    manager.tier = laid.number;
+    json pieces = List(track, "terrain");
+    if (pieces.empty()) pieces = json::array({json::object()});  // bare ground, so the start is not over nothing
+    const TierLook& look = tier.look;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const json& node = pieces[i];
         auto& piece = scene.CreateObject(ReadName(node, "Terrain" + std::to_string(i + 1)));
         piece.transform().localPosition = {0, 0, ReadFloat(node, "z", 300.0f + 620.0f * static_cast<float>(i))};
         const eng::Vec2 area = ReadVec2(node, "size", {540, 620});  // width, length
         auto& ground = scene.CreateObject("Ground", &piece);
         ground.transform().localScale = {area.x, 1, area.y};
-        const Vec3 groundColor = ReadVec3(node, "color", {0.42f, 0.74f, 0.36f});
+        const Vec3 groundColor = ReadVec3(node, "color", Rgb(look.ground));
         Mesh(ground, eng::MeshKind::Plane, ToColor(groundColor));
+        // The lane the obstacles stand in, a shade apart from the ground around it.
+        const float laneWidth = std::min(ReadFloat(track, "laneWidth", 0), area.x);
+        if (laneWidth > 0) {
+            auto& lane = scene.CreateObject("Lane", &piece);
+            lane.transform().localPosition = {0, 0.02f, 0};
+            lane.transform().localScale = {laneWidth, 1, area.y};
+            Mesh(lane, eng::MeshKind::Plane, look.track);
+        }
 
         int n = 0;
-        for (const json& z : List(node, "zones")) BuildZone(scene, piece, z, ++n, area, groundColor);
-        for (const json& r : List(node, "rings")) BuildRing(scene, piece, r, ++n);
-        for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n);
+        for (const json& z : List(node, "zones"))
+            BuildZone(scene, piece, z, ++n, area, groundColor, laneWidth, Rgb(look.track));
+        for (const json& r : List(node, "rings")) BuildRing(scene, piece, r, ++n, ballRadius);
+        for (const json& o : List(node, "obstacles")) BuildObstacle(scene, piece, o, ++n, look);
+        for (const json& m : List(node, "movers")) BuildMovingObstacle(scene, piece, m, ++n, look);
+        for (const json& h : List(node, "hints")) BuildHint(scene, piece, h, ++n);
         manager.terrains.push_back(piece.handle());
         manager.lengths.push_back(area.y);
     }
@@ -215,8 +314,8 @@ TerrainManager& BuildTerrain(eng::Scene& scene, const json& track) {
     auto& apron = scene.CreateObject("StartGround");
     apron.transform().localPosition = {0, 0, -160};
     apron.transform().localScale = {540, 1, 300};
-    Mesh(apron, eng::MeshKind::Plane,
-         ToColor(ReadVec3(pieces.empty() ? json::object() : pieces[0], "color", {0.42f, 0.74f, 0.36f})));
+    Mesh(apron, eng::MeshKind::Plane, ToColor(ReadVec3(pieces[0], "color", Rgb(look.ground))));
+    if (const LevelPick& pick = CurrentLevelPick(); pick.order) manager.startKey = *pick.order;
     return manager;
 }
 
@@ -301,7 +400,10 @@ void BuildMover(eng::Scene& scene, const json& track) {
 
 void BuildTrack(SceneContext& ctx) {
     eng::Scene& scene = ctx.scene;
-    const json track = LoadTrack();
+    const Laid laid = LoadLaidTier();
+    const json& track = laid.track;
+    eng::Log::Debug("levels: tier " + laid.tier.name + " for level " +
+                    std::to_string(eng::PlayerPrefs::GetInt(PrefsKey::LEVEL_NUM, 0)));
     const json& playerNode = track.contains("player") ? track["player"] : json::object();
     const json& cameraNode = track.contains("camera") ? track["camera"] : json::object();
 
@@ -358,7 +460,9 @@ void BuildTrack(SceneContext& ctx) {
     const Vec3 offset = ReadVec3(cameraNode, "offset", {0, 8, -22});
     cameraObject.transform().localPosition = start + offset;
     cameraObject.transform().SetLocalEulerAngles(ReadVec3(cameraNode, "euler", {14, 0, 0}));
-    cameraObject.AddComponent<eng::Camera>().fieldOfView = ReadFloat(cameraNode, "fieldOfView", 60);
+    auto& camera = cameraObject.AddComponent<eng::Camera>();
+    camera.fieldOfView = ReadFloat(cameraNode, "fieldOfView", 60);
+    camera.background = laid.tier.look.sky;
     auto& flash = cameraObject.AddComponent<eng::FlashFilter>();
     flash.SetEnabled(false);
     auto& follow = cameraObject.AddComponent<CameraController>();
@@ -370,7 +474,7 @@ void BuildTrack(SceneContext& ctx) {
     sight.target = player.handle();
     sight.targetRadius = radius;
 
-    BuildTerrain(scene, track);
+    BuildTerrain(scene, track, laid, radius);
     BuildFinish(scene, track, player);
     BuildBorders(scene, track);
     BuildMover(scene, track);

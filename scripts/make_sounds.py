@@ -82,6 +82,12 @@ def ring():  # a bright two-note chime, rising
     return buf
 
 
+def ring_miss():  # a ring passed by: a soft low note bending down, well under the chime
+    buf = silence(0)
+    mix(buf, 0.0, glide(330, 220, 0.22, amp=0.5))
+    return buf
+
+
 def gold():  # a quick sparkle up a major arpeggio
     buf = silence(0)
     for i, m in enumerate((84, 88, 91)):
@@ -134,7 +140,7 @@ def button():  # a short click
     return tone(1500, 0.035, "sine", attack=0.001, decay=90)
 
 
-EFFECTS = {"ring": ring, "gold": gold, "crash": crash, "fall": fall, "win": win, "loss": loss,
+EFFECTS = {"ring": ring, "ring_miss": ring_miss, "gold": gold, "crash": crash, "fall": fall, "win": win, "loss": loss,
            "purchase": purchase, "refused": refused, "button": button}
 
 

@@ -54,11 +54,44 @@ void SDKManager::ShowInters() {
     IsShow = true;
 }
 
+namespace {
+
+struct PacingHooks {
+    std::function<SDKManager::Pacing()> decide;
+    std::function<void()> shown;
+};
+
+PacingHooks& Hooks() {
+    static PacingHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void SDKManager::SetPacing(std::function<Pacing()> decide, std::function<void()> shown) {
+    Hooks() = {std::move(decide), std::move(shown)};
+}
+
+SDKManager::Pacing SDKManager::Paced() { return Hooks().decide ? Hooks().decide() : Pacing::Show; }
+
+void SDKManager::ShowIntersNow() {
+    if (!IsInterFlag()) return;
+    Sdk().ShowInters();
+    if (Hooks().shown) Hooks().shown();
+}
+
 void SDKManager::ShowInters2() {
-    if (intersHeld)
-        ShowInters();
-    else if (IsInterFlag())
-        Sdk().ShowInters();
+    switch (Paced()) {
+        case Pacing::Show:
+            ShowIntersNow();
+            break;
+        case Pacing::Wait:
+            ShowInters();
+            break;
+        case Pacing::Drop:
+            eng::Log::Debug("interstitial: not now");
+            break;
+    }
 }
 
 void SDKManager::ShowReward() {
@@ -106,15 +139,18 @@ void SDKManager::Update() {
     lastRealTime = now;
 
     if (!IsShow) return;
-    if (intersHeld) {
+    if (Paced() == Pacing::Wait) {
         timer = 0;
         return;
     }
     timer += offsetRealTime;
     if (timer < kIntersDelay) return;
-    if (Sdk().getIntersFlag()) Sdk().ShowInters();
     IsShow = false;
     timer = 0;
+    if (Paced() == Pacing::Show)
+        ShowIntersNow();
+    else
+        eng::Log::Debug("interstitial: not now");
 }
 
 void SDKManager::OnApplicationPause(bool paused) {
@@ -147,4 +183,7 @@ void SDKManager::OnDestroy() {
     if (_instance.get() == this) _instance = {};
 }
 
-void SDKManager::ResetForTests() { _instance = {}; }
+void SDKManager::ResetForTests() {
+    _instance = {};
+    Hooks() = {};
+}

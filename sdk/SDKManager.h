@@ -6,6 +6,7 @@
 // there, the Android back key exits, and a login that has not succeeded is asked for again on
 // every return to the foreground. Lives on "SDKManager", kept across scene loads.
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@ public:
     bool IsShow = false;     // an interstitial is pending
     float offsetRealTime = 0;
     float lastRealTime = 0;
-    // While held (a panel the player is reading), a requested interstitial waits and comes one
-    // second after the hold ends; one asked for at once waits the same way.
-    bool intersHeld = false;
+    // The game's own pacing, asked whenever an interstitial would come (none set: it comes). Wait
+    // keeps the request and restarts its one-second delay; Drop forgets it.
+    enum class Pacing { Show, Wait, Drop };
+    static void SetPacing(std::function<Pacing()> decide, std::function<void()> shown);
 
     void Login();  // only a log line once the login succeeded
     void Exit();
@@ -55,6 +57,8 @@ public:
 
 private:
     eng::Routine RetryLogin();
+    static Pacing Paced();
+    void ShowIntersNow();
 
     static eng::Handle<SDKManager> _instance;
     bool listening_ = false;

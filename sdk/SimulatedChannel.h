@@ -37,7 +37,7 @@ public:
         float initDelay = 0.5f;             // the SDK reports itself ready this long after start
         float loginDelay = 1.0f;            // the login dialog "succeeds" after this long
         float videoLength = 5.0f;           // a rewarded video plays this long
-        float interstitialSpacing = 30.0f;  // at most one interstitial per this many seconds
+        float interstitialSpacing = 60.0f;  // at most one interstitial per this many seconds
         float declinedNotice = 3.0f;        // the notice after a refusal shows this long
     };
 

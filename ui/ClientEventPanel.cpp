@@ -6,7 +6,21 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widgets.h"
 
+std::vector<eng::Handle<ClientEventPanel>>& ClientEventPanel::Live() {
+    static std::vector<eng::Handle<ClientEventPanel>> live;
+    return live;
+}
+
+bool ClientEventPanel::AnyOpen() {
+    auto& live = Live();
+    std::erase_if(live, [](const eng::Handle<ClientEventPanel>& h) { return !h; });
+    for (const auto& h : live)
+        if (h->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
 void ClientEventPanel::Awake() {
+    Live().push_back(handle<ClientEventPanel>());
     ClientEventManager::Instance()->RegisterClientEventListener(event_, this);
     if (auto* group = gameObject().GetComponent<eng::CanvasGroup>()) group->alpha = 1;
     gameObject().SetActive(false);

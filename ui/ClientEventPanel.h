@@ -9,6 +9,7 @@
 #include "core/ClientEventType.h"
 #include "core/IClientEventListener.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 class ClientEventPanel : public eng::Component, public IClientEventListener {
 public:
@@ -20,6 +21,8 @@ public:
     // Runs each time the panel becomes visible.
     virtual void show();
     void OnClickClose();
+    // A panel of this kind (settings, policy, contact) is open over the scene.
+    static bool AnyOpen();
 
 protected:
     ClientEventPanel(ClientEventType event, std::string closeButton)
@@ -28,6 +31,8 @@ protected:
     bool WireClose();
 
 private:
+    static std::vector<eng::Handle<ClientEventPanel>>& Live();
+
     ClientEventType event_;
     std::string closeButton_;
 };

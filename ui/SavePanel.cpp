@@ -1,5 +1,6 @@
 #include "ui/SavePanel.h"
 
+#include "core/SceneObjectExtension.h"
 #include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -10,10 +11,6 @@ namespace {
 
 constexpr eng::Color kSaid{1.0f, 0.86f, 0.25f, 1};
 constexpr eng::Color kRefusedColor{1.0f, 0.42f, 0.38f, 1};
-
-void Show(const eng::Handle<eng::GameObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
 
 void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
     if (label) label->text = text;
@@ -65,14 +62,14 @@ void SavePanel::Open() {
 void SavePanel::ShowExport() {
     Show(importView, false);
     Show(exportView, true);
-    const std::string code = SaveTransfer::ExportCode();
-    SetText(codeText, InLines(code));
-    SetText(copyText, "");
     Copy();
 }
 
 void SavePanel::Copy() {
+    // What is copied is what the panel shows: the progress as it is now.
     const std::string code = SaveTransfer::ExportCode();
+    SetText(codeText, InLines(code));
+    SetText(copyText, "");
     eng::Clipboard::Copy(code, [self = handle<SavePanel>()](bool copied) {
         if (SavePanel* panel = self.get()) SetText(panel->copyText, copied ? kCopied : kCopyByHand);
     });
@@ -90,8 +87,14 @@ void SavePanel::Paste() {
     eng::Clipboard::Paste([self = handle<SavePanel>()](const std::string& text) {
         SavePanel* panel = self.get();
         if (!panel || !panel->field) return;
-        panel->field->SetText(text);
-        panel->Read(text);
+        // The field is one line: a chat message's line breaks become spaces, its ends trimmed.
+        std::string line = text;
+        for (char& c : line)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        const size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+        line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+        panel->field->SetText(line);
+        panel->Read(line);
     });
 }
 

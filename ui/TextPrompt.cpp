@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
@@ -49,14 +50,25 @@ void TextPrompt::Start() {
 }
 
 void TextPrompt::Update() {
-    noticeLeft_ = std::max(0.0f, noticeLeft_ - eng::Time::deltaTime());
-    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()                     ? kCannotRead
-                         : noticeLeft_ <= 0 && eng::PlayerPrefs::TakeSavingNotice() ? kCannotSave
-                                                                                    : nullptr;
+    if (noticeFor_ >= 0) {
+        noticeFor_ += eng::Time::deltaTime();
+        const bool read = noticeFor_ >= kNoticeHold || (noticeFor_ > kFadeIn && eng::Input::GetMouseButtonDown(0));
+        if (noticeFadesAt_ == 0 && read) {
+            noticeFadesAt_ = noticeFor_;
+            if (eng::Label* label = textComponent.get()) eng::Tweens::FadeLabel(*label, 0, kFadeOut);
+        }
+        if (noticeFadesAt_ > 0 && noticeFor_ >= noticeFadesAt_ + kFadeOut) noticeFor_ = -1;
+    }
+    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()                    ? kCannotRead
+                         : noticeFor_ < 0 && eng::PlayerPrefs::TakeSavingNotice() ? kCannotSave
+                                                                                  : nullptr;
     if (!notice) return;
     transform().SetAsLastSibling();  // over the login panel or whatever else is open
-    ShowText(eng::Scene::Current().Find("Canvas"), notice);
-    noticeLeft_ = kRiseTime;
+    // No rise: a notice stays where it can be read, at the middle of the canvas.
+    if (!Place(eng::Scene::Current().Find("Canvas"), notice)) return;
+    if (eng::Label* label = textComponent.get()) eng::Tweens::FadeLabel(*label, 1, kFadeIn);
+    noticeFor_ = 0;
+    noticeFadesAt_ = 0;
 }
 
 void TextPrompt::LateUpdate() {
@@ -68,14 +80,14 @@ void TextPrompt::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TextPrompt::ShowText(eng::GameObject* _child, const std::string& _tip) {
+bool TextPrompt::Place(eng::GameObject* _child, const std::string& _tip) {
     if (!textComponent)
         if (auto* label = gameObject().GetComponent<eng::Label>()) textComponent = label->handle<eng::Label>();
     auto* rect = gameObject().GetComponent<eng::RectTransform>();
     eng::Label* label = textComponent.get();
     if (!rect || !label) {
         eng::Log::Error("toast without a rectangle or label: " + _tip);
-        return;
+        return false;
     }
     eng::Tweens::Kill(rect);
     eng::Tweens::Kill(label);
@@ -83,15 +95,25 @@ void TextPrompt::ShowText(eng::GameObject* _child, const std::string& _tip) {
     eng::GameObject& anchor = _child ? *_child : gameObject();
     label->text = _tip;
     auto p = CanvasCoordTool::MousePointToCanvasPoint(anchor);
-    if (!p) return;
+    if (!p) return false;
     // A plate as wide as the text; at a control near an edge the toast moves inwards so all
     // of it stays readable. A toast without an anchor rises where it is, seen or not.
     rect->sizeDelta.x = TextWidth(_tip, label->fontSize) + 2 * kPadding;
     if (_child) p = InsideCanvas(*p, rect->sizeDelta, gameObject());
     rect->anchoredPosition = *p;
+    return true;
+}
+
+void TextPrompt::ShowText(eng::GameObject* _child, const std::string& _tip) {
+    if (!Place(_child, _tip)) return;
+    auto* rect = gameObject().GetComponent<eng::RectTransform>();
+    eng::Label* label = textComponent.get();
+    const eng::Vec2 p = rect->anchoredPosition;
+    // A toast cuts a notice short.
+    noticeFor_ = -1;
 
     // Completions run only while their target lives; the nested fade holds the label by handle.
-    eng::Tweens::MoveAnchorY(*rect, p->y + kRise, kRiseTime).OnComplete([rect] { rect->anchoredPosition = {0, 0}; });
+    eng::Tweens::MoveAnchorY(*rect, p.y + kRise, kRiseTime).OnComplete([rect] { rect->anchoredPosition = {0, 0}; });
     eng::Tweens::FadeLabel(*label, 1, kFadeIn).OnComplete([fading = textComponent] {
         if (eng::Label* l = fading.get()) eng::Tweens::FadeLabel(*l, 0, kFadeOut);
     });

@@ -31,16 +31,24 @@ public:
     void Awake() override;
     void Start() override;
     // Tells the player, once each, when the preference store set aside what it could not read and
-    // when it stops saving; the second notice waits for the first to have risen.
+    // when it stops saving. A notice stays at full strength kNoticeHold seconds, or until a tap,
+    // then fades; the second waits for the first to be gone.
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
     // Shows _tip at _child (null: where the toast is now), cutting short a toast still in motion.
     void ShowText(eng::GameObject* _child, const std::string& _tip);
+    // A store notice is on screen: the player has to read it, so adverts wait.
+    bool NoticeUp() const { return noticeFor_ >= 0; }
+    static constexpr float kNoticeHold = 3;  // seconds
     // A toast label built at run time, under "Canvas".
     static eng::Transform& CreateText();
 
 private:
-    float noticeLeft_ = 0;  // seconds the store's last notice still rises
+    // Places the toast with its text; false (logged) when it has no rectangle or label.
+    bool Place(eng::GameObject* anchor, const std::string& tip);
+
+    float noticeFor_ = -1;  // seconds the store's notice has been up; negative: none
+    float noticeFadesAt_ = 0;
 };

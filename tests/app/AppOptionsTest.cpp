@@ -7,11 +7,11 @@ namespace {
 using app::ParseOptions;
 
 TEST(AppOptions, ReadsEveryOption) {
-    const auto p =
-        ParseOptions({"--headless", "--autoplay", "3",       "--script",      "s.txt",        "--screenshot", "a.png",
-                      "--frames",   "120",        "--prefs", "p.db",          "--dump-prefs", "--log",        "l.txt",
-                      "--sdk",      "sim",        "--dev",   "--seed",        "42",           "--font",       "f.ttf",
-                      "--assets",   "as",         "--demo",  "--frame-stats", "--size",       "720x1280"});
+    const auto p = ParseOptions(
+        {"--headless",    "--autoplay", "3",        "--script",     "s.txt", "--screenshot", "a.png", "--frames",
+         "120",           "--prefs",    "p.db",     "--dump-prefs", "--log", "l.txt",        "--sdk", "sim",
+         "--dev",         "--seed",     "42",       "--font",       "f.ttf", "--assets",     "as",    "--demo",
+         "--frame-stats", "--size",     "720x1280", "--tier",       "2",     "--order",      "5"});
     EXPECT_TRUE(p.errors.empty());
     const app::AppOptions& o = p.options;
     EXPECT_TRUE(o.headless && o.dumpPrefs && o.dev && o.demo && o.frameStats);
@@ -28,6 +28,8 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.log, "l.txt");
     EXPECT_EQ(o.font, "f.ttf");
     EXPECT_EQ(o.assets, "as");
+    EXPECT_EQ(o.tier, 2);
+    EXPECT_EQ(o.order, 5);
 }
 
 TEST(AppOptions, TheEconomyReportPlaysHeadless) {
@@ -68,6 +70,8 @@ TEST(AppOptions, BadArgumentsFallBackToDefaults) {
         {{"--size", "720"}, "--size"},
         {{"--size", "0x0"}, "--size"},
         {{"--script", ""}, "--script"},
+        {{"--tier", "0"}, "--tier"},
+        {{"--order", "two"}, "--order"},
     };
     for (const auto& c : cases) {
         auto args = c.args;
@@ -81,15 +85,16 @@ TEST(AppOptions, BadArgumentsFallBackToDefaults) {
         EXPECT_EQ(p.options.sdk, app::SdkChoice::Simulated);
         EXPECT_EQ(p.options.width, 540);
         EXPECT_TRUE(p.options.script.empty());
+        EXPECT_FALSE(p.options.tier || p.options.order);
     }
 }
 
 TEST(AppOptions, UsageNamesEveryOption) {
     const std::string usage = app::Usage();
     for (const char* o :
-         {"--help", "--headless", "--autoplay", "--script", "--screenshot", "--frames", "--prefs", "--dump-prefs",
-          "--log", "--sdk", "--dev", "--seed", "--font", "--assets", "--demo", "--frame-stats", "--size",
-          "--export-save", "--import-save"})
+         {"--help",       "--headless",    "--autoplay", "--script",      "--screenshot",  "--frames", "--prefs",
+          "--dump-prefs", "--log",         "--sdk",      "--dev",         "--seed",        "--font",   "--assets",
+          "--demo",       "--frame-stats", "--size",     "--export-save", "--import-save", "--tier",   "--order"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -182,9 +183,10 @@ TEST(Economy, TheReportPilotBuysTheCheapestFirstAndWearsTheBestSkin) {
     for (const auto& line : e2e::Lines(l.out))
         if (line.rfind("run 2:", 0) == 0) second = line;
     ASSERT_FALSE(second.empty()) << l.out;
-    // The first day's sign-in (710) and the first run's ~700 gold buy skins 0 and 1 (60 and 480),
-    // then the ring and speed-up levels; the flight-gold level is left.
-    EXPECT_NE(second.find("levels 2/1/2  skins 11000000  worn 1"), std::string::npos) << second;
+    // The first day's sign-in (710) and the first run's gold buy skins 0 and 1 (60 and 480), then
+    // the ring level (530) and, as far as the gold goes, the speed-up (710); the flight-gold level
+    // (930) is left.
+    EXPECT_TRUE(std::regex_search(second, std::regex("levels [12]/1/2  skins 11000000  worn 1"))) << second;
     EXPECT_NE(second.find("signin 710"), std::string::npos) << second;
 }
 

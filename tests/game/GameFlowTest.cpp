@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Physics.h"
+#include "game/AdvertPacing.h"
 #include "game/DailySignIn.h"
 #include "game/OfflineEarningTimer.h"
 #include "race/PauseMenu.h"
@@ -24,6 +26,7 @@ enum class E {
     Finish,      // the ball enters the finish
     Frame,       // one frame
     Seconds,     // two seconds of frames
+    Second,      // a little more than one second
     Collect,     // the single collect of the panel that is up
     Collectx2,   // the doubled collect of the panel that is up
     VideoEnds,   // the rewarded video is watched to the end
@@ -33,10 +36,15 @@ enum class E {
     CollectOffline,
     CloseSignIn,
     ConfirmLogin,
+    Tab,           // the menu's 飞行金币 tab
+    Rate,          // the rating prompt is asked for
+    OfflineWaits,  // offline gold waits for the next scene
+    Away,          // the app or the tab is put away
+    Back,          // and comes back
 };
 
 // The panels a case looks at; any not listed as shown must be hidden.
-const char* const kPanels[] = {"menu", "race", "win", "loss", "pause", "login", "offline", "signin"};
+const char* const kPanels[] = {"menu", "race", "win", "loss", "pause", "login", "offline", "signin", "rating"};
 
 struct Case {
     const char* name;
@@ -91,12 +99,77 @@ const Case kCases[] = {
      {"hide", "banner0"}},
     {"继续 closes the pause", {E::Play, E::Pause, E::Resume}, GameState::Playing, {"race"}, {"hide", "banner0"}},
     {"the menu refuses the pause", {E::Pause}, GameState::Menu, {"menu"}, {}},
+    {"a run put away by the system comes back paused", {E::Play, E::Away, E::Back, E::Frame}, GameState::Playing,
+     {"race", "pause"}, {"hide", "banner0"}},
+    {"the menu put away comes back as it was", {E::Away, E::Back, E::Frame}, GameState::Menu, {"menu"}, {}},
+
+    // What shows over the menu, one at a time.
+    {"the login comes first on a first launch", {E::Frame}, GameState::Menu, {"menu", "login"}, {}, 0, 0, true, 300,
+     true},
+    {"the offline gold comes once the name is confirmed", {E::ConfirmLogin}, GameState::Menu, {"menu", "offline"},
+     {"hide", "banner1"}, 0, 0, true, 300, true},
+    {"then the sign-in", {E::ConfirmLogin, E::CollectOffline, E::Frame}, GameState::Menu, {"menu", "signin"},
+     {"hide", "banner1"}, 300, 0, true, 300, true},
+    {"the sign-in waits behind the offline gold", {E::Frame}, GameState::Menu, {"menu", "offline"}, {}, 0, 0, false,
+     300, true},
+    {"and opens once it is collected", {E::CollectOffline, E::Frame}, GameState::Menu, {"menu", "signin"}, {}, 300, 0,
+     false, 300, true},
+    {"the rating prompt waits for the sign-in", {E::Rate, E::Frame}, GameState::Menu, {"menu", "signin"}, {}, 0, 0,
+     false, 0, true},
+    {"and comes after it", {E::Rate, E::CloseSignIn, E::Frame}, GameState::Menu, {"menu", "rating"}, {}, 0, 0, false,
+     0, true},
+    {"the rating prompt waits for the menu", {E::Play, E::Rate, E::Frame}, GameState::Playing, {"race"},
+     {"hide", "banner0"}},
+
+    // Interstitials: never before a run has ended, never over a panel, never right after a video.
+    {"no interstitial before the launch's first run has ended", {E::Tab, E::Seconds, E::Tab, E::Seconds},
+     GameState::Menu, {"menu"}, {"banner1", "banner1"}},
+    {"the first collect brings one", {E::Play, E::Fall, E::Seconds, E::Collect, E::Seconds}, GameState::Menu,
+     {"menu"}, {"hide", "banner0", "hide", "banner1", "banner1", "inters"}, 300, 1},
+    {"it waits while the offline gold is up",
+     {E::Play, E::Fall, E::Seconds, E::OfflineWaits, E::Collect, E::Seconds},
+     GameState::Menu,
+     {"menu", "offline"},
+     {"hide", "banner0", "hide", "banner1", "banner1"},
+     300,
+     1},
+    {"and comes a second after it closed",
+     {E::Play, E::Fall, E::Seconds, E::OfflineWaits, E::Collect, E::Seconds, E::CollectOffline, E::Seconds},
+     GameState::Menu,
+     {"menu"},
+     {"hide", "banner0", "hide", "banner1", "banner1", "inters"},
+     300 + 300,
+     1},
+    {"none right after a rewarded video", {E::Play, E::Fall, E::Seconds, E::Collectx2, E::VideoEnds, E::Seconds},
+     GameState::Menu, {"menu"}, {"hide", "banner0", "video", "hide", "banner1", "banner1"}, 600, 1},
+    {"none over the start of a run", {E::Play, E::Fall, E::Seconds, E::Collect, E::Frame, E::Play, E::Second},
+     GameState::Playing, {"race"}, {"hide", "banner0", "hide", "banner1", "banner1", "hide", "banner0"}, 300, 1},
+    {"at most one per two runs",
+     {E::Play, E::Fall, E::Seconds, E::Collect, E::Seconds, E::Play, E::Fall, E::Seconds, E::Collect, E::Seconds},
+     GameState::Menu,
+     {"menu"},
+     {"hide", "banner0", "hide", "banner1", "banner1", "inters", "hide", "banner0", "hide", "banner1", "banner1"},
+     600,
+     2},
+
+    // A run is paid once, whatever comes first.
+    {"a late reward after a reload pays the rest of the run, once",
+     {E::Play, E::Fall, E::Seconds, E::Collectx2, E::Reload, E::VideoEnds, E::VideoEnds},
+     GameState::Menu,
+     {"menu"},
+     {"hide", "banner0", "video", "banner1"},
+     600,
+     1},
 };
 
 class GameFlowTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
+        AdvertPacing::ResetForTests();
+        // Logged in: no launch banner in the adverts each case counts.
+        NimboSDKCallback::InitCallback()->IsLogin = true;
+        OfflineEarningTimer::SetClock([] { return int64_t{1'800'000'000}; });
         // Interstitials wait real time; here it runs with the game's.
         eng::Time::SetRealtimeSource([] { return eng::Time::time(); });
         DailySignIn::SetEnabled(false);
@@ -136,6 +209,7 @@ protected:
         note("offline", offline && Shown(offline->offLineBar));
         const auto* signIn = World().FindObjectOfType<DailySignIn>(true);
         note("signin", signIn && signIn->isOpen());
+        note("rating", Shown(gm.evaluation));
         return shown;
     }
 
@@ -180,6 +254,9 @@ protected:
             case E::Seconds:
                 World().RunSeconds(2);
                 break;
+            case E::Second:
+                World().RunSeconds(1.2f);
+                break;
             case E::Collect:
                 if (Shown(gm->GameWinUI))
                     gm->CollectCoinAfterWin();
@@ -213,6 +290,21 @@ protected:
             case E::ConfirmLogin:
                 if (LoginManager::Instance) LoginManager::Instance->LoginScene();
                 break;
+            case E::Tab:
+                gm->GoldButton();
+                break;
+            case E::Rate:
+                gm->evaluationHandle(std::any(true));
+                break;
+            case E::OfflineWaits:
+                eng::PlayerPrefs::SetInt("offline_gold", 300);
+                break;
+            case E::Away:
+                eng::Application::SetPaused(eng::PauseReason::Background, true);
+                break;
+            case E::Back:
+                eng::Application::SetPaused(eng::PauseReason::Background, false);
+                break;
         }
     }
 
@@ -243,6 +335,87 @@ TEST_F(GameFlowTest, EachRunOfEventsLeavesItsPhasePanelsAndAdverts) {
         EXPECT_EQ(Coin() - coin, c.paid);
         EXPECT_EQ(World().loadCount() - loads, c.loads);
     }
+}
+
+// A won run too: the late reward tops the run up to twice its placed gold, and no more.
+TEST_F(GameFlowTest, ALateRewardAfterAReloadPaysAWonRunOnce) {
+    for (const char* code : {"1", "0"}) {
+        SCOPED_TRACE(code);
+        SetUp();
+        eng::PlayerPrefs::SetString(DailySignIn::kDateKey, DailySignIn::DateText(DailySignIn::Today()));
+        Load();
+        const int coin = Coin();
+        game()->PlayButton();
+        Fly();
+        World().Tick();
+        Apply(E::Finish);
+        World().RunSeconds(2);
+        const int won = game()->CurrentCollectedCoin;
+        ASSERT_GT(won, 0);
+        game()->CollectDoubleCoinAfterWin();
+        Reload();
+        EXPECT_EQ(Coin() - coin, won) << "the next start pays what the store owed";
+        auto& slot = NimboSDKInterface::Instance().OnRewardVideo;
+        ASSERT_TRUE(slot);
+        slot(code);
+        slot(code);  // a second answer pays nothing more
+        EXPECT_EQ(Coin() - coin, *code == '1' ? 2 * won : won);
+    }
+}
+
+// The game's own pacing, fact by fact.
+TEST(AdvertPacingTest, EachFactHasItsSay) {
+    using V = AdvertPacing::Verdict;
+    struct Step {
+        enum { RunEnds, Shown, VideoEnds, Tap, Ask } what;
+        double at;
+        V verdict = V::Show;  // for Ask
+        bool playing = false, panelUp = false;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"none before a run has ended", {{Step::Ask, 100, V::Drop}, {Step::RunEnds, 101}, {Step::Ask, 102, V::Show}}},
+        {"none over a run", {{Step::RunEnds, 1}, {Step::Ask, 2, V::Drop, true}}},
+        {"a panel keeps it waiting, even before a run", {{Step::Ask, 1, V::Wait, false, true}}},
+        {"one per two runs",
+         {{Step::RunEnds, 1},
+          {Step::Shown, 2},
+          {Step::RunEnds, 100},
+          {Step::Ask, 101, V::Drop},
+          {Step::RunEnds, 200},
+          {Step::Ask, 201, V::Show}}},
+        {"a minute between two",
+         {{Step::RunEnds, 1}, {Step::Shown, 2}, {Step::RunEnds, 3}, {Step::RunEnds, 4}, {Step::Ask, 61.9, V::Drop},
+          {Step::Ask, 62, V::Show}}},
+        {"a minute after a video", {{Step::RunEnds, 1}, {Step::VideoEnds, 10}, {Step::Ask, 69, V::Drop},
+                                    {Step::Ask, 70, V::Show}}},
+        {"a tap keeps it waiting a second", {{Step::RunEnds, 1}, {Step::Tap, 5}, {Step::Ask, 5.5, V::Wait},
+                                             {Step::Ask, 6, V::Show}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdvertPacing::ResetForTests();
+        for (const Step& s : c.steps) switch (s.what) {
+                case Step::RunEnds:
+                    AdvertPacing::RunEnded();
+                    break;
+                case Step::Shown:
+                    AdvertPacing::Shown(s.at);
+                    break;
+                case Step::VideoEnds:
+                    AdvertPacing::VideoEnded(s.at);
+                    break;
+                case Step::Tap:
+                    AdvertPacing::Tapped(s.at);
+                    break;
+                case Step::Ask:
+                    EXPECT_EQ(AdvertPacing::Decide({s.at, s.playing, s.panelUp}), s.verdict) << s.at;
+                    break;
+            }
+    }
+    AdvertPacing::ResetForTests();
 }
 
 }  // namespace

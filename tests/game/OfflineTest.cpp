@@ -96,6 +96,9 @@ TEST_F(OfflineTest, AClockSetBackAndRightAgainPaysNoHourTwice) {
         OfflineEarningTimer::ResetForTests();
         OfflineEarningTimer::SetClock([this] { return now; });
         Load();
+        // Each launch asks for the name first; the bar comes once it is confirmed.
+        if (LoginManager::Instance && LoginManager::Instance->login && LoginManager::Instance->login->activeSelf())
+            ConfirmLogin();
         if (Bar()) Bar()->CollectHandle();
     };
     eng::ScopedLogCapture log;

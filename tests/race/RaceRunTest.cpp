@@ -4,6 +4,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameManager.h"
 #include "race/CameraController.h"
+#include "race/FinishBorder.h"
 #include "race/Pilot.h"
 #include "race/PlayerController.h"
 #include "scene/GameScene.h"
@@ -67,9 +68,11 @@ TEST_F(RaceRunTest, ASteadyPilotReachesTheFinishAndIsRanked) {
     Play();
     const float seconds = FlyWithPilot();
     EXPECT_EQ(gm->gameState, GameState::none) << "ended at " << Ball().x << ", " << Ball().y << ", " << Ball().z;
-    EXPECT_GT(Ball().z, 1800);
-    EXPECT_GE(seconds, 60);
-    EXPECT_LE(seconds, 90);
+    auto* finish = scene().FindObjectOfType<FinishBorder>(true);
+    ASSERT_NE(finish, nullptr);
+    EXPECT_GT(Ball().z, finish->transform().position().z - 10);
+    EXPECT_GE(seconds, 30);
+    EXPECT_LE(seconds, 60);
     EXPECT_EQ(gm->GetLevel(), 1);
     EXPECT_GT(gm->annulusCount, 5);
     EXPECT_GT(lastPlayingCoin, 0);

@@ -48,7 +48,7 @@ TEST_F(TerrainTest, ATrackFileOfAMegabyteLoadsAndOneOfFiveIsRefused) {
         eng::ScopedLogCapture captured;
         scene::RegisterGameScene(scene());
         scene().LoadScene(scene::kGameScene);
-        EXPECT_EQ(scene().FindIncludingInactive("GateLeft1") != nullptr, fits) << padding;
+        EXPECT_EQ(scene().FindIncludingInactive("GateM1Side0") != nullptr, fits) << padding;
         EXPECT_EQ(captured->Contains("too large", eng::LogLevel::Error), !fits) << padding;
     }
     fs::remove_all(dir);
@@ -93,8 +93,8 @@ TEST_F(TerrainTest, BrokenAssetsAreRefusedWithAReason) {
     } cases[] = {
         {"not JSON", "{infos: ["},
         {"no list", R"({"records": []})"},
-        {"five records", "{\"infos\":[" + six + "]}"},
-        {"two positions", "{\"infos\":[" + six + R"(,{"type":"F","POS":[1,2]}]})"},
+        {"no records", R"({"infos": []})"},
+        {"no positions", "{\"infos\":[" + six + R"(,{"type":"F","POS":[]}]})"},
         {"unknown type", "{\"infos\":[" + six + R"(,{"type":"G","POS":[1,2,3]}]})"},
         {"text position", "{\"infos\":[" + six + R"(,{"type":"F","POS":[1,"2",3]}]})"},
     };
@@ -108,6 +108,30 @@ TEST_F(TerrainTest, BrokenAssetsAreRefusedWithAReason) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->infos[5].type, TerrainSortType::F);
     EXPECT_EQ(ok->infos[5].POS.size(), 4u);
+}
+
+// The data says how many orders and pieces there are: two records of two pieces each, and a
+// record too short for the pieces moves nothing.
+TEST_F(TerrainTest, TheCountsComeFromTheData) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("skimball_race_two_orders_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "resources");
+    std::ofstream(dir / "resources" / "Two.json")
+        << R"({"infos":[{"type":"A","POS":[10,20]},{"type":"B","POS":[20,10]},{"type":"C","POS":[5]}]})";
+    eng::Resources::SetRoot(dir);
+    auto& m = scene().CreateObject("TerrainManager").AddComponent<TerrainManager>();
+    for (int i = 0; i < 2; ++i) m.terrains.push_back(scene().CreateObject("Piece" + std::to_string(i)).handle());
+    m.infoAsset = "Two";
+    m.startKey = 2;
+    m.Start();
+    EXPECT_EQ(m.PosInfos.size(), 3u);
+    EXPECT_EQ(At(m, 0).z, 20);
+    EXPECT_EQ(At(m, 1).z, 10);
+    EXPECT_EQ(m.CurrTerrainType, TerrainSortType::B);
+    EXPECT_FALSE(m.PlaceArrangement(3));
+    EXPECT_FALSE(m.PlaceArrangement(4));
+    EXPECT_EQ(At(m, 0).z, 20);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TerrainTest, WithoutAWinThePiecesStayAndNothingIsLogged) {

@@ -130,8 +130,8 @@ TEST_F(SimulatedChannelTest, BannerAndInterstitialShowWhatWasAsked) {
     EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));
     channel.CloseInterstitial();
     EXPECT_FALSE(channel.State().interstitialShowing);
-    Advance(channel, 29.0f, 0.5f);
-    EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));  // paced: once per 30 s
+    Advance(channel, 59.0f, 0.5f);
+    EXPECT_FALSE(channel.CallBoolMethod("getIntersFlag"));  // paced: once a minute
     Advance(channel, 1.5f, 0.5f);
     EXPECT_TRUE(channel.CallBoolMethod("getIntersFlag"));
 }

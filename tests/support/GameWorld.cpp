@@ -18,7 +18,10 @@
 #include "game/Economy.h"
 #include "game/GameManager.h"
 #include "engine/SoundEffects.h"
+#include "game/AdvertPacing.h"
 #include "game/DailySignIn.h"
+#include "game/MenuQueue.h"
+#include "game/RunLedger.h"
 #include "game/OfflineEarningTimer.h"
 #include "login/LoginManager.h"
 #include "scene/GameScene.h"
@@ -53,6 +56,9 @@ void ResetWorldState() {
     eng::Handheld::ResetForTests();
     OfflineEarningTimer::ResetForTests();
     DailySignIn::ResetForTests();
+    AdvertPacing::ResetForTests();
+    menu::ResetForTests();
+    runledger::ResetForTests();
     eng::SoundEffects::ResetForTests();
     DailySignIn::SetEnabled(false);  // the suites of the sign-in switch it on
     economy::ResetForTests();

@@ -84,8 +84,9 @@ TEST_F(SavePanelTest, AnImportShowsTheCodeBesideNowAndChangesNothingBeforeTheCon
     EXPECT_EQ(SaveTransfer::Read(), before);
 
     // Pasted from the clipboard, with what copying around it adds.
-    eng::Clipboard::kept() = "\n " + code + " \n";
+    eng::Clipboard::kept() = "\n " + code.substr(0, 17) + "\r\n" + code.substr(17) + " \n";
     Click("PasteBtn");
+    EXPECT_EQ(Panel().field->text(), code.substr(0, 17) + "  " + code.substr(17)) << "one line";
     EXPECT_EQ(Text(Panel().message), "");
     ASSERT_TRUE(Up(Panel().confirmBtn));
     EXPECT_EQ(Text(Panel().codeSide), "存档码\n48K\nLv9\nLv6\nLv4\n3\n77");

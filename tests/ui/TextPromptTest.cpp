@@ -219,8 +219,8 @@ TEST_F(TextPromptTest, SaysOnceThatTheSavedProgressWasSetAside) {
     eng::Scene::Current().Tick();
     EXPECT_EQ(label->text, TextPrompt::kCannotRead);
     Run(1);
-    EXPECT_EQ(label->text, TextPrompt::kCannotRead) << "the first notice is still rising";
-    Run(2);
+    EXPECT_EQ(label->text, TextPrompt::kCannotRead) << "the first notice is still up";
+    Run(4);
     EXPECT_EQ(label->text, TextPrompt::kCannotSave);
     eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
     std::filesystem::remove_all(dir);

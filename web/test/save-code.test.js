@@ -1,7 +1,8 @@
 // The save code between hosts: a code the desktop build exports (a store its pilot played) is
 // pasted in the page from the browser's clipboard and imported; the page's own export, copied to
 // the clipboard, is then imported by the desktop build into a fresh store. Each side must read
-// the same progress: exported again, the code is the same.
+// the same progress: exported again, the code is the same. Where the clipboard may not be
+// written, the code waits selected in a field of the page.
 // Arguments: the browser build folder, the desktop executable.
 "use strict";
 const assert = require("assert");
@@ -65,6 +66,13 @@ async function tapUntil(page, where, effect, what, seconds = 30) {
   }
 }
 
+// SKIMBALL_WEB_SHOTS=DIR keeps screenshots of the panel.
+async function keep(page, name) {
+  if (!process.env.SKIMBALL_WEB_SHOTS) return;
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await page.screenshot({ path: path.join(process.env.SKIMBALL_WEB_SHOTS, `chromium-${name}.png`) });
+}
+
 const desktop = (args) => execFileSync(exe, args, { encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
 
 (async () => {
@@ -102,6 +110,7 @@ const desktop = (args) => execFileSync(exe, args, { encoding: "utf8", env: { ...
     await tapUntil(page, `${PANEL}/ImportBtn`, async () => shown(page, `${PANEL}/ImportView/PasteBtn`), "the import");
     const confirm = `${PANEL}/ImportView/ConfirmImportBtn`;
     await tapUntil(page, `${PANEL}/ImportView/PasteBtn`, async () => shown(page, confirm), "the pasted code to be read");
+    await keep(page, "save-import");
     const before = await state(page);
     assert.strictEqual(before.coin, 0, "nothing is replaced before the confirm");
     const undo = `${PANEL}/ImportView/UndoBtn`;
@@ -114,11 +123,32 @@ const desktop = (args) => execFileSync(exe, args, { encoding: "utf8", env: { ...
       const l = await call(page, "skimball_label", [`${PANEL}/ExportView/CopyText`]);
       return l && JSON.parse(l).text !== "";
     }, "the export to be copied");
+    await keep(page, "save-export");
     const copied = (await page.evaluate(() => navigator.clipboard.readText())).trim();
     const onScreen = JSON.parse(await call(page, "skimball_label", [`${PANEL}/ExportView/CodeText`])).text;
     assert.strictEqual(JSON.parse(await call(page, "skimball_label", [`${PANEL}/ExportView/CopyText`])).text, "已复制到剪贴板");
     assert.strictEqual(onScreen.replace(/\n/g, "-"), copied, "the code on screen is the code copied");
     assert.strictEqual(copied, desktopCode, "the page reads the desktop's progress as the desktop does");
+    // Where the page may not write the clipboard and the browser's copy command fails too, the
+    // code waits in a field of the page, selected, for the player to copy.
+    await page.evaluate(() => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("not allowed", "NotAllowedError"));
+      document.execCommand = () => false;
+    });
+    await tapUntil(page, `${PANEL}/ExportView/CopyBtn`, async () => {
+      const l = await call(page, "skimball_label", [`${PANEL}/ExportView/CopyText`]);
+      return l && JSON.parse(l).text === "请手动复制上面的存档码";
+    }, "the copy by hand");
+    const shownNow = JSON.parse(await call(page, "skimball_label", [`${PANEL}/ExportView/CodeText`])).text.replace(/\n/g, "-");
+    const byHand = await page.evaluate(() => {
+      const f = document.getElementById("skimball-copy");
+      return f && { value: f.value, from: f.selectionStart, to: f.selectionEnd, focused: document.activeElement === f };
+    });
+    assert.deepStrictEqual(byHand, { value: shownNow, from: 0, to: shownNow.length, focused: true },
+                           `the code is selected in a field of the page: ${JSON.stringify(byHand)}`);
+    await keep(page, "save-by-hand");
+    await page.evaluate(() => document.getElementById("skimball-copy").blur());
+
     // Closed, the menu plays on with the imported progress.
     await tapUntil(page, `${PANEL}/SaveCloseBtn`, async () => !(await shown(page, `${PANEL}/SaveCloseBtn`)), "the panel to close");
     await until(page, "the menu of the imported progress", (t) => t.coin === desktopCoin && t.state === 0, 20);

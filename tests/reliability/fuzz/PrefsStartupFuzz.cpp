@@ -83,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testsupport::ResetWorld();
     Decode(std::string_view(reinterpret_cast<const char*>(data), size));
 
+    // One tier whatever the stored level, so the fuzzed level lays these tracks.
+    fuzzworld::Write(assets, "resources/track/Levels.json",
+                     R"({"tiers":[{"levels":[0,0],"track":"track/Track","orders":"TerrainInfo"}]})");
     fuzzworld::Write(assets, "resources/track/Track.json", kWinTrack);
     testsupport::LoadGame();
     eng::Scene::Current().RunFrames(10);
