@@ -15,8 +15,6 @@ constexpr int kPlanEvery = 3;        // frames between two looks at the way ahea
 constexpr float kWobbleSeconds = 0.3f;  // how long a wobble of the thumb lasts
 constexpr float kZoneInset = 3;
 constexpr float kMoverDoubt = 0.25f;  // seconds of a moving obstacle's speed added around it
-constexpr float kMoverHorizon = 4;    // seconds ahead a mover's way is foreseen
-constexpr int kMoverSamples = 4;      // places along the way while the ball passes it
 constexpr float kWobbleRoom = 12;     // height kept off the ground per unit of wobble
 constexpr float kHighestLow = 4.4f;   // still affixed (below 5)
 constexpr float kRoom = 0.5f;         // kept inside a gap's edges by the steadiest thumb
@@ -87,39 +85,17 @@ float Pilot::Forward() const {
     return pc ? std::max(pc->speed, 1.0f) : 25.0f;
 }
 
-eng::Vec3 Pilot::Seen::CentreIn(float seconds) const {
-    auto axis = [seconds](float at, float v, float lo, float hi) {
-        const float p = at + v * seconds;
-        const float span = hi - lo;
-        if (span < 1 || v == 0) return p;  // no span seen yet: straight on
-        // Fold the straight way back into the span, as a back-and-forth mover goes.
-        float u = std::fmod(p - lo, 2 * span);
-        if (u < 0) u += 2 * span;
-        return lo + (u <= span ? u : 2 * span - u);
-    };
-    return {axis(centre.x, velocity.x, low.x, high.x), axis(centre.y, velocity.y, low.y, high.y),
-            axis(centre.z, velocity.z, low.z, high.z)};
-}
-
 void Pilot::Watch() {
     const long now = eng::Time::frameCount();
     if (now == frame_) return;
     const float dt = frame_ < 0 ? 0 : static_cast<float>(now - frame_) * eng::Time::kFrame;
     frame_ = now;
-    const float seen = ball_ ? ball_->transform().position().z + skill_.lookAhead : 0;
     for (Seen& s : obstacles_)
         if (auto* c = s.collider.get()) {
-            const auto b = c->WorldBounds();
-            const eng::Vec3 at = Centre(b);
+            const eng::Vec3 at = Centre(c->WorldBounds());
             s.velocity = s.fresh || dt <= 0 ? eng::Vec3{} : (at - s.centre) * (1 / dt);
             s.centre = at;
-            if (s.fresh) s.low = s.high = at;
             s.fresh = false;
-            // Only what is in sight teaches the pilot how far a mover goes.
-            if (b.min.z <= seen) {
-                s.low = {std::min(s.low.x, at.x), std::min(s.low.y, at.y), std::min(s.low.z, at.z)};
-                s.high = {std::max(s.high.x, at.x), std::max(s.high.y, at.y), std::max(s.high.z, at.z)};
-            }
         }
 }
 
@@ -185,49 +161,32 @@ void Pilot::Plan() {
     limits.settle = skill_.reactionDelay + 1.5f / skill_.Response();
     limits.room = kRoom + kWobbleRoom * 2 * skill_.steeringNoise;
 
-    // A mover is best kept clear of all the way it goes; only where that leaves no way through
-    // is it passed by its timing: where it will be while the ball goes by.
     const float grow = radius_ + skill_.clearance;
-    std::vector<PilotPlanner::Box> timed, swept;
-    bool moving = false;
+    std::vector<PilotPlanner::Box> boxes;
     for (const Seen& s : obstacles_) {
         auto* c = s.collider.get();
         if (!c) continue;
         auto b = c->WorldBounds();
         if (b.max.z < p.z - radius_ || b.min.z > p.z + skill_.lookAhead) continue;
-        PilotPlanner::Box box{b.min, b.max}, sweep = box;
+        PilotPlanner::Box box{b.min, b.max};
         if (s.velocity.x != 0 || s.velocity.y != 0 || s.velocity.z != 0) {
-            moving = true;
-            const float enter = std::clamp((b.min.z - p.z) / limits.forward, 0.0f, kMoverHorizon);
-            const float leave = std::clamp((b.max.z - p.z) / limits.forward, 0.0f, kMoverHorizon);
-            const eng::Vec3 half = (b.max - b.min) * 0.5f;
+            // Where it will be while the ball passes it, with some doubt around that.
+            const float enter = std::clamp((b.min.z - p.z) / limits.forward, 0.0f, 3.0f);
+            const float leave = std::clamp((b.max.z - p.z) / limits.forward, 0.0f, 3.0f);
+            const eng::Vec3 a = s.velocity * enter, e = s.velocity * leave;
             const float doubt = s.velocity.Magnitude() * kMoverDoubt;
-            eng::Vec3 lo = s.CentreIn(enter), hi = lo;
-            for (int k = 1; k <= kMoverSamples; ++k) {
-                const eng::Vec3 at = s.CentreIn(enter + (leave - enter) * static_cast<float>(k) / kMoverSamples);
-                lo = {std::min(lo.x, at.x), std::min(lo.y, at.y), std::min(lo.z, at.z)};
-                hi = {std::max(hi.x, at.x), std::max(hi.y, at.y), std::max(hi.z, at.z)};
-            }
-            box.min = lo - half - eng::Vec3{doubt, doubt, doubt};
-            box.max = hi + half + eng::Vec3{doubt, doubt, doubt};
-            sweep.min = {std::min(sweep.min.x, s.low.x - half.x), std::min(sweep.min.y, s.low.y - half.y),
-                         std::min(sweep.min.z, s.low.z - half.z)};
-            sweep.max = {std::max(sweep.max.x, s.high.x + half.x), std::max(sweep.max.y, s.high.y + half.y),
-                         std::max(sweep.max.z, s.high.z + half.z)};
+            box.min = b.min + eng::Vec3{std::min(a.x, e.x), std::min(a.y, e.y), std::min(a.z, e.z)} -
+                      eng::Vec3{doubt, doubt, doubt};
+            box.max = b.max + eng::Vec3{std::max(a.x, e.x), std::max(a.y, e.y), std::max(a.z, e.z)} +
+                      eng::Vec3{doubt, doubt, doubt};
         }
-        for (auto* out : {&box, &sweep}) {
-            out->min = out->min - eng::Vec3{grow, grow, radius_};
-            out->max = out->max + eng::Vec3{grow, grow, radius_};
-        }
-        timed.push_back(box);
-        swept.push_back(sweep);
+        box.min = box.min - eng::Vec3{grow, grow, radius_};
+        box.max = box.max + eng::Vec3{grow, grow, radius_};
+        boxes.push_back(box);
     }
     PilotPlanner::Area area;
     area.minY = LowHeight();
-    const auto goals = Goals(p, limits, timed);
-    auto plan = PilotPlanner::Plan(p, limits, area, moving ? swept : timed, goals);
-    if (moving && plan.blocked) plan = PilotPlanner::Plan(p, limits, area, timed, goals);
-    aim_ = plan.aim;
+    aim_ = PilotPlanner::Plan(p, limits, area, boxes, Goals(p, limits, boxes)).aim;
 }
 
 eng::Vec3 Pilot::Target() {

@@ -41,11 +41,7 @@ private:
         eng::Handle<eng::Collider> collider;
         eng::Vec3 centre{};
         eng::Vec3 velocity{};  // units per second: some obstacles move along paths
-        eng::Vec3 low{}, high{};  // the span its centre was seen to move over (back and forth)
         bool fresh = true;
-        // Where its centre will be in `seconds`: on along its way, turned back at the ends of
-        // the span seen so far.
-        eng::Vec3 CentreIn(float seconds) const;
     };
     void Scan();
     bool Ready();

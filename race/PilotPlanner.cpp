@@ -20,7 +20,6 @@ constexpr float kLatePerSecond = 400;
 constexpr float kTight = 40;  // cost of arriving with less than kSlack to spare
 constexpr float kSlack = 0.2f;
 constexpr float kMoveCost = 0.15f;  // per unit moved: a quiet line over a restless one
-constexpr float kGoalBefore = 12;   // a goal this close before a slab is where to be in it
 
 struct Slab {
     float z0, z1;
@@ -70,14 +69,6 @@ Vec2 GoalAfter(float z, Vec3 ball, const std::vector<Vec3>& goals) {
         if (g.z >= z) return {g.x, g.y};
     const Vec3 last = goals.empty() ? ball : goals.back();
     return {last.x, std::clamp(last.y, PilotPlanner::kCruiseLow, PilotPlanner::kCruiseHigh)};
-}
-
-// Where to be in a slab: a goal just before it or inside it (a ring hung in front of a wall's gap
-// is taken on the way through the gap), else the next goal after it.
-Vec2 GoalFor(const Slab& s, Vec3 ball, const std::vector<Vec3>& goals) {
-    for (const Vec3& g : goals)
-        if (g.z >= s.z0 - kGoalBefore && g.z <= s.z1 && g.z >= ball.z) return {g.x, g.y};
-    return GoalAfter(s.z0, ball, goals);
 }
 
 // Places to be in one slab: in each free cell (cut by the edges of its boxes) the point nearest
@@ -197,7 +188,7 @@ PilotPlanner::Result PilotPlanner::Plan(Vec3 ball, const Limits& limits, const A
     const bool inFirst = slabs.front().z0 <= ball.z + 1e-3f;
     std::vector<std::vector<Node>> layers(slabs.size());
     for (size_t s = 0; s < slabs.size(); ++s) {
-        const Vec2 target = GoalFor(slabs[s], ball, goals);
+        const Vec2 target = GoalAfter(slabs[s].z0, ball, goals);
         for (const Place& c : Candidates(slabs[s], target, area, limits.room))
             layers[s].push_back({c.at, (c.at - target).Length() + kNarrow * c.cramped});
         const bool inArea = here.x >= area.minX && here.x <= area.maxX && here.y >= area.minY && here.y <= area.maxY;

@@ -1,6 +1,6 @@
-// How hard the tiers are, on fixed seeds: the pilot at a skill flies the tiers the level list
-// names, every arrangement. Fewer runs than scripts/difficulty flies (the sanitizer build is
-// slow), the same targets.
+// How hard the tiers are and how well skill pays, on fixed seeds: the pilot at each skill and the
+// strategies that stop steering fly the tiers the level list names, every arrangement. Fewer runs
+// than scripts/difficulty flies (the sanitizer build is slow), the same targets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,10 +19,10 @@ namespace {
 
 constexpr uint32_t kSeed = 1;
 
-// Tier numbers from `first`, numbered from 1 as the level list has them.
-std::vector<int> TierNumbers(int first = 1) {
+// Tier numbers from 1, as the level list has them.
+std::vector<int> TierNumbers() {
     std::vector<int> out;
-    for (int n = first; n <= static_cast<int>(app::TrialTiers().size()); ++n) out.push_back(n);
+    for (int n = 1; n <= static_cast<int>(app::TrialTiers().size()); ++n) out.push_back(n);
     return out;
 }
 
@@ -62,11 +62,40 @@ TEST_P(DifficultyByTier, TheExpertWinsEveryArrangement) {
         EXPECT_EQ(f.winsByOrder[k], f.runsByOrder[k]) << "arrangement " << k + 1;
 }
 
+// Skill pays on every tier, and from the second tier on letting go of the stick never wins: press,
+// one drag, hold, let go, tried in every direction at lengths from a touch to a full drag (the ones
+// near holding the height too), on every arrangement.
+TEST_P(DifficultyByTier, StoppingSteeringNeverPaysLikeSkill) {
+    std::vector<app::StillStrategy> grid = app::StillGrid(8, {0.15f, 1.0f}, {1.0f});
+    for (float up : {0.09f, 0.12f, 0.15f, 0.2f}) grid.push_back({{0, up}, 1.0f});
+    for (float hold : {0.2f, 5.0f}) grid.push_back({{0, 1}, hold});
+    const auto still = app::MeasureStill(scene(), tiers[tier()], static_cast<int>(tier()), grid, kSeed);
+    if (tier() > 0) {
+        EXPECT_EQ(still.wins, 0) << "won by " << still.firstWin;
+    }
+    const auto expert = Fly("expert", tier(), 1);
+    EXPECT_GE(expert.MeanExpectedGold(), 1.5 * still.bestGold)
+        << "the expert earns " << expert.MeanExpectedGold() << " a run, " << still.best << " " << still.bestGold;
+}
+
 INSTANTIATE_TEST_SUITE_P(Tiers, DifficultyByTier, ::testing::ValuesIn(TierNumbers()), TierName);
 
 TEST_F(Difficulty, TheFirstTierIsWonByANewcomer) {
     const auto beginner = Fly("beginner", 0, 2);
     EXPECT_GE(beginner.WinRate(), 0.7) << beginner.wins << " of " << beginner.runs;
+}
+
+TEST_F(Difficulty, TheFirstTierIsWonByARegularPlayer) {
+    const auto casual = Fly("casual", 0, 2);
+    EXPECT_GE(casual.WinRate(), 0.9) << casual.wins << " of " << casual.runs;
+}
+
+// On the last tier the regular player wins about half the runs.
+TEST_F(Difficulty, TheRegularPlayerWinsAboutHalfOnTheLastTier) {
+    if (tiers.size() < 2) GTEST_SKIP() << "one tier: it is the first";
+    const auto casual = Fly("casual", tiers.size() - 1, 2);
+    EXPECT_GE(casual.WinRate(), 0.4) << casual.wins << " of " << casual.runs;
+    EXPECT_LE(casual.WinRate(), 0.7) << casual.wins << " of " << casual.runs;
 }
 
 }  // namespace
