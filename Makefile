@@ -44,13 +44,14 @@ fuzz: build-fuzz
 # The long reliability runs (make test runs a short version of each): 100 SIGKILLs with the
 # preference journal checked after each, a 2000-run soak with resident memory every 100 runs that
 # may grow at most 512 kB after the first sample, a 20-run leak check of the sanitizer build, and
-# the simulated channel's faults, and 300 runs on a tmpfs with 256 KiB to 6 MiB free. One alone:
-# scripts/reliability kills|soak|leaks|faults|fulldisk (see scripts/reliability --help).
+# the simulated channel's faults, 300 runs on a tmpfs with 256 KiB to 6 MiB free, and 200 runs in
+# one browser page with its memory sampled. One alone:
+# scripts/reliability kills|soak|leaks|faults|fulldisk|web (see scripts/reliability --help).
 build-reliability: setup
 	@cmake -S . -B build/reliability $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_SDL=OFF -DSKIMBALL_BENCH=OFF >/dev/null
 	@cmake --build build/reliability -j $(JOBS) --target skimball prefs_journal_check
 
-reliability: build-reliability build-test
+reliability: build-reliability build-test build-web web-test-deps
 	scripts/reliability all --build build/reliability --asan-build build/test --max-growth-kb 512
 
 bench: setup

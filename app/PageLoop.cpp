@@ -99,7 +99,6 @@ void StepPage(Page& a) {
     a.session.Step();
     const double ms = emscripten_get_now() - start;
     a.logic.Add(ms);
-    a.logicTotalMs += ms;
 }
 
 bool StartPage(const AppOptions& options, bool autopilot) {

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/FrameLoop.h"
 #include "app/GameLoop.h"
+#include "app/LogicTimes.h"
 #include "app/RunFlight.h"
 
 class SimulatedChannel;
@@ -31,9 +32,9 @@ struct Page {
     bool menuShown = false;
     bool ended = false;
     double last = 0;   // the page's clock at the last animation frame, in ms
-    FrameStats logic;  // milliseconds of game logic per fixed frame of a run being played
-    // The browser's clock is coarse (0.1 ms), so a mean over many frames says more than one frame.
-    double logicTotalMs = 0;
+    // Game logic per fixed frame of a run being played. The browser's clock is coarse (0.1 ms), so
+    // a mean over many frames says more than one frame.
+    LogicTimes logic;
 };
 
 // A step of the start, as a performance mark ("skimball-host"): where the time to the first frame

@@ -2,6 +2,8 @@
 // pixels, objects by their path in the scene.
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -45,8 +47,7 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["height"] = eng::Screen::height();
     j["logicMedianMs"] = page ? page->logic.Median() : 0.0;
     j["logicFrames"] = page ? page->logic.count() : 0;
-    j["logicMeanMs"] =
-        page && page->logic.count() ? page->logicTotalMs / static_cast<double>(page->logic.count()) : 0.0;
+    j["logicMeanMs"] = page ? page->logic.Mean() : 0.0;
     j["paused"] = page && page->host && page->host->paused();
     j["showsAll"] = page && page->host && page->host->showsAll();
     j["playerPaused"] = eng::Application::isPaused(eng::PauseReason::Player);
@@ -80,11 +81,14 @@ EMSCRIPTEN_KEEPALIVE double skimball_play_back_to_back() {
     app::Page* const page = ThePage();
     if (!page || !Playing()) return -1;
     const size_t before = page->logic.count();
-    const double totalBefore = page->logicTotalMs;
+    const double totalBefore = page->logic.total();
     for (long i = 0; i < 60L * 600 && Playing() && !page->session.Paused(); ++i) StepPage(*page);
     const size_t frames = page->logic.count() - before;
-    return frames ? (page->logicTotalMs - totalBefore) / static_cast<double>(frames) : -1;
+    return frames ? (page->logic.total() - totalBefore) / static_cast<double>(frames) : -1;
 }
+
+// Bytes the game's allocations hold now (the WebAssembly memory only grows, in large steps).
+EMSCRIPTEN_KEEPALIVE double skimball_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 // The centre of the first active button showing this caption; "" when none does.
 EMSCRIPTEN_KEEPALIVE const char* skimball_find_button(const char* caption) {

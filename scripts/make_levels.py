@@ -98,7 +98,7 @@ def zone(name, x, z, w, length):
     return {"name": name, "position": [x, 0, z], "size": [w, length]}
 
 
-def ring(name, x, y, z, r=6):
+def ring(name, x, y, z, r=7):
     return {"name": name, "position": [x, y, z], "radius": r}
 
 
@@ -280,7 +280,7 @@ def tier5():
                          bar("BarL1", -40, 0, 20), bar("BarL2", -40, 56, WALL_TOP),
                          wall("GateL5", 70, [(-30, 24, GW5, SLIT5)]),
                          wall("GateL6", 195, [(25, 44, GW5, GH5)])],
-              zones=[zone("AffixL2", -30, 130, 36, 60)],
+              zones=[zone("AffixL2", -30, 125, 40, 80)],
               rings=[ring("PointL6", 20, 30, -185), ring("PointL7", 5, 30, -95), ring("PointL8", 0, 38, -45),
                      ring("PointL9", -30, 24, 65), ring("PointL11", 25, 44, 190)],
               movers=[mover("RiseL1", [(0, 6, 10), (0, 70, 10)], (60, 8, 6), 36),
@@ -292,7 +292,7 @@ def tier5():
                          wall("GateL8", 20, [(40, 20, GW5, GH5)]),
                          wall("GateL9", 120, [(-10, 50, GW5, GH5)]),
                          wall("GateL10", 200, [(20, 20, GW5, SLIT5)])],
-              zones=[zone("AffixL3", 0, -170, 26, 50), zone("AffixL4", 20, 160, 40, 50)],
+              zones=[zone("AffixL3", 0, -170, 26, 50), zone("AffixL4", 20, 160, 44, 60)],
               rings=[ring("PointL12", 0, 4, -170), ring("PointL13", -40, 40, -85), ring("PointL14", 40, 20, 15),
                      ring("PointL15", -10, 50, 115), ring("PointL17", 20, 20, 195)],
               movers=[mover("SliderL3", [(-80, 30, 70), (80, 30, 70)], (32, 18, 6), 54)])
@@ -308,7 +308,7 @@ def tier6():
                          bar("BarN1", -50, 0, 10), bar("BarN2", -50, 70, WALL_TOP),
                          wall("GateN2", 40, [(-35, 40, GW6, GH6)]),
                          wall("GateN3", 150, [(30, 22, GW6, SLIT6)])],
-              zones=[zone("AffixN1", 30, 200, 30, 40)],
+              zones=[zone("AffixN1", 30, 190, 36, 60)],
               rings=[ring("PointN1", 0, 26, -195), ring("PointN2", -5, 30, -115), ring("PointN3", 25, 40, -55),
                      ring("PointN4", -35, 40, 35), ring("PointN5", 30, 22, 145), ring("PointN6", 30, 4, 200)],
               movers=[mover("DroneN1", [(-70, 30, 100), (70, 30, 100)], (36, 20, 6), 60)])
@@ -318,7 +318,7 @@ def tier6():
                          bar("BridgeN3", 0, 0, 44), bar("BridgeN4", 0, 80, WALL_TOP),
                          wall("GateN5", 90, [(-30, 30, GW6, GH6)]),
                          wall("GateN6", 200, [(10, 16, GW6, SLIT6)])],
-              zones=[zone("AffixN2", -10, 150, 30, 60)],
+              zones=[zone("AffixN2", -10, 145, 40, 90)],
               rings=[ring("PointN7", 30, 40, -175), ring("PointN8", 10, 42, -85), ring("PointN9", 0, 62, -5),
                      ring("PointN10", -30, 30, 85), ring("PointN11", -10, 4, 150), ring("PointN12", 10, 16, 195)],
               movers=[mover("LiftN1", [(0, 6, -130), (0, 90, -130)], (70, 10, 6), 50),
@@ -330,7 +330,7 @@ def tier6():
                          wall("GateN8", -10, [(35, 55, GW6, GH6)]),
                          wall("GateN9", 80, [(-20, 25, GW6, SLIT6)]),
                          wall("GateN10", 190, [(25, 45, GW6, GH6)])],
-              zones=[zone("AffixN3", 20, -180, 24, 50), zone("AffixN4", -20, 40, 30, 50)],
+              zones=[zone("AffixN3", 20, -180, 24, 50), zone("AffixN4", -20, 45, 36, 60)],
               rings=[ring("PointN13", 20, 4, -180), ring("PointN14", -30, 30, -105), ring("PointN15", 35, 55, -15),
                      ring("PointN17", -20, 25, 75), ring("PointN18", 25, 45, 185)],
               movers=[mover("DroneN3", [(-80, 40, 140), (80, 40, 140)], (30, 18, 6), 60),
@@ -353,7 +353,7 @@ TIERS = [
      "look": look((0.78, 0.56, 0.36), (0.84, 0.65, 0.44), (0.98, 0.8, 0.58), (0.62, 0.32, 0.22), (0.46, 0.26, 0.2),
                   (0.88, 0.6, 0.26), (0.7, 0.45, 0.3), (0.3, 0.55, 0.8))},
     {"name": "雪原", "levels": 4, "file": "Tier3", "pieces": tier3,
-     "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.5, 0.65, 0.85),
+     "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.8, 0.35, 0.42),
                   (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
     {"name": "森林", "levels": 5, "file": "Tier4", "pieces": tier4,
      "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
