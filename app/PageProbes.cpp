@@ -10,6 +10,7 @@
 
 #include "app/PageLoop.h"
 #include "app/SdkOverlay.h"
+#include "engine/Accessibility.h"
 #include "engine/Application.h"
 #include "engine/PrefsStore.h"
 #include "engine/Rendering.h"
@@ -40,6 +41,10 @@ EMSCRIPTEN_KEEPALIVE const char* skimball_state() {
     j["name"] = eng::PlayerPrefs::GetString("player_name", "");
     j["run"] = gm ? gm->CurrentCollectedCoin : 0;
     j["shock"] = eng::PlayerPrefs::GetInt("Shock", 0);
+    j["skin"] = eng::PlayerPrefs::GetInt("Skin_Index", -1);
+    j["reducedMotion"] = eng::Accessibility::reducedMotion();
+    const eng::ScreenInsets insets = eng::Screen::safeInsets();
+    j["insets"] = {insets.top, insets.right, insets.bottom, insets.left};
     j["vibrations"] = eng::Handheld::vibrationCount();
     j["field"] = field ? field->text() : "";
     j["frames"] = page ? page->session.frames : 0;

@@ -42,11 +42,12 @@ void BuildCell(eng::GameObject& cell) {
     Picture(lock, "ui_lock", {1, 1, 1, 0.9f}, false);
 
     // The skin's gold for every run, named so it is not taken for a second price.
-    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -126}, {76, 44}, {0, 1});
+    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -126}, {72, 44}, {0, 1});
     Text(caption, "每局", kit::kMinFontSize, eng::Color::White(), false);
-    auto& coin = Rect(cell, "coin", {0, 1}, {78, -132}, {32, 32}, {0, 1});
+    auto& coin = Rect(cell, "coin", {0, 1}, {74, -132}, {30, 30}, {0, 1});
     Picture(coin, "ui_coin", eng::Color::White(), false);
-    auto& award = Rect(cell, "speedTxt", {0, 1}, {110, -124}, {50, 48}, {0, 1});
+    // Wide enough for three digits on the smallest phone's font, so the award never wraps.
+    auto& award = Rect(cell, "speedTxt", {0, 1}, {104, -124}, {56, 48}, {0, 1});
     auto& awardLabel = Text(award, "", kit::kMinFontSize, kit::kGold, true);
     awardLabel.alignment = eng::TextAnchor::MiddleLeft;
 

@@ -211,7 +211,7 @@ def tier3():
               zones=[zone("AffixS2", -30, -80, 30, 50), zone("AffixS3", 10, -10, 30, 50)],
               rings=[ring("PointS6", -30, 30, -165), ring("PointS7", -30, 4, -80), ring("PointS8", 10, 4, -10),
                      ring("PointS9", 20, 18, 55), ring("PointS10", -20, 55, 165)],
-              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (26, 18, 6), 36)])
+              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (30, 18, 6), 48)])
     c = piece("SnowSlalom", 420,
               obstacles=[wall("GateS5", -160, [(40, 24, GW3, GH3)]),
                          tower("PineS1", 0, -90, 16, 70), tower("PineS2", 60, -40, 16, 70),
@@ -257,7 +257,7 @@ def tier4():
                      zone("AffixF5", 30, 20, 26, 40)],
               rings=[ring("PointF12", 0, 16, -150), ring("PointF13", -20, 4, -60), ring("PointF14", 30, 4, 20),
                      ring("PointF15", 40, 50, 105), ring("PointF16", 0, 30, 195)],
-              movers=[mover("SwingF1", [(-70, 30, 160), (70, 30, 160)], (34, 18, 6), 50)])
+              movers=[mover("SwingF1", [(-70, 30, 160), (70, 30, 160)], (36, 20, 6), 58)])
     return [a, b, c]
 
 

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace eng {
 
@@ -27,8 +28,12 @@ Rect SafeArea() {
 int Screen::width() { return gScreenW; }
 int Screen::height() { return gScreenH; }
 void Screen::SetSize(int width, int height) {
-    gScreenW = width > 0 ? width : 1;
-    gScreenH = height > 0 ? height : 1;
+    const int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+    // A finger held across a resize would land somewhere else on the new layout: the stick lets
+    // go, and the finger comes down again.
+    if (w != gScreenW || h != gScreenH) EventSystem::EndDrags();
+    gScreenW = w;
+    gScreenH = h;
 }
 
 ScreenInsets Screen::safeInsets() { return gInsets; }

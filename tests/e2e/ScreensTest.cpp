@@ -153,7 +153,14 @@ INSTANTIATE_TEST_SUITE_P(Game, Screens,
                                                   "已暂停", 720, 1280},
                                            Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"},
                                            Screen{"Save", "shot_save.txt", 150, "SavePanel/Dialog/Title", "存档",
-                                                  720, 1280}),
+                                                  720, 1280},
+                                           // A desktop window, a tablet upright, an unfolded foldable.
+                                           Screen{"MenuLandscape", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始",
+                                                  1280, 800},
+                                           Screen{"RaceTablet", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0",
+                                                  800, 1280},
+                                           Screen{"MenuFoldable", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始",
+                                                  2208, 1768}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

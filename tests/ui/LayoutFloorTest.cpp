@@ -2,10 +2,12 @@
 // no button a fingertip misses, and no two buttons whose pressable areas meet.
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/gl/HostOverlay.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
@@ -198,6 +200,47 @@ TEST_F(LayoutFloorTest, NothingPressedOrReadLiesUnderTheSystemsEdges) {
         EXPECT_TRUE(outside.str().empty()) << phone.w << "x" << phone.h << ":" << outside.str();
     }
     eng::Screen::SetSafeInsets({});
+}
+
+// The window changes size during a run (a desktop window dragged, a phone unfolded, split
+// screen): the run goes on, and the interface is laid out afresh for each size, its pause button
+// on the screen and pressable where it now shows.
+TEST_F(LayoutFloorTest, ASizeChangeMidRunLaysTheInterfaceOutAfreshAndTheRunGoesOn) {
+    ConfirmLogin();
+    if (Shown("Canvas/SignInPanel")) Tap("Canvas/SignInPanel/Dialog/SignInCloseBtn");
+    auto* game = GameManager::_gameManager;
+    ASSERT_NE(game, nullptr);
+    game->PlayButton();
+    ASSERT_EQ(game->gameState, GameState::Playing);
+    eng::Input::SetKeyStick({0, 1});
+    eng::GameObject* ball = World().Find("Player");
+    ASSERT_NE(ball, nullptr);
+    const eng::GameObject* pause = World().Find("Canvas/GamingUI/PauseBtn");
+    ASSERT_NE(pause, nullptr);
+    eng::GameObject* stick = nullptr;
+    for (auto& root : World().roots())
+        if (auto* j = root->GetComponentInChildren<eng::Joystick>(true)) stick = &j->gameObject();
+    ASSERT_NE(stick, nullptr);
+    for (const auto& [w, h] : {std::pair{1280, 800}, {800, 1280}, {2208, 1768}, {360, 640}}) {
+        const float z = ball->transform().position().z;
+        // A finger on the stick as the window changes: it lets go rather than jump on the new layout.
+        const auto held = eng::EventSystem::ScreenCenter(*stick);
+        ASSERT_TRUE(held);
+        eng::Input::PointerDown(*held);
+        World().Tick();
+        ASSERT_TRUE(stick->GetComponent<eng::Joystick>()->dragging());
+        eng::Screen::SetSize(w, h);
+        EXPECT_FALSE(stick->GetComponent<eng::Joystick>()->dragging()) << w << "x" << h;
+        eng::Input::PointerUp(*held);
+        World().RunFrames(30);
+        ASSERT_EQ(game->gameState, GameState::Playing) << w << "x" << h;
+        EXPECT_GT(ball->transform().position().z, z) << "the run stopped at " << w << "x" << h;
+        const auto at = eng::EventSystem::ScreenCenter(*pause);
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(at->x > 0 && at->x < w && at->y > 0 && at->y < h) << w << "x" << h;
+        EXPECT_TRUE(eng::EventSystem::PressableAt(World(), *at)) << w << "x" << h;
+    }
+    eng::Input::SetKeyStick({});
 }
 
 }  // namespace
