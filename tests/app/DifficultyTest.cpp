@@ -90,12 +90,28 @@ TEST_F(Difficulty, TheFirstTierIsWonByARegularPlayer) {
     EXPECT_GE(casual.WinRate(), 0.9) << casual.wins << " of " << casual.runs;
 }
 
-// On the last tier the regular player wins about half the runs.
-TEST_F(Difficulty, TheRegularPlayerWinsAboutHalfOnTheLastTier) {
-    if (tiers.size() < 2) GTEST_SKIP() << "one tier: it is the first";
-    const auto casual = Fly("casual", tiers.size() - 1, 2);
-    EXPECT_GE(casual.WinRate(), 0.4) << casual.wins << " of " << casual.runs;
-    EXPECT_LE(casual.WinRate(), 0.7) << casual.wins << " of " << casual.runs;
+// Past the first tier the regular player wins less tier by tier (or as often), down to about half
+// on the last; each tier is set beside the one before it.
+class LaterTiers : public DifficultyByTier {};
+
+TEST_P(LaterTiers, TheRegularPlayerWinsNoMoreThanOnTheTierBefore) {
+    const double here = Fly("casual", tier(), 2).WinRate();
+    const double before = Fly("casual", tier() - 1, 2).WinRate();
+    EXPECT_LE(here, before) << "tier " << tier() << " " << 100 * before << "%, tier " << tier() + 1 << " "
+                            << 100 * here << "%";
+    if (tier() + 1 == tiers.size()) {
+        EXPECT_GE(here, 0.4);
+        EXPECT_LE(here, 0.7);
+    }
 }
+
+std::vector<int> LaterTierNumbers() {
+    std::vector<int> out = TierNumbers();
+    if (!out.empty()) out.erase(out.begin());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, LaterTiers, ::testing::ValuesIn(LaterTierNumbers()), TierName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LaterTiers);
 
 }  // namespace
