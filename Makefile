@@ -25,7 +25,8 @@ build-test: setup
 	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DSKIMBALL_SANITIZE=ON >/dev/null
 	@cmake --build build/test -j $(JOBS)
 
-test: build-test build-fuzz build-web web-test-deps
+# The release build too: make run builds it, and -O3 warns where a debug build does not.
+test: build-test build-fuzz build-web build-run web-test-deps
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@cd build/fuzz && ctest --output-on-failure -j $(JOBS) -L reliability
 
@@ -64,7 +65,11 @@ bench: setup
 	build/bench/bench/prefs_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	@python3 bench/ratios.py build/bench/game_bench.json build/bench/filter_bench.json
 	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --returning
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --window
+	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --window --returning
 	-@python3 bench/frames.py --game build/bench/app/skimball --runs 3
+	-@python3 bench/frames.py --menu --game build/bench/app/skimball --runs 3
 
 # The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data, the
 # sounds as MP3, the service worker and the manifest, each beside its .br and .gz.

@@ -61,6 +61,36 @@ std::string FrameStats::Line(const std::string& what) const {
         line += buf;
     }
     if (listed > 8) line += " and " + std::to_string(listed - 8) + " more";
+    line += CpuLine();
+    return line;
+}
+
+std::string FrameStats::CpuLine() const {
+    // After the first second: start-up has its own measure.
+    constexpr size_t kSkip = 60;
+    if (samples_.size() <= kSkip) return "";
+    std::vector<double> cpu;
+    for (size_t i = kSkip; i < splits_.size(); ++i) cpu.push_back(splits_[i].cpu);
+    std::vector<double> sorted = cpu;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (median <= 0) return "";
+    const auto worst = std::max_element(cpu.begin(), cpu.end());
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "\nframe-stats: processor time after the first second: median %.2f ms, worst %.2f ms (frame %zu); "
+                  "over 1.5x the median (frame: ms):",
+                  median, *worst, static_cast<size_t>(worst - cpu.begin()) + kSkip);
+    std::string line = buf;
+    int listed = 0;
+    for (size_t i = 0; i < cpu.size(); ++i) {
+        if (cpu[i] <= 1.5 * median) continue;
+        if (++listed > 400) continue;
+        std::snprintf(buf, sizeof buf, " %zu: %.1f", i + kSkip, cpu[i]);
+        line += buf;
+    }
+    if (listed == 0) line += " none";
+    if (listed > 400) line += " and " + std::to_string(listed - 400) + " more";
     return line;
 }
 

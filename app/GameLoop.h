@@ -22,6 +22,9 @@ public:
     // Where a windowed frame's time went.
     struct Split {
         double events = 0, logic = 0, draw = 0, present = 0;
+        // The processor time of the whole process (a software driver's threads too): what a
+        // frame costs, which a busy machine's waits do not blur.
+        double cpu = 0;
     };
     void Add(double ms) { Add(ms, Split()); }
     void Add(double ms, Split split) {
@@ -37,6 +40,7 @@ public:
     std::string Line(const std::string& what) const;
 
 private:
+    std::string CpuLine() const;
     std::vector<double> samples_;
     std::vector<Split> splits_;
 };

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "app/FrameLoop.h"
@@ -22,6 +23,12 @@ using Clock = std::chrono::steady_clock;
 constexpr long kDisplayFrameMicros = 1'000'000 / 60;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 }  // namespace
 
 bool WindowAvailable(const AppOptions& o) {
@@ -157,10 +164,19 @@ int RunWindowed(Session& s, bool& windowFailed) {
     auto last = Clock::now();
     while (true) {
         const auto start = Clock::now();
+        const double cpuStart = o.frameStats ? ProcessCpuMs() : 0;
         const double real = std::chrono::duration<double>(start - last).count();
         last = start;
         const bool more = loop.Frame(real);
+        // The first frame that took the player's input is over: from here a tap is answered.
+        if (loop.displayFrames() == 1) {
+            char line[96];
+            std::snprintf(line, sizeof line, "window: first frame taking input done at %.3f ms",
+                          std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
+            eng::Log::Debug(line);
+        }
         if (o.frameStats) {
+            frames.split.cpu = ProcessCpuMs() - cpuStart;
             s.stats.Add(Ms(start), frames.split);
             frames.split = {};
         }

@@ -100,8 +100,8 @@ private:
 
 enum class Pace { BackToBack, Display };
 
-// A private assets copy whose track holds this many obstacles: the added ones stand in rows along
-// both borders, away from where the pilot flies, so the run itself is the shipped track's.
+// A private assets copy whose track holds this many obstacles: the added ones stand in rows past
+// both borders, where no ball flies, so the run itself is the shipped track's.
 void WriteObstacles(const fs::path& root, int total) {
     const fs::path file = root / "resources" / "track" / "Track.json";
     nlohmann::json track;
@@ -113,12 +113,20 @@ void WriteObstacles(const fs::path& root, int total) {
         auto& piece = pieces[static_cast<size_t>(i) % pieces.size()];
         const int n = i / static_cast<int>(pieces.size());
         const float side = n % 2 ? 1.0f : -1.0f;
-        const float x = side * (150.0f + static_cast<float>((n / 2) % 6) * 12.0f);
+        const float x = side * (300.0f + static_cast<float>((n / 2) % 6) * 12.0f);
         const float z = -295.0f + static_cast<float>((n / 12) % 60) * 10.0f;
         piece["obstacles"].push_back(
             {{"name", "Added" + std::to_string(i)}, {"position", {x, 8, z}}, {"size", {6, 16, 6}}});
     }
     std::ofstream(file) << track.dump();
+}
+
+// The pilot plans around what it may meet, in a few slabs along the track: the added obstacles
+// stand where no ball flies and are kept out of its sight, or their thousands would crowd out the
+// ones it must fly round.
+void HideFromPilot(eng::GameObject& o) {
+    if (o.name().starts_with("Added")) o.SetTag("Untagged");
+    for (auto& child : o.children()) HideFromPilot(*child);
 }
 
 void GameFrame(benchmark::State& state, Store store, Pace pace = Pace::BackToBack, int obstacles = 0) {
@@ -130,6 +138,8 @@ void GameFrame(benchmark::State& state, Store store, Pace pace = Pace::BackToBac
     for (auto _ : state) {
         eng::Input::ResetForTests();
         LoadMenu(store);
+        if (obstacles > 0)
+            for (auto& root : World().roots()) HideFromPilot(*root);
         if (!testsupport::Tap("PlayBtn") || !Playing()) {
             state.SkipWithError("the run does not start");
             return;

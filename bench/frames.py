@@ -11,6 +11,14 @@ of the store one unmeasured run of the same build left (a player's second launch
 run's median, 99th percentile and worst frame with the worst's ratio to the median (and the frames
 over 3x the median with where their time went), then per build the median of those figures and
 the range of the ratios.
+
+  bench/frames.py --menu --game build/bench/app/skimball [--runs 3]
+
+The menu's panel changes instead (bench/menu_panels.txt: the tabs, the sign-in and the help
+panel), on one thread of Mesa's software driver at 540x960, each run beside one drawn afresh
+every frame (SKIMBALL_DRAW=plain), in processor time per frame, which a busy machine's waits do
+not blur: the steady menu frame, the fresh frame, each change's frame against the fresh one, and
+the frames over 1.5x the steady one that are not a change's own.
 """
 import argparse
 import os
@@ -23,6 +31,56 @@ import tempfile
 HITCHES = re.compile(r"frame-stats: over 3x the median \(frame: ms, events/logic/draw/present\): (.*)")
 STATS = re.compile(r"frame-stats: (\d+) frames, median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms, "
                    r"worst ([0-9.]+) ms \(frame (\d+)")
+
+
+CPU = re.compile(r"processor time after the first second: median ([0-9.]+) ms, worst ([0-9.]+) ms \(frame (\d+)\); "
+                 r"over 1.5x the median \(frame: ms\):(.*)")
+MENU_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_panels.txt")
+
+
+def menu_run(path, plain):
+    with tempfile.TemporaryDirectory() as tmp:
+        prefs = os.path.join(tmp, "menu.db")
+        command = ["xvfb-run", "-a", "-s", "-screen 0 604x1024x24", path, "--frame-stats", "--size", "540x960",
+                   "--script", MENU_SCRIPT, "--seed", "7", "--sdk", "sim", "--prefs", prefs, "--log", prefs + ".log"]
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="1")
+        env.pop("SDL_VIDEODRIVER", None)
+        if plain:
+            env["SKIMBALL_DRAW"] = "plain"
+        out = subprocess.run(command, env=env, capture_output=True, text=True, timeout=600)
+    m = CPU.search(out.stdout)
+    if not m:
+        raise SystemExit(f"no processor times from {path} (exit {out.returncode}):\n{(out.stdout + out.stderr)[-2000:]}")
+    over = [(int(f), float(ms)) for f, ms in re.findall(r" (\d+): ([0-9.]+)", m[4])]
+    return float(m[1]), over
+
+
+def menu(games, runs):
+    # A change is a frame over 1.5x the steady one after one that was not; the frames over it right
+    # after a change are the frames around it. Each change's frame is set beside the same frame
+    # drawn afresh (the plain run plays the same script: the same screen at the same frame), or
+    # beside the plain run's median where that frame is not listed (at most 1.5x it).
+    for name, path in games:
+        steady, fresh, changes, around = [], [], [], []
+        for i in range(runs):
+            median, over = menu_run(path, False)
+            plain, plain_over = menu_run(path, True)
+            plain_at = dict(plain_over)
+            listed = {f for f, _ in over}
+            steady.append(median)
+            fresh.append(plain)
+            changes += [(f, ms / plain_at.get(f, plain)) for f, ms in over if f - 1 not in listed]
+            around += [(f, ms / median) for f, ms in over if f - 1 in listed]
+            print(f"{name} menu run {i + 1}: steady {median:.2f} ms, fresh {plain:.2f} ms; over 1.5x steady: "
+                  + (" ".join(f"{f}: {ms:.1f} ({ms / plain_at.get(f, plain):.2f}x fresh)" for f, ms in over)
+                     or "none"), flush=True)
+        ratios = sorted(r for _, r in changes)
+        print(f"{name}: steady menu frame {statistics.median(steady):.2f} ms, a frame drawn afresh "
+              f"{statistics.median(fresh):.2f} ms; {len(changes)} changes, each one frame "
+              f"{ratios[0] if ratios else 0:.2f}-{ratios[-1] if ratios else 0:.2f}x (median "
+              f"{statistics.median(ratios) if ratios else 0:.2f}x) the same frame drawn afresh; frames right after "
+              f"a change over 1.5x steady: {len(around)}"
+              + (" (" + ", ".join(f"{f}: {r:.1f}x" for f, r in around[:12]) + ")" if around else ""))
 
 
 def run(path, size, prefs):
@@ -48,8 +106,12 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--size", default="720x1280")
     ap.add_argument("--returning", action="store_true")
+    ap.add_argument("--menu", action="store_true")
     a = ap.parse_args()
     games = [g.split("=", 1) if "=" in g else (g, g) for g in a.game]
+    if a.menu:
+        menu(games, a.runs)
+        return
     results = {name: [] for name, _ in games}
     with tempfile.TemporaryDirectory() as tmp:
         template = {}

@@ -40,6 +40,64 @@ float Distance(eng::MeshKind kind, const Placement& at, eng::Vec3 p) {
     }
 }
 
+struct Bounds {
+    eng::Vec3 min, max;
+};
+
+// The box around a unit mesh as Distance reckons its shape, turned and placed: Box and Sphere
+// within half their scale, the Ring's torus within half its span across and 0.08 of it deep.
+Bounds MeshBounds(eng::MeshKind kind, eng::Quat rotation, eng::Vec3 scale, eng::Vec3 position) {
+    eng::Vec3 half{std::fabs(scale.x) / 2, std::fabs(scale.y) / 2, std::fabs(scale.z) / 2};
+    if (kind == eng::MeshKind::Sphere) {
+        const float r = std::max({half.x, half.y, half.z});
+        return {position - eng::Vec3{r, r, r}, position + eng::Vec3{r, r, r}};
+    }
+    if (kind == eng::MeshKind::Ring) {
+        const float span = std::max(std::fabs(scale.x), std::fabs(scale.y));
+        half = {0.5f * span, 0.5f * span, 0.08f * span};
+    }
+    auto abs = [](eng::Vec3 v) { return eng::Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+    const eng::Vec3 ax = abs(rotation * eng::Vec3{1, 0, 0}), ay = abs(rotation * eng::Vec3{0, 1, 0}),
+                    az = abs(rotation * eng::Vec3{0, 0, 1});
+    const eng::Vec3 extent = ax * half.x + ay * half.y + az * half.z;
+    return {position - extent, position + extent};
+}
+
+float BoxDistance(const Bounds& b, eng::Vec3 p) {
+    const eng::Vec3 d{std::max({b.min.x - p.x, 0.0f, p.x - b.max.x}), std::max({b.min.y - p.y, 0.0f, p.y - b.max.y}),
+                      std::max({b.min.z - p.z, 0.0f, p.z - b.max.z})};
+    return d.Magnitude();
+}
+
+// The part [from, to] of the segment from a along d (0 to 1) that runs inside the box grown by
+// margin; false when none does.
+bool Clip(const Bounds& b, float margin, eng::Vec3 a, eng::Vec3 d, float& from, float& to) {
+    const float lo[] = {b.min.x - margin, b.min.y - margin, b.min.z - margin};
+    const float hi[] = {b.max.x + margin, b.max.y + margin, b.max.z + margin};
+    const float start[] = {a.x, a.y, a.z}, along[] = {d.x, d.y, d.z};
+    for (int k = 0; k < 3; ++k) {
+        if (!(lo[k] <= hi[k])) return true;  // not finite: the whole line is walked
+        if (along[k] == 0) {
+            if (start[k] < lo[k] || start[k] > hi[k]) return false;
+            continue;
+        }
+        float t0 = (lo[k] - start[k]) / along[k], t1 = (hi[k] - start[k]) / along[k];
+        if (t0 > t1) std::swap(t0, t1);
+        from = std::max(from, t0);
+        to = std::min(to, t1);
+    }
+    if (!(from <= to)) {
+        // Not finite on the way: walk it all rather than trust the clip.
+        if (std::isnan(from) || std::isnan(to)) {
+            from = 0;
+            to = 1;
+            return true;
+        }
+        return false;
+    }
+    return true;
+}
+
 // How far the closest point of the segment from a to b lies from p.
 float SegmentDistance(eng::Vec3 a, eng::Vec3 b, eng::Vec3 p) {
     const eng::Vec3 ab = b - a;
@@ -61,21 +119,34 @@ bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind
     // the camera, or from the whole sight line, is nowhere near either, with room to spare for
     // rounding. Most solids are, so their turn is read only for the few that are not.
     const float reach = 0.5f * std::sqrt(3.0f) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    const bool nearCamera = !((camera - position).Magnitude() - reach > kCameraMargin + 0.01f);
+    bool nearCamera = !((camera - position).Magnitude() - reach > kCameraMargin + 0.01f);
     // The sight line as a tube as wide as the ball, walked in steps shorter than the ball.
     const eng::Vec3 line = ball - camera;
     const float length = line.Magnitude();
     // A track data file may place things anywhere: no sight line, no occluder.
-    const bool nearLine = std::isfinite(length) && ballRadius > 0 &&
-                          !(SegmentDistance(camera, ball, position) - reach > ballRadius * 1.01f + 0.01f);
+    bool nearLine = std::isfinite(length) && ballRadius > 0 &&
+                    !(SegmentDistance(camera, ball, position) - reach > ballRadius * 1.01f + 0.01f);
     if (!nearCamera && !nearLine) return false;
-    const Placement at{scale, t.rotation().Inverse(), position};
+    const eng::Quat rotation = t.rotation();
+    // Closer in: the box around the mesh as it stands. The mesh lies inside it, so a point away
+    // from the box is at least that far from the mesh, and only the stretch of the line that
+    // passes within a ball's width of the box needs walking.
+    const Bounds box = MeshBounds(kind, rotation, scale, position);
+    const float slack = 0.01f + 1e-5f * (std::fabs(position.x) + std::fabs(position.y) + std::fabs(position.z) + reach);
+    if (nearCamera && BoxDistance(box, camera) - slack > kCameraMargin + 0.01f) nearCamera = false;
+    float from = 0, to = 1;
+    if (nearLine) nearLine = Clip(box, ballRadius * 1.01f + 0.01f + slack, camera, line, from, to);
+    if (!nearCamera && !nearLine) return false;
+    const Placement at{scale, rotation.Inverse(), position};
     if (nearCamera && Distance(kind, at, camera) < kCameraMargin) return true;
     if (!nearLine) return false;
     const float ratio = length / (ballRadius * 0.5f);
     const int steps = std::isfinite(ratio) ? static_cast<int>(std::clamp(ratio, 1.0f, 400.0f)) : 400;
-    for (int i = 1; i <= steps; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(steps);
+    const auto stepsF = static_cast<float>(steps);
+    const int first = std::max(1, static_cast<int>(std::floor(from * stepsF)) - 1);
+    const int last = std::min(steps, static_cast<int>(std::ceil(to * stepsF)) + 1);
+    for (int i = first; i <= last; ++i) {
+        const float f = static_cast<float>(i) / stepsF;
         // Near the camera the tube narrows to nothing: there the view is wide around the line.
         if (Distance(kind, at, camera + line * f) < ballRadius * f) return true;
     }

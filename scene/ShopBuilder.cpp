@@ -20,7 +20,7 @@ using kit::Rect;
 using kit::Text;
 
 // Wide enough that neighbouring cards' press areas never meet; eight of them scroll.
-constexpr eng::Vec2 kCell{160, 300};
+constexpr eng::Vec2 kCell{168, 300};
 constexpr float kSpacing = 12, kInset = 12;
 constexpr eng::Vec2 kFoot{148, 122};  // the price's button, and what takes its place once bought
 
@@ -42,12 +42,12 @@ void BuildCell(eng::GameObject& cell) {
     Picture(lock, "ui_lock", {1, 1, 1, 0.9f}, false);
 
     // The skin's gold for every run, named so it is not taken for a second price.
-    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -126}, {72, 44}, {0, 1});
+    auto& caption = Rect(cell, "awardCaption", {0, 1}, {2, -126}, {78, 44}, {0, 1});
     Text(caption, "每局", kit::kMinFontSize, eng::Color::White(), false);
-    auto& coin = Rect(cell, "coin", {0, 1}, {74, -132}, {30, 30}, {0, 1});
+    auto& coin = Rect(cell, "coin", {0, 1}, {80, -132}, {30, 30}, {0, 1});
     Picture(coin, "ui_coin", eng::Color::White(), false);
-    // Wide enough for three digits on the smallest phone's font, so the award never wraps.
-    auto& award = Rect(cell, "speedTxt", {0, 1}, {104, -124}, {56, 48}, {0, 1});
+    // Caption and award with room to spare on the smallest phone's font, so neither wraps.
+    auto& award = Rect(cell, "speedTxt", {0, 1}, {110, -124}, {58, 48}, {0, 1});
     auto& awardLabel = Text(award, "", kit::kMinFontSize, kit::kGold, true);
     awardLabel.alignment = eng::TextAnchor::MiddleLeft;
 

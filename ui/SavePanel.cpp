@@ -18,16 +18,11 @@ void SetText(const eng::Handle<eng::Label>& label, const std::string& text) {
 
 // One column of the comparison, heading first: gold, the three module levels, skins, race level.
 std::string Column(const char* heading, const SaveProgress& p) {
-    // Appended piece by piece: GCC 12's -O3 warns (wrongly) of an overlapping copy in "\n" + text.
+    // Appended piece by piece: GCC 12 at -O3 takes "\n" + a temporary for an overlapping copy.
     std::string out = heading;
-    auto line = [&out](const std::string& text) {
-        out += '\n';
-        out += text;
-    };
-    line(economy::FormatGold(p.coin));
-    for (const int level : p.levels) line("Lv" + std::to_string(level));
-    line(std::to_string(p.SkinCount()));
-    line(std::to_string(p.raceLevel));
+    out.append("\n").append(economy::FormatGold(p.coin));
+    for (const int level : p.levels) out.append("\nLv").append(std::to_string(level));
+    out.append("\n").append(std::to_string(p.SkinCount())).append("\n").append(std::to_string(p.raceLevel));
     return out;
 }
 

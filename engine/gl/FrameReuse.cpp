@@ -1,6 +1,7 @@
 #include "engine/gl/FrameReuse.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng::gl {
 
@@ -19,6 +20,38 @@ bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const {
     return backdrop == shown_.backdrop && f.width == shown_.width && f.height == shown_.height &&
            f.textDrops == shown_.textDrops &&
            std::equal(f.panels.begin(), f.panels.end(), shown_.panels.begin(), shown_.panels.end());
+}
+
+std::optional<PixelBox> FrameReuse::Patchable(const FrameFacts& f, bool backdrop) const {
+    if (!layerHoldsShown_ || backdrop != shown_.backdrop || f.width != shown_.width || f.height != shown_.height ||
+        f.textDrops != shown_.textDrops || f.width <= 0 || f.height <= 0)
+        return std::nullopt;
+    // What both lists begin and end with draws the same pixels outside the rectangles between.
+    const std::vector<PanelCommand>& was = shown_.panels;
+    const size_t most = std::min(was.size(), f.panels.size());
+    size_t head = 0, tail = 0;
+    while (head < most && was[head] == f.panels[head]) ++head;
+    while (tail < most - head && was[was.size() - 1 - tail] == f.panels[f.panels.size() - 1 - tail]) ++tail;
+    float x0 = static_cast<float>(f.width), y0 = static_cast<float>(f.height), x1 = 0, y1 = 0;
+    auto take = [&](const PanelCommand& c) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x + c.w);
+        y1 = std::max(y1, c.y + c.h);
+    };
+    for (size_t i = head; i < was.size() - tail; ++i) take(was[i]);
+    for (size_t i = head; i < f.panels.size() - tail; ++i) take(f.panels[i]);
+    // A pixel's edge more on each side, for whatever the rasteriser rounds.
+    PixelBox box{static_cast<int>(std::max(0.0f, std::floor(x0) - 1)),
+                 static_cast<int>(std::max(0.0f, std::floor(y0) - 1)),
+                 static_cast<int>(std::min(static_cast<float>(f.width), std::ceil(x1) + 1)),
+                 static_cast<int>(std::min(static_cast<float>(f.height), std::ceil(y1) + 1))};
+    if (!(x0 <= x1 && y0 <= y1) || box.x1 <= box.x0 || box.y1 <= box.y0) return std::nullopt;
+    const double share =
+        static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0) / (static_cast<double>(f.width) * f.height);
+    // Panels that keep changing over most of the screen cost less drawn directly.
+    if (share > kMaxPatchShare && !shown_.again) return std::nullopt;
+    return box;
 }
 
 FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
@@ -48,14 +81,23 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
         plan.world = W::DrawAndKeep;
     else
         plan.world = W::Draw;
-    const bool backdrop = plan.world == W::FromCopy;
+    // Settling, the panels go into the layer over the copy in the very frame that makes it.
+    const bool layerOverNewCopy = mode == FrameMode::Settled && plan.world == W::DrawAndKeep;
+    const bool backdrop = plan.world == W::FromCopy || layerOverNewCopy;
     const bool samePanels = SamePanels(f, backdrop);
     // A layer costs more than drawing the panels directly, so it is made only for panels that
-    // have already held for two frames, and not over a world being copied: the next frame puts
-    // the panels over the copy, where a layer made over the live world would not serve.
-    if (samePanels && layerHoldsShown_)
+    // have already held for two frames (or, settling, held for one: a still picture's panels do
+    // not move), and not over a world being copied: the next frame puts the panels over the
+    // copy, where a layer made over the live world would not serve.
+    // A layer that held the panels before takes a change where it happened, in this frame.
+    if (layerOverNewCopy)
+        plan.panels = P::IntoLayer;
+    else if (samePanels && layerHoldsShown_)
         plan.panels = P::FromLayer;
-    else if (samePanels && shown_.again && plan.world != W::DrawAndKeep)
+    else if (const auto box = samePanels ? std::nullopt : Patchable(f, backdrop)) {
+        plan.panels = P::Patch;
+        plan.patch = *box;
+    } else if (samePanels && (shown_.again || mode == FrameMode::Settled) && plan.world != W::DrawAndKeep)
         plan.panels = P::IntoLayer;
     next_.again = samePanels;
     next_.panels.assign(f.panels.begin(), f.panels.end());

@@ -25,13 +25,22 @@ struct FrameFacts {
     int width = 0, height = 0;
 };
 
+// Screen pixels, origin top left, ends excluded.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct FramePlan {
     enum class Show : uint8_t { Keep, Wait, Draw };
     enum class World : uint8_t { Skip, FromCopy, Draw, DrawAndKeep };
-    enum class Panels : uint8_t { FromLayer, IntoLayer, Direct };
+    // Patch: the layer holds the panels before this frame's; only the box where they differ is
+    // drawn into it again, then the layer is shown.
+    enum class Panels : uint8_t { FromLayer, IntoLayer, Direct, Patch };
     Show show = Show::Draw;
     World world = World::Draw;
     Panels panels = Panels::Direct;
+    PixelBox patch{};  // with Patch
     bool operator==(const FramePlan&) const = default;
 };
 
@@ -58,6 +67,9 @@ public:
     void Invalidate() { onScreen_ = false; }
 
     static constexpr int kMaxWaits = 4;
+    // A change over more of the screen than this is patched only when the panels held still
+    // before it: panels that keep changing there cost less drawn directly.
+    static constexpr double kMaxPatchShare = 0.6;
 
 private:
     struct Shown {
@@ -69,6 +81,8 @@ private:
         int width = 0, height = 0;
     };
     bool SamePanels(const FrameFacts& facts, bool backdrop) const;
+    // Where the panels differ from those shown, if the layer can be patched there.
+    std::optional<PixelBox> Patchable(const FrameFacts& facts, bool backdrop) const;
 
     bool shortcuts_;
     bool onScreen_ = false;  // a picture is on screen to go on showing

@@ -143,14 +143,15 @@ std::vector<const Painter::Command*> Painter::Shown() const {
     return shown;
 }
 
-bool Painter::Flush(FramePlan::Panels how) {
+bool Painter::Flush(FramePlan::Panels how, PixelBox patch) {
     drawCalls_ = 0;
     bool layered = false;
     if (how == FramePlan::Panels::FromLayer) {
         DrawLayer();
         layered = true;
     } else if (const std::vector<const Command*> shown = Shown(); !shown.empty()) {
-        layered = how == FramePlan::Panels::IntoLayer && BuildLayer(shown);
+        layered = (how == FramePlan::Panels::IntoLayer && BuildLayer(shown)) ||
+                  (how == FramePlan::Panels::Patch && PatchLayer(shown, patch));
         if (layered)
             DrawLayer();
         else
@@ -247,6 +248,23 @@ void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer)
 bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
     if (!layer_.Open(width_, height_)) return false;
     DrawList(shown, true);
+    for (const Command* c : shown) layer_.Touch(c->x, c->y, c->w, c->h);
+    const Command& first = *shown.front();
+    layer_.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
+                                          static_cast<float>(height_)));
+    return true;
+}
+
+bool Painter::PatchLayer(const std::vector<const Command*>& shown, PixelBox box) {
+    if (!layer_.Reopen(width_, height_, box.x0, box.y0, box.x1, box.y1)) return false;
+    // Inside the box every rectangle that reaches into it is drawn again, in order; the scissor
+    // keeps the rest of the layer as it is.
+    std::vector<const Command*> inside;
+    for (const Command* c : shown)
+        if (c->x < static_cast<float>(box.x1) && c->x + c->w > static_cast<float>(box.x0) &&
+            c->y < static_cast<float>(box.y1) && c->y + c->h > static_cast<float>(box.y0))
+            inside.push_back(c);
+    DrawList(inside, true);
     for (const Command* c : shown) layer_.Touch(c->x, c->y, c->w, c->h);
     const Command& first = *shown.front();
     layer_.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),

@@ -54,8 +54,9 @@ public:
     // Whether something recorded so far covers the whole screen opaquely: nothing under it shows.
     bool CoversScreen() const;
     // Draws the list over what is on screen (no depth): directly, into the layer and from it, or
-    // only from the layer (which holds this list). True when the layer holds the list after it.
-    bool Flush(FramePlan::Panels how);
+    // only from the layer (which holds this list), or into the layer only within the patch box
+    // (outside it the layer holds this list already). True when the layer holds the list after it.
+    bool Flush(FramePlan::Panels how, PixelBox patch = {});
 
     size_t drawCalls() const { return drawCalls_; }
 
@@ -74,6 +75,7 @@ private:
     std::vector<const Command*> Shown() const;
     void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
     bool BuildLayer(const std::vector<const Command*>& shown);
+    bool PatchLayer(const std::vector<const Command*>& shown, PixelBox box);
     void DrawLayer();
 
     const Shaders& shaders_;

@@ -47,6 +47,23 @@ bool PanelLayer::Open(int width, int height) {
     return true;
 }
 
+bool PanelLayer::Reopen(int width, int height, int x0, int y0, int x1, int y1) {
+    if (broken_ || !fbo_ || width != width_ || height != height_) return false;
+    x0 = std::clamp(x0, 0, width_);
+    x1 = std::clamp(x1, x0, width_);
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, y0, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height_ - y1, x1 - x0, y1 - y0);  // GL counts rows from the bottom
+    scissored_ = true;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    tiles_.assign(static_cast<size_t>(tilesX_ * tilesY_), false);
+    return true;
+}
+
 void PanelLayer::Touch(float x, float y, float w, float h) {
     const int x0 = std::max(0, static_cast<int>(std::floor(x - 1)) / kTile);
     const int y0 = std::max(0, static_cast<int>(std::floor(y - 1)) / kTile);
@@ -57,6 +74,8 @@ void PanelLayer::Touch(float x, float y, float w, float h) {
 }
 
 void PanelLayer::Close(bool opaque) {
+    if (scissored_) glDisable(GL_SCISSOR_TEST);
+    scissored_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     opaque_ = opaque;

@@ -23,6 +23,10 @@ public:
     // Makes the layer the target, cleared, for a screen this size; false (for good) when the driver
     // has no such target.
     bool Open(int width, int height);
+    // Makes the layer the target again, cleared only within this box (screen pixels, ends
+    // excluded) and drawn only there, its tiles to be touched afresh; false when it holds nothing
+    // for a screen this size.
+    bool Reopen(int width, int height, int x0, int y0, int x1, int y1);
     // A rectangle drawn into the layer, in screen pixels.
     void Touch(float x, float y, float w, float h);
     // Back to the screen. Opaque: the layer's first rectangle covers it all, so it needs no blending.
@@ -39,7 +43,7 @@ private:
 
     GLuint fbo_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0;
-    bool broken_ = false, opaque_ = false;
+    bool broken_ = false, opaque_ = false, scissored_ = false;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<bool> tiles_;
     std::vector<Run> runs_;

@@ -136,7 +136,9 @@ FrameOutcome Renderer::Parts::Execute(const FramePlan& plan, bool sceneLoaded, S
     if (plan.world == World::FromCopy) painter->Backdrop(worldCopy.texture());
     world->DrawGathered(w, h, plan.world == World::Skip || plan.world == World::FromCopy);
     done.copyKept = plan.world == World::DrawAndKeep && worldCopy.Capture(w, h);
-    done.layerKept = painter->Flush(plan.panels);
+    // A layer made with the copy goes over the copy, as the frames after it will draw it.
+    if (done.copyKept && plan.panels == FramePlan::Panels::IntoLayer) painter->Backdrop(worldCopy.texture());
+    done.layerKept = painter->Flush(plan.panels, plan.patch);
     return done;
 }
 
@@ -157,14 +159,15 @@ void Renderer::Prepare(Scene& scene) { parts_->world->Prepare(scene); }
 
 void Renderer::WarmUp(Scene& scene, int w, int h, const HostOverlay& overlay) {
     Parts& p = *parts_;
-    // Every panel shown, drawn directly and then through the layer.
-    for (const auto panels : {FramePlan::Panels::Direct, FramePlan::Panels::IntoLayer}) {
+    // Every panel shown, drawn directly with the world, then through the layer, then patched into
+    // it: a patch of one pixel, as its way of drawing, not its area, is what wants warming.
+    for (const auto panels : {FramePlan::Panels::Direct, FramePlan::Panels::IntoLayer, FramePlan::Panels::Patch}) {
         p.text->BeginFrame();
         p.painter->Begin(w, h);
         p.ui->DrawFlash(w, h, 0);
         p.ui->DrawCanvases(scene, true);
-        p.world->Draw(scene, w, h, false);
-        p.painter->Flush(panels);
+        if (panels == FramePlan::Panels::Direct) p.world->Draw(scene, w, h, false);
+        p.painter->Flush(panels, {0, 0, 1, 1});
     }
     // The frame on screen again, until it stands on the copy and the layer later frames use.
     Draw(scene, overlay, w, h, FrameMode::Settled);

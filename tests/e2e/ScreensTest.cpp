@@ -207,7 +207,8 @@ int Differing(const eng::gl::RgbaImage& a, const eng::gl::RgbaImage& b, int by) 
 // The drawing's shortcuts (the still world's copy, the panels' layer, culled far faces, the light
 // of flat meshes folded into their colour) must show what drawing everything afresh shows: on the
 // still menu (from the copy and the layer) and in a race drawn frame by frame from that menu on
-// (the copy given up as the camera moves).
+// (the copy given up as the camera moves), and on a menu whose tabs changed over the layer
+// (patched where they changed).
 TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     struct Case {
         const char* name;
@@ -215,7 +216,8 @@ TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
         int frames;
         bool everyFrame;
     };
-    for (const Case& c : {Case{"menu", "shot_menu.txt", 120, false}, Case{"race", "shot_race.txt", 200, true}}) {
+    for (const Case& c : {Case{"menu", "shot_menu.txt", 120, false}, Case{"race", "shot_race.txt", 200, true},
+                          Case{"tabs", "shot_tabs.txt", 160, true}}) {
         e2e::Player p;
         const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame);
         if (!fast) GTEST_SKIP() << "no GL context here";

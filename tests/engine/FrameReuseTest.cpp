@@ -21,11 +21,13 @@ using P = FramePlan::Panels;
 constexpr FramePlan kKeep{S::Keep, W::Skip, P::FromLayer};
 constexpr FramePlan kWait{S::Wait, W::Skip, P::Direct};
 constexpr FramePlan Draw(W world, P panels) { return {S::Draw, world, panels}; }
+constexpr FramePlan Patch(W world, eng::gl::PixelBox box) { return {S::Draw, world, P::Patch, box}; }
 
 struct Frame {
-    FramePlan plan;  // expected
-    int world = 1;   // which still world the camera sees
-    int panels = 1;  // which list of panels
+    FramePlan plan;     // expected
+    int world = 1;      // which still world the camera sees
+    int panels = 1;     // which list of panels
+    bool wide = false;  // the list's changing part covers the screen
     bool covered = false, loaded = false, putOff = false, flash = false, exposed = false;
     int width = 540;
     uint64_t drops = 0;
@@ -82,6 +84,27 @@ const Case kCases[] = {
       {.plan = Draw(W::DrawAndKeep, P::Direct), .world = 2, .mode = kEvery},
       {.plan = Draw(W::Draw, P::IntoLayer), .world = 3, .mode = kEvery},
       {.plan = Draw(W::DrawAndKeep, P::FromLayer), .world = 3, .mode = kEvery}}},
+    {"a change over the layer is patched where the lists differ, then the layer serves",
+     {{.plan = Draw(W::Draw, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kEvery},
+      {.plan = Patch(W::FromCopy, {0, 99, 11, 103}), .panels = 2, .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .panels = 2, .mode = kEvery},
+      {.plan = Patch(W::FromCopy, {0, 99, 11, 103}), .panels = 1, .mode = kEvery},
+      {.plan = Draw(W::Draw, P::Direct), .panels = 2, .width = 600, .mode = kEvery}}},
+    {"a change over most of the screen is patched after still panels, drawn directly while they go on changing",
+     {{.plan = Draw(W::Draw, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kEvery},
+      {.plan = Patch(W::FromCopy, {0, 0, 540, 903}), .panels = 2, .wide = true, .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .panels = 3, .wide = true, .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .panels = 3, .wide = true, .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::IntoLayer), .panels = 3, .wide = true, .mode = kEvery}}},
     {"a scene load with a picture on screen waits, and text put off waits, four frames in a row at most",
      {{.plan = Draw(W::Draw, P::Direct)},
       {.plan = kWait, .loaded = true},
@@ -114,12 +137,16 @@ const Case kCases[] = {
       {.plan = Draw(W::Draw, P::IntoLayer), .world = 2, .mode = kEvery, .outcome = {true, false}},
       {.plan = Draw(W::Draw, P::IntoLayer), .world = 3, .mode = kEvery},
       {.plan = Draw(W::Draw, P::FromLayer), .world = 4, .mode = kEvery}}},
-    {"settling neither waits nor keeps, and copies the world at once",
-     {{.plan = Draw(W::DrawAndKeep, P::Direct), .loaded = true, .mode = kSettled},
-      {.plan = Draw(W::FromCopy, P::Direct), .loaded = true, .putOff = true, .mode = kSettled},
-      {.plan = Draw(W::FromCopy, P::Direct), .mode = kSettled},
-      {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kSettled},
-      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kSettled}}},
+    {"settling neither waits nor keeps, copies the world at once and layers the panels over it",
+     {{.plan = Draw(W::DrawAndKeep, P::IntoLayer), .loaded = true, .mode = kSettled},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .loaded = true, .putOff = true, .mode = kSettled},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kSettled},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .world = 2, .mode = kSettled},
+      {.plan = Patch(W::FromCopy, {0, 99, 11, 103}), .world = 2, .panels = 2, .mode = kSettled}}},
+    {"settling over a copy the driver refused draws the panels into a layer of their own",
+     {{.plan = Draw(W::DrawAndKeep, P::IntoLayer), .mode = kSettled, .outcome = {false, true}},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .mode = kSettled, .outcome = {false, true}},
+      {.plan = Draw(W::DrawAndKeep, P::IntoLayer), .mode = kSettled}}},
     {"plain drawing draws everything directly, every frame",
      {{.plan = Draw(W::Draw, P::Direct)},
       {.plan = Draw(W::Draw, P::Direct)},
@@ -136,8 +163,13 @@ TEST(FrameReuse, EachFrameGetsThePlanItsFactsCallFor) {
             const Frame& f = c.frames[i];
             SCOPED_TRACE(std::string(c.name) + ", frame " + std::to_string(i + 1));
             if (f.exposed) reuse.Invalidate();
+            // A backdrop, the part that changes, and a label over it all.
+            const float part = static_cast<float>(f.panels);
             const std::vector<eng::gl::PanelCommand> panels{
-                {0, 0, 10, static_cast<float>(f.panels), {1, 1, 1, 1}, 3, false, 0, 0, 1, 1}};
+                {0, 0, 540, 960, {1, 1, 1, 1}, 5, true, 0, 0, 1, 1},
+                f.wide ? eng::gl::PanelCommand{0, 0, 540, 900 + part, {1, 1, 1, 0.5f}, 3, false, 0, 0, 1, 1}
+                       : eng::gl::PanelCommand{0, 100, 10, part, {1, 1, 1, 1}, 3, false, 0, 0, 1, 1},
+                {200, 400, 50, 20, {1, 1, 1, 1}, 4, false, 0, 0, 1, 1}};
             FrameFacts facts;
             facts.sceneLoaded = f.loaded;
             facts.textPutOff = f.putOff;
@@ -157,6 +189,10 @@ TEST(FrameReuse, EachFrameGetsThePlanItsFactsCallFor) {
             if (plan.show == S::Draw) {
                 EXPECT_EQ(plan.world, f.plan.world);
                 EXPECT_EQ(plan.panels, f.plan.panels);
+                if (plan.panels == P::Patch) {
+                    EXPECT_EQ(plan.patch, f.plan.patch)
+                        << plan.patch.x0 << "," << plan.patch.y0 << "-" << plan.patch.x1 << "," << plan.patch.y1;
+                }
             }
             if (f.covered && c.shortcuts) {
                 EXPECT_EQ(gathered, before) << "the hidden world was gathered";

@@ -146,4 +146,65 @@ TEST_F(Occlusion, IndexFindsWhatEverySolidWouldTell) {
     }
 }
 
+// The sight line's answer with nothing ruled out beforehand: every step of the tube walked against
+// the unit mesh's distance, as the game first asked it.
+float UnitDistance(eng::MeshKind kind, const eng::GameObject& o, Vec3 p) {
+    const Vec3 s = o.transform().lossyScale();
+    const Vec3 q = o.transform().rotation().Inverse() * (p - o.transform().position());
+    switch (kind) {
+        case eng::MeshKind::Box: {
+            const Vec3 d{std::fabs(q.x) - std::fabs(s.x) / 2, std::fabs(q.y) - std::fabs(s.y) / 2,
+                         std::fabs(q.z) - std::fabs(s.z) / 2};
+            const Vec3 out{std::max(d.x, 0.0f), std::max(d.y, 0.0f), std::max(d.z, 0.0f)};
+            return out.Magnitude() + std::min(std::max({d.x, d.y, d.z}), 0.0f);
+        }
+        case eng::MeshKind::Sphere:
+            return q.Magnitude() - 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        default: {
+            const float span = std::max(std::fabs(s.x), std::fabs(s.y));
+            const float across = std::sqrt(q.x * q.x + q.y * q.y) - 0.42f * span;
+            return std::sqrt(across * across + q.z * q.z) - 0.08f * span;
+        }
+    }
+}
+
+bool WalkedInTheWay(const eng::GameObject& o, eng::MeshKind kind, Vec3 camera, Vec3 ball, float radius) {
+    if (UnitDistance(kind, o, camera) < CameraOcclusion::kCameraMargin) return true;
+    const Vec3 line = ball - camera;
+    const int steps = static_cast<int>(std::clamp(line.Magnitude() / (radius * 0.5f), 1.0f, 400.0f));
+    for (int i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        if (UnitDistance(kind, o, camera + line * f) < radius * f) return true;
+    }
+    return false;
+}
+
+// What Occludes rules out early (far from the camera and the line, outside the mesh's box, the
+// stretch of the line away from it) never changes its answer: random meshes, turned and scaled,
+// under turned parents, against random sight lines, each answer set beside the whole walk.
+TEST_F(Occlusion, RulingOutChangesNoAnswer) {
+    std::mt19937 rng(11);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    const eng::MeshKind kinds[] = {eng::MeshKind::Box, eng::MeshKind::Sphere, eng::MeshKind::Ring};
+    auto& parent = scene().CreateObject("Piece");
+    int inTheWay = 0;
+    for (int i = 0; i < 4000; ++i) {
+        parent.transform().SetLocalEulerAngles({0, uni(0, 90), 0});
+        parent.transform().localScale = {uni(0.5f, 2), 1, uni(0.5f, 2)};
+        auto& o = scene().CreateObject("Solid", i % 2 ? &parent : nullptr);
+        o.transform().localPosition = {uni(-12, 12), uni(-6, 12), uni(-5, 30)};
+        o.transform().localScale = {uni(0.2f, 20), uni(0.2f, 20), uni(0.2f, 6)};
+        o.transform().SetLocalEulerAngles({uni(0, 360), uni(0, 360), uni(0, 360)});
+        const eng::MeshKind kind = kinds[i % 3];
+        const Vec3 ball{uni(-3, 3), uni(0, 8), uni(5, 25)};
+        const Vec3 camera = ball + Vec3{uni(-2, 2), uni(3, 10), uni(-25, -15)};
+        const float radius = uni(0.5f, 2);
+        const bool walked = WalkedInTheWay(o, kind, camera, ball, radius);
+        inTheWay += walked;
+        ASSERT_EQ(CameraOcclusion::Occludes(o, kind, camera, ball, radius), walked) << "case " << i;
+        scene().Destroy(o);
+    }
+    EXPECT_GT(inTheWay, 400) << "too few meshes in the way to tell anything";
+}
+
 }  // namespace
