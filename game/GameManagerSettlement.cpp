@@ -85,7 +85,7 @@ eng::Routine GameManager::ActDeact(eng::Handle<eng::GameObject> obj, float delay
 
 void GameManager::Collect(int amount, bool win, bool video) {
     // A second press in the frame before the reload, or a collect before the run ended: refused.
-    if (*collected_ || !flow.Collect(video)) return;
+    if (!flow.Collect(video)) return;
     *collected_ = true;
     runledger::Pay(amount, win);
     eng::Scene::Current().ReloadActiveScene();

@@ -16,7 +16,7 @@ void PauseMenu::OnPausedFrame() {
 
 void PauseMenu::OnApplicationPause(bool paused) {
     // Put away by the system; an advert covering the game is the game's own doing.
-    if (!paused || paused_ || !eng::Application::isPaused(eng::PauseReason::Background)) return;
+    if (!paused || paused_ || eng::Application::isPaused(eng::PauseReason::Covered)) return;
     const GameManager* game = GameManager::_gameManager;
     if (!game || game->gameState != GameState::Playing) return;
     eng::Log::Debug("pause: the run was interrupted");

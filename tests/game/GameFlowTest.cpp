@@ -41,6 +41,8 @@ enum class E {
     OfflineWaits,  // offline gold waits for the next scene
     Away,          // the app or the tab is put away
     Back,          // and comes back
+    TwoCollects,   // two presses on the collect in one frame, before the reload
+    FallReport,    // the flow hears of a fall, whatever the phase
 };
 
 // The panels a case looks at; any not listed as shown must be hidden.
@@ -80,6 +82,10 @@ const Case kCases[] = {
      {"hide", "banner0"}},
     {"play while playing is refused", {E::Play, E::Play}, GameState::Playing, {"race"}, {"hide", "banner0"}},
     {"a collect before the run ended is refused", {E::Play, E::Collect}, GameState::Playing, {"race"},
+     {"hide", "banner0"}},
+    {"two collects in the frame before the reload pay once", {E::Play, E::Fall, E::Seconds, E::TwoCollects, E::Frame},
+     GameState::Menu, {"menu"}, {"hide", "banner0", "hide", "banner1", "banner1"}, 300, 1},
+    {"a fall after the finish is no loss", {E::Play, E::Finish, E::FallReport}, GameState::none, {"win"},
      {"hide", "banner0"}},
     {"a collect pays once and reloads",
      {E::Play, E::Fall, E::Seconds, E::Collect, E::Collect, E::Frame},
@@ -304,6 +310,18 @@ protected:
                 break;
             case E::Back:
                 eng::Application::SetPaused(eng::PauseReason::Background, false);
+                break;
+            case E::TwoCollects:
+                // Inside a frame the reload waits for the frame's end, as it does for two taps.
+                gm->StartCoroutine([](GameManager* g) -> eng::Routine {
+                    co_await eng::NextFrame{};
+                    g->CollectCoinAfterOver();
+                    g->CollectCoinAfterOver();
+                }(gm));
+                World().Tick();
+                break;
+            case E::FallReport:
+                gm->flow.Fall();
                 break;
         }
     }

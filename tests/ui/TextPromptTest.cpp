@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
@@ -224,6 +225,42 @@ TEST_F(TextPromptTest, SaysOnceThatTheSavedProgressWasSetAside) {
     EXPECT_EQ(label->text, TextPrompt::kCannotSave);
     eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
     std::filesystem::remove_all(dir);
+}
+
+// A store notice is read before it goes: three seconds at full strength, or until a tap once it
+// has faded in; then it fades, and adverts wait while it is up.
+TEST_F(TextPromptTest, ANoticeStaysThreeSecondsOrUntilATap) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skimball-notice-" + std::to_string(::getpid()));
+    for (const bool tap : {false, true}) {
+        SCOPED_TRACE(tap ? "tapped" : "left alone");
+        SetUp();
+        std::filesystem::create_directories(dir / "prefs.db");  // a folder where the file should be
+        {
+            eng::ScopedLogCapture log;
+            eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(dir / "prefs.db"));
+        }
+        eng::Scene::Current().Tick();
+        ASSERT_EQ(label->text, TextPrompt::kCannotSave);
+        EXPECT_TRUE(toast->NoticeUp());
+        Run(1);
+        if (tap) {
+            eng::Input::PointerDown({540, 960});
+            eng::Scene::Current().Tick();
+            eng::Input::PointerUp({540, 960});
+            Run(1.6f);
+            EXPECT_NEAR(label->color.a, 0, 1e-3) << "a tap lets it go";
+            EXPECT_FALSE(toast->NoticeUp());
+        } else {
+            Run(1.8f);
+            EXPECT_NEAR(label->color.a, 1, 1e-3) << "still at full strength";
+            EXPECT_TRUE(toast->NoticeUp());
+            Run(1.8f);
+            EXPECT_NEAR(label->color.a, 0, 1e-3);
+            EXPECT_FALSE(toast->NoticeUp());
+        }
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
