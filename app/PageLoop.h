@@ -31,7 +31,7 @@ struct Page {
     bool flying = false;
     bool menuShown = false;
     bool ended = false;
-    double last = 0;   // the page's clock at the last animation frame, in ms
+    double last = 0;  // the page's clock at the last animation frame, in ms
     // Game logic per fixed frame of a run being played. The browser's clock is coarse (0.1 ms), so
     // a mean over many frames says more than one frame.
     LogicTimes logic;
