@@ -57,7 +57,7 @@ reliability: build-reliability build-test build-web web-test-deps
 
 bench: setup
 	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DSKIMBALL_TESTS=OFF >/dev/null
-	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench prefs_bench empty_gl_start skimball
+	@cmake --build build/bench -j $(JOBS) --target game_bench filter_bench prefs_bench empty_gl_start quad_floor skimball
 	build/bench/bench/game_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
 	  --benchmark_out=build/bench/game_bench.json --benchmark_out_format=json
 	build/bench/bench/filter_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

@@ -1,6 +1,7 @@
 #include "app/PageLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 
@@ -53,25 +54,71 @@ private:
     SimulatedChannel*& channel_;
 };
 
+void Wake();
+
+void IdleTick(void*);
+
+// After each display frame: a page that has drawn nothing for a while stops asking for animation
+// frames.
+void FollowStillness(Page& a) {
+    const long drawn = a.loop->drawnFrames();
+    a.stillFrames = drawn != a.drawnBefore ? 0 : a.stillFrames + 1;
+    a.drawnBefore = drawn;
+    if (a.idle) {
+        if (a.stillFrames == 0)
+            Wake();
+        else
+            a.idleTimer = emscripten_set_timeout(IdleTick, Page::kIdleTickMs, nullptr);
+    } else if (a.stillFrames >= Page::kStillFrames) {
+        a.idle = true;
+        emscripten_pause_main_loop();
+        a.idleTimer = emscripten_set_timeout(IdleTick, Page::kIdleTickMs, nullptr);
+    }
+}
+
 void Frame() {
     Page& a = *g_page;
     if (a.ended) return;
-    if (a.session.Done(true)) {
+    // A refusal needs no notice that the game is about to close: a page cannot close, and its own
+    // screen says why at once and offers to choose again.
+    const bool declined = a.channel && a.channel->State().consentDeclined;
+    if (declined || a.session.Done(true)) {
         a.ended = true;
         emscripten_cancel_main_loop();
-        skimball_page_ended(a.channel && a.channel->CloseRequested() ? 1 : 0);
+        if (a.idleTimer) emscripten_clear_timeout(a.idleTimer);
+        skimball_page_ended(declined || (a.channel && a.channel->CloseRequested()) ? 1 : 0);
         return;
     }
     const double now = emscripten_get_now();
     const double real = std::max(0.0, (now - a.last) / 1000.0);
     a.last = now;
     a.loop->Frame(real);
+    FollowStillness(a);
     GameManager* gm = GameManager::_gameManager;
     if (!a.menuShown && gm && gm->gameState == GameState::Menu && a.session.frames > 0) {
         a.menuShown = true;
         skimball_mark_first_menu();
         a.host->LoadSounds();
     }
+}
+
+// While idle: the game's frames of the time gone by (a toast's, an advert's or the sign-in's
+// timer), drawn if they changed anything.
+void IdleTick(void*) {
+    Page& a = *g_page;
+    a.idleTimer = 0;
+    if (!a.idle || a.ended) return;
+    Frame();
+}
+
+void Wake() {
+    Page& a = *g_page;
+    if (!a.idle || a.ended) return;
+    a.idle = false;
+    a.stillFrames = 0;
+    if (a.idleTimer) emscripten_clear_timeout(a.idleTimer);
+    a.idleTimer = 0;
+    emscripten_resume_main_loop();
 }
 
 }  // namespace
@@ -82,6 +129,10 @@ Page::~Page() = default;
 void MarkPageStart(const char* name) { skimball_mark(name); }
 
 Page* ThePage() { return g_page; }
+
+void WakePage() {
+    if (g_page) Wake();
+}
 
 bool Playing() {
     const GameManager* gm = GameManager::_gameManager;
@@ -137,6 +188,7 @@ bool StartPage(const AppOptions& options, bool autopilot) {
     // the word list's recheck) need nothing finer.
     const double started = a.last;
     eng::Time::SetRealtimeSource([started] { return g_page ? (g_page->last - started) / 1000.0 : 0.0; });
+    a.host->SetWake(Wake);
     emscripten_set_main_loop(Frame, 0, false);
     return true;
 }

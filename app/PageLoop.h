@@ -31,7 +31,16 @@ struct Page {
     bool flying = false;
     bool menuShown = false;
     bool ended = false;
-    double last = 0;   // the page's clock at the last animation frame, in ms
+    double last = 0;  // the page's clock at the last animation frame, in ms
+    // A still page asks for no animation frames: after kStillFrames frames that drew nothing it
+    // looks again every kIdleTickMs (the game's own timers), and wakes at once on anything from
+    // outside (input, a resize, the page shown again).
+    long stillFrames = 0;
+    long drawnBefore = 0;
+    bool idle = false;
+    long idleTimer = 0;
+    static constexpr long kStillFrames = 30;
+    static constexpr double kIdleTickMs = 250;
     // Game logic per fixed frame of a run being played. The browser's clock is coarse (0.1 ms), so
     // a mean over many frames says more than one frame.
     LogicTimes logic;
@@ -45,6 +54,9 @@ void MarkPageStart(const char* name);
 bool StartPage(const AppOptions& options, bool autopilot);
 // The page once started; null before.
 Page* ThePage();
+// Asks for animation frames again if the page had stopped: something changed the game from outside
+// its frames (a test's probe).
+void WakePage();
 // A run is being played.
 bool Playing();
 // One game frame: the pilot's finger first, then the game logic, timed while a run is played.

@@ -88,6 +88,7 @@ EMSCRIPTEN_KEEPALIVE double skimball_play_back_to_back() {
     const size_t before = page->logic.count();
     const double totalBefore = page->logic.total();
     for (long i = 0; i < 60L * 600 && Playing() && !page->session.Paused(); ++i) StepPage(*page);
+    app::WakePage();
     const size_t frames = page->logic.count() - before;
     return frames ? (page->logic.total() - totalBefore) / static_cast<double>(frames) : -1;
 }
@@ -149,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE double skimball_scroll_to(const char* path, double offset) 
     auto* scroll = o ? o->GetComponent<eng::ScrollRect>() : nullptr;
     if (!scroll || !o->activeInHierarchy()) return -1;
     scroll->ScrollTo(offset < 0 ? scroll->maxOffset() : static_cast<float>(offset));
+    app::WakePage();
     return scroll->offset();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -218,6 +219,10 @@ struct WebHost::Parts {
         std::string text;
     };
     std::deque<TextEvent> textEvents;
+    std::function<void()> wake;
+    void Wake() {
+        if (wake) wake();
+    }
     InputField* shownField = nullptr;  // the field the hidden input mirrors
     std::string shownText;
 
@@ -261,6 +266,7 @@ namespace {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
+    p.Wake();
     p.lastTouchMs = emscripten_get_now();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -282,6 +288,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
+    p.Wake();
     // Some browsers still follow a touch with mouse events of their own.
     if (emscripten_get_now() - p.lastTouchMs < 1000) return EM_FALSE;
     const Vec2 at = p.FromClient(e->clientX, e->clientY);
@@ -302,6 +309,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
+    p.Wake();
     // Notches as a wheel turns them: about 100 pixels or 3 lines each; down shows what is below.
     const double unit = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 0.1;
     p.input.Wheel(static_cast<float>(-e->deltaY / unit));
@@ -326,6 +334,7 @@ std::optional<KeyCode> EngineKey(std::string k) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
+    p.Wake();
     const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
     const std::optional<KeyCode> code = EngineKey(e->key);
     if (!code) return EM_FALSE;
@@ -341,8 +350,14 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     return taken ? EM_TRUE : EM_FALSE;
 }
 
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+    static_cast<WebHost::Parts*>(data)->Wake();
+    return EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     auto& p = *static_cast<WebHost::Parts*>(data);
+    p.Wake();
     p.hidden = e->hidden != 0;
     p.UpdatePause();
     // A page shown again draws once, whatever the browser kept of its canvas.
@@ -456,6 +471,7 @@ std::unique_ptr<WebHost> WebHost::Create(Scene& scene, const HostOptions& option
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnResize);
     skimball_install_back();
     skimball_watch_reduced_motion();
     Accessibility::SetReducedMotion(skimball_reduced_motion() != 0);
@@ -507,29 +523,35 @@ bool WebHost::paused() const { return parts_->paused; }
 
 bool WebHost::showsAll() const { return parts_->renderer && parts_->renderer->showsAll(); }
 
+void WebHost::SetWake(std::function<void()> wake) { parts_->wake = std::move(wake); }
+
 }  // namespace eng::web
 
 // Called by the page's script.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void skimball_back() {
+    if (eng::web::g_parts) eng::web::g_parts->Wake();
     eng::Input::KeyDown(eng::KeyCode::Escape);
     eng::Input::KeyUp(eng::KeyCode::Escape);
 }
 
 EMSCRIPTEN_KEEPALIVE void skimball_page_turned(int turned) {
     if (!eng::web::g_parts) return;
+    eng::web::g_parts->Wake();
     eng::web::g_parts->turned = turned != 0;
     eng::web::g_parts->UpdatePause();
 }
 
 EMSCRIPTEN_KEEPALIVE void skimball_text_value(const char* text) {
-    if (eng::web::g_parts && text)
-        eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Value, text});
+    if (!eng::web::g_parts || !text) return;
+    eng::web::g_parts->Wake();
+    eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Value, text});
 }
 
 EMSCRIPTEN_KEEPALIVE void skimball_text_compose(const char* text) {
-    if (eng::web::g_parts && text)
-        eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Compose, text});
+    if (!eng::web::g_parts || !text) return;
+    eng::web::g_parts->Wake();
+    eng::web::g_parts->textEvents.push_back({eng::web::WebHost::Parts::TextEvent::Compose, text});
 }
 }

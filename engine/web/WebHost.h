@@ -6,6 +6,7 @@
 //
 // Each animation frame the page's loop calls, in order: PumpEvents, any number of scene ticks,
 // Draw (audio and drawing), and Present when Draw drew.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ public:
     bool paused() const;
     // The canvas shows everything the game last asked for (a test's screenshot is then true).
     bool showsAll() const;
+    // Called when something from outside the game arrives (input, a resize, the page shown or
+    // turned): a page that stopped asking for animation frames starts again.
+    void SetWake(std::function<void()> wake);
 
     struct Parts;
 

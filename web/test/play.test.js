@@ -1,12 +1,13 @@
 // The page played through its whole path in one browser engine (chromium, firefox or webkit; the
-// argument after the build folder): the first launch's consent step with both documents read
-// from its links, a name typed and confirmed,
+// argument after the build folder): the first launch's consent step refused (the page's own
+// screen at once, whose button asks again), then its documents read from its links and a tap on
+// 同意 as the step comes back, a name typed and confirmed,
 // the privacy policy and the user agreement read at their top and their end, 开始, a run steered
 // by the pilot's touches to a win, the collect, and a reload that still shows the gold and the
 // name. Screenshots must hold a picture and the labels' letters; the page must report no errors.
-// In chromium also: a hidden page pauses, a phone turned sideways is asked to turn back, a refused
-// consent ends on a clear screen that offers to choose again, an idle menu draws (almost) nothing,
-// and a browser without WebGL gets the page's message.
+// In chromium also: a hidden page pauses, a phone turned sideways is asked to turn back, an idle
+// menu draws nothing and stops asking for animation frames, and a browser without WebGL gets the
+// page's message.
 // Waits only for states, never for fixed times: adverts may come at any moment and are closed as
 // a player closes them. Prints the engine's figures at the end.
 "use strict";
@@ -355,8 +356,10 @@ async function playPath(engine, server, url) {
   const bytes = server.bytes();
   const visit = await firstVisitSends(tab, server);
   assert.deepStrictEqual(visit.twice, [], `a first visit fetched these files more than once: ${visit.twice.join(", ")}`);
-  // A first launch asks for consent before the channel starts; the player agrees.
-  await until(tab, "the consent step of a first launch", (t) => t.consent && t.modal, 30);
+  // A first launch asks for consent before the channel starts; the player refuses, chooses again,
+  // and agrees.
+  await refuseThenChooseAgain(tab);
+  await until(tab, "the consent step asked again", (t) => t.consent && t.modal, 30);
   const consentRead = await readFromConsent(tab);
   const asked = await until(tab, "the consent step back after the documents", (t) => t.consent && t.modal, 30);
   assert.ok(asked.overlaySecondButton, "同意 and 不同意 are back after the documents");
@@ -494,37 +497,48 @@ async function checkTurned(tab) {
     !t.paused && await tab.eval(() => getComputedStyle(document.getElementById("turn")).display === "none"), 10);
 }
 
-// Refusing the terms ends on a clear screen whose button asks again.
-async function checkRefusal(engine, url) {
-  const context = await engine.browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    await page.setViewport(engines.PHONE);
-    const tab = new engines.PuppeteerTab(page, true);
-    await tab.goto(url);
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
-    await until(tab, "the consent step", (t) => t.consent, 30);
-    await tapUntil(tab, async () => (await state(tab)).overlaySecondButton, (t) => t.modal && !t.consent,
-                   "the notice after a refusal", 60, false);
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none",
-                               { timeout: 30000 });
-    const ended = await page.evaluate(() => {
-      const e = document.getElementById("ended");
-      return { text: e.textContent, button: e.querySelector("button").textContent,
-               canvas: getComputedStyle(document.getElementById("canvas")).display };
-    });
-    assert.strictEqual(ended.button, "重新选择", "the ended page offers to choose again");
-    assert.strictEqual(ended.canvas, "none", "no frozen game stays behind the notice");
-    if (shots) fs.writeFileSync(path.join(shots, "chromium-refused.png"), Buffer.from(await tab.screenshot(), "base64"));
-    const box = await page.evaluate(() => {
-      const r = document.querySelector("#ended button").getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    });
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.touchscreen.tap(box.x, box.y)]);
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
-    await until(tab, "the consent step asked again", (t) => t.consent, 30);
-  } finally {
-    await context.close();
+// Until a test in the page holds; the page may be between two documents meanwhile.
+async function untilPage(tab, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    try {
+      const v = await tab.eval(test);
+      if (v) return v;
+    } catch (e) { /* navigating */ }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+// Refusing the terms ends at once on a clear screen whose button asks again: the game stops with
+// the refusal, not after a notice that it is about to close (a page cannot close).
+async function refuseThenChooseAgain(tab) {
+  await until(tab, "the consent step of a first launch", (t) => t.consent && t.modal, 30);
+  const refused = await tapUntil(tab, async () => (await state(tab)).overlaySecondButton, (t) => t.modal && !t.consent,
+                                 "the refusal", 60, false);
+  await untilPage(tab, "the page's own screen after a refusal",
+                  () => getComputedStyle(document.getElementById("ended")).display !== "none", 30);
+  const after = await state(tab);
+  assert.ok(after.frames - refused.frames < 30,
+            `the game played ${after.frames - refused.frames} frames after the refusal before the page said so`);
+  const ended = await tab.eval(() => {
+    const e = document.getElementById("ended");
+    const r = e.querySelector("button").getBoundingClientRect();
+    return { button: e.querySelector("button").textContent, canvas: getComputedStyle(document.getElementById("canvas")).display,
+             at: { x: r.left + r.width / 2, y: r.top + r.height / 2 } };
+  });
+  assert.strictEqual(ended.button, "重新选择", "the ended page offers to choose again");
+  assert.strictEqual(ended.canvas, "none", "no frozen game stays behind the notice");
+  if (shots) fs.writeFileSync(path.join(shots, `${engineName}-refused.png`), Buffer.from(await tab.screenshot(), "base64"));
+  await tab.eval(() => { window.skimballBeforeChoosing = true; });
+  const end = Date.now() + 60000;
+  for (;;) {
+    await tab.tap(ended.at.x, ended.at.y).catch(() => {});
+    try {
+      await untilPage(tab, "the page started again", () => !window.skimballBeforeChoosing && window.Module && Module.skimballFirstMenuMs, 5);
+      break;
+    } catch (e) { /* not taken yet: again */ }
+    if (Date.now() > end) throw new Error("no tap on 重新选择 started the page again");
   }
 }
 
@@ -646,18 +660,26 @@ async function checkStorageRefused(tab) {
   }
 }
 
-// How many frames an idle menu draws in 5 s (the page counts what it draws).
+// How many frames an idle menu draws in 5 s (the page counts what it draws), and how many
+// animation frames it asks for meanwhile.
 async function idleFrames(tab) {
+  await tab.eval(() => {
+    if (window.skimballAsked !== undefined) return;
+    window.skimballAsked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => { ++window.skimballAsked; return ask(f); };
+  });
   for (let attempt = 0; ; ++attempt) {
     await closeOverlay(tab);
     await until(tab, "the menu", (t) => t.state === 0 || t.modal, 30);
     if ((await state(tab)).modal) continue;
     await sleep(1000);  // what a tap left moving settles
-    const before = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
+    const count = () => tab.eval(() => ({ drawn: globalThis.skimballFramesDrawn || 0, asked: window.skimballAsked }));
+    const before = await count();
     await sleep(5000);  // the figure is frames per 5 s, not a wait for a state
-    const after = await tab.eval(() => globalThis.skimballFramesDrawn || 0);
+    const after = await count();
     // An advert that came meanwhile draws, as it should: measure again without it.
-    if (!(await state(tab)).modal || attempt >= 3) return after - before;
+    if (!(await state(tab)).modal || attempt >= 3) return { drawn: after.drawn - before.drawn, asked: after.asked - before.asked };
   }
 }
 
@@ -691,10 +713,11 @@ function firstLoadBytes() {
       await checkHiddenPauses(engine, run.tab);
       await checkTurned(run.tab);
       idle = await idleFrames(run.tab);
-      // A still menu draws nothing after the first frames that show it.
-      assert.ok(idle <= 3, `an idle menu drew ${idle} frames in 5 s`);
+      // A still menu draws nothing after the first frames that show it, and soon stops asking
+      // for animation frames: it wakes on a tap (the next checks tap on).
+      assert.ok(idle.drawn <= 3, `an idle menu drew ${idle.drawn} frames in 5 s`);
+      assert.ok(idle.asked <= 5, `an idle menu asked for ${idle.asked} animation frames in 5 s`);
       await checkStorageRefused(run.tab);
-      await checkRefusal(engine, url);
       await checkOffline(run.tab);
       for (const link of ["fourG", "threeG"])
         slow[link] = (await h.firstVisitOverLink(engine, url, h.LINKS[link], engines.PHONE, START_SECONDS)).ms;
@@ -719,7 +742,7 @@ function firstLoadBytes() {
                 `(${run.intervals.count} frames of the run); ` +
                 `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end), ` +
                 `from the consent step ${pct(run.consentRead["隐私政策"])} % / ${pct(run.consentRead["用户协议"])} %` +
-                (idle === null ? "" : `; an idle menu drew ${idle} frames in 5 s`) +
+                (idle === null ? "" : `; an idle menu drew ${idle.drawn} frames and asked for ${idle.asked} animation frames in 5 s`) +
                 (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
                               `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
                 (slow.throttled ? `; with the CPU throttled 4x a run's frame interval median ${slow.throttled.run.median.toFixed(1)} ms, ` +
