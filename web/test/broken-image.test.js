@@ -3,6 +3,7 @@
 // the copy's package (one drawn on the first screen, one drawn later) and opens it in chromium.
 "use strict";
 const assert = require("assert");
+const crypto = require("crypto");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -17,7 +18,8 @@ if (!fs.existsSync(path.join(dir, "index.html"))) {
 const SPOILED = ["/assets/textures/ui_panel.png", "/assets/textures/ring.png"];
 
 // The copy: the page's files as they are, the package with the images' bytes after the PNG
-// signature overwritten, and no precompressed package beside it.
+// signature overwritten, and no precompressed package beside it; the page holds the package's new
+// hash, as a build of such images would.
 function spoiledCopy() {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), "skimball-broken-image-"));
   for (const f of fs.readdirSync(dir)) {
@@ -31,7 +33,13 @@ function spoiledCopy() {
     assert.ok(m, `${name} is not in the package's table`);
     data.fill(0xff, Number(m[1]) + 8, Math.min(Number(m[2]), Number(m[1]) + 200));
   }
+  const original = crypto.createHash("sha256").update(fs.readFileSync(path.join(dir, "skimball.data"))).digest("hex");
   fs.writeFileSync(path.join(copy, "skimball.data"), data);
+  const page = fs.readFileSync(path.join(copy, "index.html"), "utf8");
+  assert.ok(page.includes(original), "the page names its package's hash");
+  fs.writeFileSync(path.join(copy, "index.html"),
+                   page.replace(original, crypto.createHash("sha256").update(data).digest("hex")));
+  for (const ext of [".br", ".gz"]) fs.rmSync(path.join(copy, `index.html${ext}`), { force: true });
   return copy;
 }
 

@@ -1,0 +1,83 @@
+// A deploy that lands during a first visit: the page and its script of one build, the .data of
+// the next. The page never runs the mix: it starts again once, as the next build's page; a file
+// that is never this build's ends on the page's message, not on a game with holes. In Chromium,
+// the server's answers replaced by the test.
+"use strict";
+const assert = require("assert");
+const fs = require("fs");
+const path = require("path");
+const h = require("./harness");
+const engines = require("./engines");
+
+const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
+if (!fs.existsSync(path.join(dir, "index.html"))) {
+  console.log(`web deploy test: ${dir} has no index.html; run make web first (skipped)`);
+  process.exit(77);
+}
+
+// The next build's package: the same size, other bytes.
+function nextBuild(bytes) {
+  const other = Buffer.from(bytes);
+  for (let i = 0; i < other.length; i += 4096) other[i] ^= 0x5a;
+  return other;
+}
+
+async function visit(engine, url, mixedAnswers) {
+  const context = await engine.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(engines.PHONE);
+    const data = fs.readFileSync(path.join(dir, "skimball.data"));
+    let mixed = 0, loads = 0;
+    const errors = [];
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    page.on("load", () => ++loads);
+    await page.setRequestInterception(true);
+    page.on("request", (req) => {
+      if (/\/skimball\.data(\?|$)/.test(new URL(req.url()).pathname + new URL(req.url()).search) && mixed < mixedAnswers) {
+        ++mixed;
+        req.respond({ status: 200, contentType: "application/octet-stream", body: nextBuild(data) });
+      } else {
+        req.continue();
+      }
+    });
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
+                               getComputedStyle(document.getElementById("message")).display !== "none",
+                               { timeout: 120000, polling: 100 });
+    // A second load (the start again) may still be on its way.
+    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
+                               getComputedStyle(document.getElementById("message")).display !== "none",
+                               { timeout: 120000, polling: 100 });
+    const started = await page.evaluate(() => !!(window.Module && Module.skimballFirstMenuMs));
+    const message = await page.evaluate(() => document.getElementById("message").textContent);
+    return { started, message, mixed, loads, errors };
+  } finally {
+    await context.close();
+  }
+}
+
+(async () => {
+  const server = await h.serve(dir);
+  const engine = await engines.chromium();
+  let failed = false;
+  try {
+    const once = await visit(engine, `${server.url}?seed=7`, 1);
+    assert.strictEqual(once.mixed, 1);
+    assert.ok(once.started, `the page did not start after a deploy mid-load: ${JSON.stringify(once)}`);
+    assert.strictEqual(once.loads, 2, "the page started again once");
+    assert.deepStrictEqual(once.errors, [], "the mixed files ran");
+    const always = await visit(engine, `${server.url}?seed=7`, 1000);
+    assert.ok(!always.started, "a package of another build never runs");
+    assert.strictEqual(always.message, "游戏文件加载失败，请检查网络后刷新页面。");
+    assert.strictEqual(always.loads, 2, "the page starts again once, not for ever");
+    console.log("web deploy test: passed");
+  } catch (e) {
+    failed = true;
+    console.error(`web deploy test: ${e.stack || e}`);
+  } finally {
+    await engine.close();
+    server.close();
+  }
+  process.exit(failed ? 1 : 0);
+})();
