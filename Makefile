@@ -27,6 +27,7 @@ build-test: setup
 
 # The release build too: make run builds it, and -O3 warns where a debug build does not.
 test: build-test build-fuzz build-web build-run web-test-deps
+	@scripts/check-format
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@cd build/fuzz && ctest --output-on-failure -j $(JOBS) -L reliability
 
@@ -94,5 +95,6 @@ clean:
 	rm -rf build
 
 # Lays out every C++ file as .clang-format says.
+# Lays every C++ file out as .clang-format says; make test fails while one strays.
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -49,9 +49,15 @@ SkillFigures MeasureSkill(eng::Scene& scene, const TrialTier& tier, int tierInde
             f.rings += r.rings;
             ++f.runsByOrder[static_cast<size_t>(order - 1)];
             char line[200];
-            std::snprintf(line, sizeof line, "difficulty: %s, arrangement %d, run %d: %s at (%.1f, %.1f, %.1f) after %.1f s, gold %d, rings %d",
-                          skill.name.c_str(), order, run + 1, r.won ? "win" : r.fell ? "fall" : r.stuck ? "stuck" : "crash",
-                          r.end.x, r.end.y, r.end.z, r.seconds, r.gold, r.rings);
+            std::snprintf(
+                line, sizeof line,
+                "difficulty: %s, arrangement %d, run %d: %s at (%.1f, %.1f, %.1f) after %.1f s, gold %d, rings %d",
+                skill.name.c_str(), order, run + 1,
+                r.won     ? "win"
+                : r.fell  ? "fall"
+                : r.stuck ? "stuck"
+                          : "crash",
+                r.end.x, r.end.y, r.end.z, r.seconds, r.gold, r.rings);
             eng::Log::Debug(line);
             f.winsByOrder[static_cast<size_t>(order - 1)] += r.won;
         }
@@ -114,8 +120,9 @@ int RunDifficultyReport(eng::Scene& scene, int runsPerOrder, uint32_t seed) {
                     still.runs ? 100.0 * still.wins / still.runs : 0.0, still.wins, still.runs, still.bestGold,
                     still.best.c_str(), still.bestRun, still.firstWin.empty() ? "" : "  won by ",
                     still.firstWin.c_str());
-        std::printf("  skill pays: expert %.0f against the best still %.0f a run (place factors at their mean): %.2fx\n",
-                    expertGold, still.bestGold, still.bestGold > 0 ? expertGold / still.bestGold : 0.0);
+        std::printf(
+            "  skill pays: expert %.0f against the best still %.0f a run (place factors at their mean): %.2fx\n",
+            expertGold, still.bestGold, still.bestGold > 0 ? expertGold / still.bestGold : 0.0);
         std::fflush(stdout);
     }
     return 0;

@@ -21,21 +21,11 @@ eng::Vec2 ScriptRunner::ToScreen(eng::Vec2 p) {
 std::optional<eng::KeyCode> ScriptRunner::KeyByName(const std::string& name) {
     using K = eng::KeyCode;
     static const std::map<std::string, K> keys{
-        {"Escape", K::Escape},
-        {"Back", K::Escape},
-        {"Home", K::Home},
-        {"Return", K::Return},
-        {"Tab", K::Tab},
-        {"Backspace", K::Backspace},
-        {"Left", K::Left},
-        {"Right", K::Right},
-        {"Up", K::Up},
-        {"Down", K::Down},
-        {"W", K::W},
-        {"A", K::A},
-        {"S", K::S},
-        {"D", K::D},
-        {"Space", K::Space},
+        {"Escape", K::Escape}, {"Back", K::Escape}, {"Home", K::Home},
+        {"Return", K::Return}, {"Tab", K::Tab},     {"Backspace", K::Backspace},
+        {"Left", K::Left},     {"Right", K::Right}, {"Up", K::Up},
+        {"Down", K::Down},     {"W", K::W},         {"A", K::A},
+        {"S", K::S},           {"D", K::D},         {"Space", K::Space},
         {"P", K::P},
     };
     auto it = keys.find(name);

@@ -54,9 +54,11 @@ int main(int argc, char** argv) {
     }
     SDL_GL_SetSwapInterval(0);  // as fast as the driver draws, not the display's pace
     const GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }"));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER,
-                                    "precision mediump float; void main() { gl_FragColor = vec4(0.9, 0.6, 0.2, 0.5); }"));
+    glAttachShader(program,
+                   Compile(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }"));
+    glAttachShader(program,
+                   Compile(GL_FRAGMENT_SHADER,
+                           "precision mediump float; void main() { gl_FragColor = vec4(0.9, 0.6, 0.2, 0.5); }"));
     glBindAttribLocation(program, 0, "p");
     glLinkProgram(program);
     glUseProgram(program);

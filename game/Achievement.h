@@ -14,7 +14,7 @@ public:
     std::string backSpr;
     eng::Handle<eng::Label> NumText, NameText, CoinText, MultipleText;
     eng::Handle<eng::GameObject> playerMark;  // shown on the player's own row
-    int Num = 0;  // 1 for the top row
+    int Num = 0;                              // 1 for the top row
 
     void Start() override;
     void SetTextValue(const std::string& _name, const std::string& _coin, const std::string& _multi);

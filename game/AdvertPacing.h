@@ -10,9 +10,9 @@
 // Kept for the process: runs and adverts of earlier scenes count.
 class AdvertPacing {
 public:
-    static constexpr double kSpacing = 60;     // seconds between two full-screen adverts
-    static constexpr int kRunsBetween = 2;     // runs ended between two interstitials
-    static constexpr double kAfterTap = 1;     // seconds a tap keeps an interstitial waiting
+    static constexpr double kSpacing = 60;  // seconds between two full-screen adverts
+    static constexpr int kRunsBetween = 2;  // runs ended between two interstitials
+    static constexpr double kAfterTap = 1;  // seconds a tap keeps an interstitial waiting
 
     enum class Verdict { Show, Wait, Drop };
     // What the game knows at the moment an interstitial would show.

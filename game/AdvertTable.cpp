@@ -21,12 +21,9 @@ struct Row {
 };
 
 constexpr Row kTable[] = {
-    {Moment::Launch, false, "0", false},
-    {Moment::Play, true, "0", false},
-    {Moment::Crash, false, "0", true},
-    {Moment::Collect, true, "1", true},
-    {Moment::VideoCollect, true, "1", false},
-    {Moment::MenuTab, false, "1", true},
+    {Moment::Launch, false, "0", false},      {Moment::Play, true, "0", false},
+    {Moment::Crash, false, "0", true},        {Moment::Collect, true, "1", true},
+    {Moment::VideoCollect, true, "1", false}, {Moment::MenuTab, false, "1", true},
     {Moment::LoginDone, true, "1", false},
 };
 

@@ -35,9 +35,7 @@ public:
     // True from the collect on: the scene is about to be loaded again.
     bool collected() const { return collected_; }
     // The run is over and not collected yet.
-    bool CanCollect() const {
-        return !collected_ && (phase_ == GameState::gameOver || phase_ == GameState::none);
-    }
+    bool CanCollect() const { return !collected_ && (phase_ == GameState::gameOver || phase_ == GameState::none); }
 
     // The play button: menu -> playing.
     bool Play();

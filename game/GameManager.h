@@ -115,7 +115,7 @@ private:
     const std::vector<AwardLevel>& Table(ModuleType type) const;
     // Shared with the reward callback, which may outlive this controller: true once the run is paid.
     std::shared_ptr<bool> collected_ = std::make_shared<bool>(false);
-    int run_ = 0;           // the ended run's number, which a late reward names
+    int run_ = 0;  // the ended run's number, which a late reward names
     void Collect(int amount, bool win, bool video);
     void DoubleCollect(bool win);
     // The gold texts set every frame, formatted again only when their amounts change.

@@ -57,7 +57,8 @@ void GameManager::ShowWinUI(float /*_skinBaseGold*/) {
         eng::Log::Error("no login manager: the runners have no names");
 
     const int place = Achievement::FillRanking(achievements, ranks, names, run, PlayerName);
-    if (place >= 0) CurrentCollectedCoin = gold::Mul(CurrentCollectedCoin, economy::PlaceFactor(static_cast<size_t>(place)));
+    if (place >= 0)
+        CurrentCollectedCoin = gold::Mul(CurrentCollectedCoin, economy::PlaceFactor(static_cast<size_t>(place)));
 }
 
 void GameManager::ShowWinCollect() {
@@ -105,15 +106,16 @@ void GameManager::DoubleCollect(bool win) {
     // the controller. Once the run is paid (by this video or another collect) it does nothing more;
     // it reloads only the scene that asked for the video, never a newer one, and a run the next
     // start has paid meanwhile gets only the rest.
-    adverts::Video([amount, win, run = run_, paid = collected_, asker = handle<GameManager>()](const std::string& code) {
-        if (*paid) return;
-        if (asker) {
-            asker->Collect(code == "1" ? amount : 0, win, true);
-            return;
-        }
-        *paid = true;
-        runledger::PayLate(run, amount, code);
-    });
+    adverts::Video(
+        [amount, win, run = run_, paid = collected_, asker = handle<GameManager>()](const std::string& code) {
+            if (*paid) return;
+            if (asker) {
+                asker->Collect(code == "1" ? amount : 0, win, true);
+                return;
+            }
+            *paid = true;
+            runledger::PayLate(run, amount, code);
+        });
 }
 
 void GameManager::RecordWin() { run_ = runledger::Owe(CurrentCollectedCoin, true); }

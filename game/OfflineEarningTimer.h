@@ -18,7 +18,7 @@
 
 class OfflineEarningTimer : public eng::Component {
 public:
-    static int totalEarned;  // the offline gold waiting, as stored
+    static int totalEarned;                // the offline gold waiting, as stored
     static OfflineEarningTimer* Instance;  // the loaded scene's panel
 
     eng::Handle<eng::Label> earnedText;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr float kSinkPerSecond = PlayerController::kSinkPerFrame * 60;
-constexpr int kPlanEvery = 3;        // frames between two looks at the way ahead
+constexpr int kPlanEvery = 3;           // frames between two looks at the way ahead
 constexpr float kWobbleSeconds = 0.3f;  // how long a wobble of the thumb lasts
 constexpr float kZoneInset = 3;
 constexpr float kMoverDoubt = 0.25f;  // seconds of a moving obstacle's speed added around it
@@ -32,8 +32,7 @@ eng::Vec3 Centre(const eng::Collider::Bounds& b) { return (b.min + b.max) * 0.5f
 
 }  // namespace
 
-Pilot::Pilot(eng::Scene& scene, const PilotSkill& skill, uint64_t seed)
-    : scene_(scene), skill_(skill), random_(seed) {}
+Pilot::Pilot(eng::Scene& scene, const PilotSkill& skill, uint64_t seed) : scene_(scene), skill_(skill), random_(seed) {}
 
 float Pilot::Gaussian() {
     // Box-Muller on our own numbers, so the wobble is the same on every machine's library.
@@ -137,8 +136,7 @@ std::vector<eng::Vec3> Pilot::Goals(eng::Vec3 ball, const PilotPlanner::Limits& 
         if (b.max.z - kZoneInset <= ball.z || b.min.z > reach) continue;
         const float z0 = std::max(b.min.z + kZoneInset, ball.z + 1), z1 = b.max.z - kZoneInset;
         if (z1 <= z0) continue;
-        const auto at = std::lower_bound(goals.begin(), goals.end(), z0,
-                                         [](eng::Vec3 g, float z) { return g.z < z; });
+        const auto at = std::lower_bound(goals.begin(), goals.end(), z0, [](eng::Vec3 g, float z) { return g.z < z; });
         if (at != goals.end() && at->z < z1) continue;  // a ring over the zone: the ring decides
         const eng::Vec3 before = at == goals.begin() ? ball : *(at - 1);
         const float inset = std::min(kZoneInset, (b.max.x - b.min.x) / 2);

@@ -64,7 +64,7 @@ private:
     float radius_ = 1;
     eng::Vec3 aim_{};
     int sincePlan_ = -1;
-    long frame_ = -1;  // the last frame Watch saw
+    long frame_ = -1;              // the last frame Watch saw
     std::deque<eng::Vec2> thumb_;  // decisions not yet reached the stick
     eng::Vec2 wobble_{};
 };

@@ -15,7 +15,7 @@ constexpr size_t kMaxSlabs = 24;
 constexpr size_t kCandidates = 14;
 constexpr float kApart = 2;    // two places to be this close are one
 constexpr float kNarrow = 30;  // cost per unit a gap is narrower than the room the pilot wants
-constexpr float kLate = 600;    // cost of a place that cannot be reached in time, plus per second late
+constexpr float kLate = 600;   // cost of a place that cannot be reached in time, plus per second late
 constexpr float kLatePerSecond = 400;
 constexpr float kTight = 40;  // cost of arriving with less than kSlack to spare
 constexpr float kSlack = 0.2f;
@@ -107,8 +107,10 @@ std::vector<Place> Candidates(const Slab& s, Vec2 target, const PilotPlanner::Ar
             while (x1 + 1 < xs.size() && FreeIn({(xs[x1] + xs[x1 + 1]) / 2, centre.y}, s)) ++x1;
             while (y0 > 0 && FreeIn({centre.x, (ys[y0 - 1] + ys[y0]) / 2}, s)) --y0;
             while (y1 + 1 < ys.size() && FreeIn({centre.x, (ys[y1] + ys[y1 + 1]) / 2}, s)) ++y1;
-            const float lo_x = xs[x0] + (wall(xs[x0], true) ? room : 0), hi_x = xs[x1] - (wall(xs[x1], true) ? room : 0);
-            const float lo_y = ys[y0] + (wall(ys[y0], false) ? room : 0), hi_y = ys[y1] - (wall(ys[y1], false) ? room : 0);
+            const float lo_x = xs[x0] + (wall(xs[x0], true) ? room : 0),
+                        hi_x = xs[x1] - (wall(xs[x1], true) ? room : 0);
+            const float lo_y = ys[y0] + (wall(ys[y0], false) ? room : 0),
+                        hi_y = ys[y1] - (wall(ys[y1], false) ? room : 0);
             float cramped = 0;
             // Too narrow for the room wanted: its middle, and a cost for it.
             auto place = [&cramped](float t, float lo, float hi, float c0, float c1, float g0, float g1) {
@@ -192,7 +194,8 @@ PilotPlanner::Result PilotPlanner::Plan(Vec3 ball, const Limits& limits, const A
         for (const Place& c : Candidates(slabs[s], target, area, limits.room))
             layers[s].push_back({c.at, (c.at - target).Length() + kNarrow * c.cramped});
         const bool inArea = here.x >= area.minX && here.x <= area.maxX && here.y >= area.minY && here.y <= area.maxY;
-        if (s == 0 && inFirst && inArea && FreeIn(here, slabs[0])) layers[0].push_back({here, (here - target).Length()});
+        if (s == 0 && inFirst && inArea && FreeIn(here, slabs[0]))
+            layers[0].push_back({here, (here - target).Length()});
     }
 
     // The cost of going from a place (in slab `from`, or the ball when from < 0) to one in slab to.
@@ -202,12 +205,16 @@ PilotPlanner::Result PilotPlanner::Plan(Vec3 ball, const Limits& limits, const A
         float room = std::max(0.0f, sb.z0 - leaves);
         if (from >= 0 && SegmentFreeIn(a, b, slabs[static_cast<size_t>(from)]))
             room += slabs[static_cast<size_t>(from)].z1 - slabs[static_cast<size_t>(from)].z0;
-        if (SegmentFreeIn(a, b, sb)) room += sb.z1 - sb.z0;
-        else if (from < 0 && inFirst && to == 0) room = 0;  // inside the slab: only a clear line will do
+        if (SegmentFreeIn(a, b, sb))
+            room += sb.z1 - sb.z0;
+        else if (from < 0 && inFirst && to == 0)
+            room = 0;  // inside the slab: only a clear line will do
         const float spare = room / std::max(limits.forward, 1.0f) - MoveTime(a, b, limits);
         float cost = kMoveCost * (b - a).Length();
-        if (spare < 0) cost += kLate + kLatePerSecond * -spare;
-        else if (spare < kSlack) cost += kTight * (kSlack - spare) / kSlack;
+        if (spare < 0)
+            cost += kLate + kLatePerSecond * -spare;
+        else if (spare < kSlack)
+            cost += kTight * (kSlack - spare) / kSlack;
         return cost;
     };
 

@@ -15,19 +15,19 @@ public:
         eng::Vec3 min, max;
     };
     struct Limits {
-        float forward = 25;                        // units per second along the track
+        float forward = 25;                            // units per second along the track
         float lateral = 40, up = 36.4f, down = 43.6f;  // units per second at full deflection
-        float settle = 0.2f;                       // seconds the thumb needs to settle on a new aim
-        float room = 0.6f;                         // units kept inside a gap's edges where it can
+        float settle = 0.2f;                           // seconds the thumb needs to settle on a new aim
+        float room = 0.6f;                             // units kept inside a gap's edges where it can
     };
     // Where the ball's centre may go.
     struct Area {
         float minX = -240, maxX = 262, minY = 2.5f, maxY = 196;
     };
     struct Result {
-        eng::Vec3 aim;      // steer towards its x and y now
+        eng::Vec3 aim;         // steer towards its x and y now
         bool blocked = false;  // no place found that can be reached in time: the least bad was taken
-        int slabs = 0;      // how many slabs lay ahead
+        int slabs = 0;         // how many slabs lay ahead
     };
 
     // goals: where the pilot wants to be, by rising z, all ahead of the ball. Without goals it

@@ -21,8 +21,10 @@ constexpr eng::Color kShard{0.92f, 0.92f, 0.95f, 1};
 
 eng::MeshKind MeshOf(RaceEffects::Kind kind) {
     switch (kind) {
-        case RaceEffects::Kind::Burst: return eng::MeshKind::Sphere;
-        default: return eng::MeshKind::Box;
+        case RaceEffects::Kind::Burst:
+            return eng::MeshKind::Sphere;
+        default:
+            return eng::MeshKind::Box;
     }
 }
 
@@ -40,8 +42,7 @@ void RaceEffects::Start() {
     if (auto* ball = gameObject().scene().Find("Player"))
         if (auto* pc = ball->GetComponent<PlayerController>()) player_ = pc->handle<PlayerController>();
     // Every piece is made once, hidden, and used again.
-    const std::pair<Kind, int> pool[] = {
-        {Kind::Burst, kBurstPieces}, {Kind::Streak, kStreaks}, {Kind::Shard, kShards}};
+    const std::pair<Kind, int> pool[] = {{Kind::Burst, kBurstPieces}, {Kind::Streak, kStreaks}, {Kind::Shard, kShards}};
     for (const auto& [kind, count] : pool)
         for (int i = 0; i < count; ++i) {
             auto& o = gameObject().scene().CreateObject("Effect", &gameObject());

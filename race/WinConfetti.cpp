@@ -11,7 +11,7 @@ namespace {
 
 constexpr eng::Color kColors[] = {
     {1, 0.35f, 0.35f, 1}, {1, 0.85f, 0.25f, 1}, {0.35f, 0.85f, 0.45f, 1}, {0.35f, 0.65f, 1, 1}, {1, 0.55f, 0.85f, 1}};
-constexpr float kFall = 900;      // canvas units per second squared
+constexpr float kFall = 900;  // canvas units per second squared
 constexpr eng::Vec2 kSize{36, 22};
 
 // Spread without the game's random numbers: the same celebration every time.
@@ -73,7 +73,8 @@ void WinConfetti::Update() {
         auto* rect = o->GetComponent<eng::RectTransform>();
         if (!rect) continue;
         const float flutter = std::sin(6.2831853f * kFlutterPerSecond * t + b.phase);
-        rect->anchoredPosition = {b.from.x + b.velocity.x * t + 30 * flutter, b.from.y + b.velocity.y * t - 0.5f * kFall * t * t};
+        rect->anchoredPosition = {b.from.x + b.velocity.x * t + 30 * flutter,
+                                  b.from.y + b.velocity.y * t - 0.5f * kFall * t * t};
         // A piece of paper turning over: narrower and wider, never gone.
         rect->sizeDelta = {kSize.x * (0.35f + 0.65f * std::fabs(flutter)), kSize.y};
     }

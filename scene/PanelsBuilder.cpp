@@ -103,9 +103,12 @@ void BuildSettingsPage(SceneContext& ctx) {
         void (Setting::*toggle)();
     };
     const Switch switches[] = {
-        {"MusicSwitch", "MusicLabel", "音乐", &Setting::MusicImg, &Setting::MusicSprites, "ui_music", &Setting::SetMusicToggle},
-        {"SoundSwitch", "SoundLabel", "音效", &Setting::SoundImg, &Setting::SoundSprites, "ui_sound", &Setting::SetSoundToggle},
-        {"ShockSwitch", "ShockLabel", "震动", &Setting::ShockImg, &Setting::ShockSprites, "ui_shock", &Setting::SetShockToggle},
+        {"MusicSwitch", "MusicLabel", "音乐", &Setting::MusicImg, &Setting::MusicSprites, "ui_music",
+         &Setting::SetMusicToggle},
+        {"SoundSwitch", "SoundLabel", "音效", &Setting::SoundImg, &Setting::SoundSprites, "ui_sound",
+         &Setting::SetSoundToggle},
+        {"ShockSwitch", "ShockLabel", "震动", &Setting::ShockImg, &Setting::ShockSprites, "ui_shock",
+         &Setting::SetShockToggle},
     };
     float x = -310;
     for (const Switch& sw : switches) {
@@ -113,7 +116,8 @@ void BuildSettingsPage(SceneContext& ctx) {
         auto& o = Rect(page, sw.name, {0.5f, 1}, {x, -120}, {190, 190});
         setting.*sw.image = Picture(o, sprite + "_on", eng::Color::White()).handle<eng::Image>();
         setting.*sw.sprites = {sprite + "_off", sprite + "_on"};
-        o.AddComponent<eng::Button>().onClick.AddListener(setting, [&setting, toggle = sw.toggle] { (setting.*toggle)(); });
+        o.AddComponent<eng::Button>().onClick.AddListener(setting,
+                                                          [&setting, toggle = sw.toggle] { (setting.*toggle)(); });
         Text(Rect(page, sw.label, {0.5f, 1}, {x, -255}, {260, 70}), sw.caption, 50);
         x += 310;
     }

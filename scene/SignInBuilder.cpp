@@ -42,7 +42,8 @@ void BuildSignIn(SceneContext& ctx) {
                 kit::kWhite, false);
         c.amount =
             Text(Rect(cell, "Amount", {0.5f, 0}, {0, 75}, {size.x - 10, 56}), "", 42, kit::kGold).handle<eng::Label>();
-        c.mark = Text(Rect(cell, "Mark", {0.5f, 0}, {0, 24}, {size.x - 10, 48}), "", kit::kMinFontSize).handle<eng::Label>();
+        c.mark =
+            Text(Rect(cell, "Mark", {0.5f, 0}, {0, 24}, {size.x - 10, 48}), "", kit::kMinFontSize).handle<eng::Label>();
         signIn.cells.push_back(c);
     }
 
@@ -51,8 +52,8 @@ void BuildSignIn(SceneContext& ctx) {
     claim.onClick.AddListener(signIn, [&signIn] { signIn.Claim(); });
     signIn.claimText =
         claim.gameObject().transform().Find("Label")->gameObject().GetComponent<eng::Label>()->handle<eng::Label>();
-    auto& twice = kit::TextButton(dialog, "SignInClaimx2Btn", "双倍领取", {0.5f, 0}, {225, 130}, {410, 150},
-                                  kit::kGreen, 50);
+    auto& twice =
+        kit::TextButton(dialog, "SignInClaimx2Btn", "双倍领取", {0.5f, 0}, {225, 130}, {410, 150}, kit::kGreen, 50);
     twice.onClick.AddListener(signIn, [&signIn] { signIn.Claimx2(); });
     signIn.claimx2Btn = twice.gameObject().handle();
     signIn.claimx2Text =

@@ -44,6 +44,7 @@ eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Col
 eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
                         eng::Vec2 pos, eng::Vec2 size, eng::Color color, int fontSize = 48);
 // A full-screen shade over what lies beneath, with a dialog of `size` in the middle and its title.
-eng::GameObject& ModalDialog(eng::GameObject& canvas, const std::string& name, const std::string& title, eng::Vec2 size);
+eng::GameObject& ModalDialog(eng::GameObject& canvas, const std::string& name, const std::string& title,
+                             eng::Vec2 size);
 
 }  // namespace scene::kit

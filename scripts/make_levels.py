@@ -345,17 +345,19 @@ def look(ground, lane, sky, walls, bars, towers, arches, movers):
 
 # Each tier: its name, how many race levels it serves (the last one serves every level past it),
 # its files, its pieces and its look. The first keeps the original file names.
+# `pull_rings`: the rings go on the line the ball flies through the gaps (the volcano and the city
+# keep theirs in the gaps' middles: on the line there, the expert meets the lifts).
 TIERS = [
     {"name": "草地", "levels": 3, "file": "Track", "orders": "TerrainInfo", "pieces": tier1,
      "look": look((0.42, 0.74, 0.36), (0.5, 0.8, 0.42), (0.55, 0.8, 0.98), (0.85, 0.4, 0.32), (0.95, 0.75, 0.2),
                   (0.55, 0.45, 0.38), (0.6, 0.6, 0.7), (0.95, 0.5, 0.2))},
-    {"name": "峡谷", "levels": 3, "file": "Tier2", "pieces": tier2,
+    {"name": "峡谷", "pull_rings": True, "levels": 3, "file": "Tier2", "pieces": tier2,
      "look": look((0.78, 0.56, 0.36), (0.84, 0.65, 0.44), (0.98, 0.8, 0.58), (0.62, 0.32, 0.22), (0.46, 0.26, 0.2),
                   (0.88, 0.6, 0.26), (0.7, 0.45, 0.3), (0.3, 0.55, 0.8))},
-    {"name": "雪原", "levels": 4, "file": "Tier3", "pieces": tier3,
+    {"name": "雪原", "pull_rings": True, "levels": 4, "file": "Tier3", "pieces": tier3,
      "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.8, 0.35, 0.42),
                   (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
-    {"name": "森林", "levels": 5, "file": "Tier4", "pieces": tier4,
+    {"name": "森林", "pull_rings": True, "levels": 5, "file": "Tier4", "pieces": tier4,
      "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
                   (0.32, 0.22, 0.14), (0.45, 0.5, 0.3), (0.95, 0.8, 0.3))},
     {"name": "火山", "levels": 6, "file": "Tier5", "pieces": tier5,
@@ -450,6 +452,69 @@ def too_quick(pieces):
     return sorted(set(bad))
 
 
+def gaps_of(piece):
+    """Every wall gap of a piece: (z, left, right, bottom, top)."""
+    out = []
+    for o in piece["obstacles"]:
+        if "Head" not in o["name"]:
+            continue
+        x, y, z = o["position"]
+        w, h, _ = o["size"]
+        sill = [s for s in piece["obstacles"] if s["name"] == o["name"].replace("Head", "Sill")]
+        bottom = sill[0]["position"][1] + sill[0]["size"][1] / 2 if sill else 0
+        out.append((z, x - w / 2, x + w / 2, bottom, y - h / 2))
+    return out
+
+
+# How far a pulled ring keeps its middle from a gap's edges. A ball that sinks through a gap passes
+# it a few units over the sill and off the side it came from: the ring goes there.
+RING_ACROSS, RING_LOW, RING_HIGH = 5, 4.5, 8
+# Where the ball comes into a piece from, for its first ring.
+ENTRY = (0.0, 20.0)
+
+
+def pull_rings(piece):
+    """A ring just before a gap sits where the ball gets through: not the gap's middle but the point
+    of the gap nearest the ring before it, so a steady line through the gaps takes the rings too."""
+    gaps = gaps_of(piece)
+    prev = ENTRY
+    for r in sorted(piece["rings"], key=lambda r: r["position"][2]):
+        x, y, z = r["position"]
+        for gz, left, right, bottom, top in gaps:
+            if 0 < gz - z <= 10 and left <= x <= right and bottom <= y <= top:
+                mx = min(RING_ACROSS, (right - left) / 2)
+                low, high = min(RING_LOW, (top - bottom) / 2), min(RING_HIGH, (top - bottom) / 2)
+                x = min(max(prev[0], left + mx), right - mx)
+                y = min(max(prev[1], bottom + low), top - high)
+                r["position"] = [x, y, z]
+                break
+        prev = (x, y)
+    return piece
+
+
+LOW_RING_ROOM = 40
+
+
+def low_rings_last(piece):
+    """A low ring over a strip goes to the strip's far end: the ball skims the whole strip, then
+    takes the ring, instead of dropping for the ring alone."""
+    walls = [g[0] for g in gaps_of(piece)] + [r["position"][2] for r in piece["rings"] if r["position"][1] > 6]
+    for r in piece["rings"]:
+        x, y, z = r["position"]
+        if y > 6:
+            continue
+        for zn in piece["zones"]:
+            zx, _, zz = zn["position"]
+            w, length = zn["size"]
+            if abs(x - zx) <= w / 2 and abs(z - zz) <= length / 2:
+                # Room after it to climb to the next gap or high ring.
+                ahead = [g for g in walls if g > z]
+                last = min([zz + length / 2 - 2] + [g - LOW_RING_ROOM for g in ahead])
+                r["position"] = [x, y, max(z, last)]
+                break
+    return piece
+
+
 def write_json(path, value):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(value, f, ensure_ascii=False, separators=(",", ":"))
@@ -467,6 +532,8 @@ def main():
     tiers, laid, level, names = [], [], 0, set()
     for t in TIERS:
         pieces = t["pieces"]()
+        if t.get("pull_rings"):
+            pieces = [low_rings_last(pull_rings(p)) for p in pieces]
         for p in pieces:
             if p["name"] in names:
                 raise SystemExit(f"make_levels: two pieces named {p['name']}")

@@ -23,7 +23,8 @@ void SkinItem::Awake() {
         eng::Log::Error("skin cell " + gameObject().name() + " has no \"icon\" button");
     // The whole card wears a bought skin, not only its small picture; the price's button, on top
     // while the skin is locked, still buys.
-    if (auto* card = gameObject().GetComponent<eng::Button>()) card->onClick.AddListener(*this, [this] { ClickHandle(); });
+    if (auto* card = gameObject().GetComponent<eng::Button>())
+        card->onClick.AddListener(*this, [this] { ClickHandle(); });
     if (auto* button = ButtonOf(lights.get())) button->onClick.AddListener(*this, [this] { buy(); });
     Show(selected, false);
 }

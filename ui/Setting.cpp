@@ -26,8 +26,7 @@ void Setting::ShowStored(const std::string& key, eng::Image* image, const std::a
     if (image) image->sprite = sprites[static_cast<size_t>(value)];
 }
 
-void Setting::Toggle(const std::string& key, int unset, eng::Image* image,
-                     const std::array<std::string, 2>& sprites) {
+void Setting::Toggle(const std::string& key, int unset, eng::Image* image, const std::array<std::string, 2>& sprites) {
     const int next = eng::PlayerPrefs::GetInt(key, unset) == 1 ? 0 : 1;
     if (image) image->sprite = sprites[static_cast<size_t>(next)];
     eng::PlayerPrefs::SetInt(key, next);

@@ -59,7 +59,7 @@ void TextPrompt::Update() {
         }
         if (noticeFadesAt_ > 0 && noticeFor_ >= noticeFadesAt_ + kFadeOut) noticeFor_ = -1;
     }
-    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()                    ? kCannotRead
+    const char* notice = eng::PlayerPrefs::TakeSetAsideNotice()                   ? kCannotRead
                          : noticeFor_ < 0 && eng::PlayerPrefs::TakeSavingNotice() ? kCannotSave
                                                                                   : nullptr;
     if (!notice) return;

@@ -28,7 +28,7 @@ struct Renderer::Parts {
     std::unique_ptr<UiRenderer> ui;
     ScreenCopy worldCopy;
     FrameReuse reuse;
-    int sceneLoads = -1;  // of the scene last looked at
+    int sceneLoads = -1;    // of the scene last looked at
     bool showsAll = false;  // the picture on screen has everything the last frame asked for
 
     FrameFacts Record(Scene& scene, const HostOverlay& overlay, int w, int h, FrameMode mode);

@@ -63,7 +63,8 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         entry.rest = std::make_unique<TextBlocks>(utf8, pixelSize, bold, maxWidth);
         entry.text.complete = false;
         while (entry.rest && entry.text.height < kFirstRows) MakeBlock(entry, pixelSize);
-    } else if (auto image = rasteriser_->Render(WrapText(*rasteriser_, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
+    } else if (auto image =
+                   rasteriser_->Render(WrapText(*rasteriser_, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
                image && image->width > 0 && image->height > 0 &&
                image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
         entry.text = Upload(std::move(*image));

@@ -234,8 +234,10 @@ void UiRenderer::DrawOverlay(const HostOverlay& overlay, int screenWidth, int sc
     }
     // The keyboard's focus: a gold frame around what Enter would press.
     if (const int f = OverlayFocus(overlay); f >= 0) {
-        const Rect* r = f == 0 ? &l.button : f == 1 ? &l.secondButton
-                        : static_cast<size_t>(f - 2) < l.links.size() ? &l.links[static_cast<size_t>(f - 2)] : nullptr;
+        const Rect* r = f == 0                                        ? &l.button
+                        : f == 1                                      ? &l.secondButton
+                        : static_cast<size_t>(f - 2) < l.links.size() ? &l.links[static_cast<size_t>(f - 2)]
+                                                                      : nullptr;
         if (r) {
             const float e = std::max(3.0f, 8 * o.scale), pad = 12 * o.scale;
             const Color gold{1, 0.86f, 0.25f, 1};

@@ -96,7 +96,8 @@ void KeyboardFocus::Update() {
         const struct {
             KeyCode key;
             Vec2 direction;
-        } arrows[] = {{KeyCode::Left, {-1, 0}}, {KeyCode::Right, {1, 0}}, {KeyCode::Up, {0, -1}}, {KeyCode::Down, {0, 1}}};
+        } arrows[] = {
+            {KeyCode::Left, {-1, 0}}, {KeyCode::Right, {1, 0}}, {KeyCode::Up, {0, -1}}, {KeyCode::Down, {0, 1}}};
         for (const auto& a : arrows) {
             if (!Input::GetKeyDown(a.key) || JoystickOnTop(scene)) continue;
             const auto reachable = Reachable(scene);

@@ -7,8 +7,8 @@ namespace eng {
 
 namespace {
 
-constexpr std::array<std::string_view, 22> kClosing{
-    "。", "，", "、", "；", "：", "？", "！", "）", "」", "』", "】", "》", "〉", "”", "’", "…", "～", ",", ".", ";", ":", ")"};
+constexpr std::array<std::string_view, 22> kClosing{"。", "，", "、", "；", "：", "？", "！", "）", "」", "』", "】",
+                                                    "》", "〉", "”",  "’",  "…",  "～", ",",  ".",  ";",  ":",  ")"};
 constexpr std::array<std::string_view, 9> kOpening{"（", "「", "『", "【", "《", "〈", "“", "‘", "("};
 
 // Start of the code point that ends at `end`.

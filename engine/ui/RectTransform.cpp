@@ -51,7 +51,8 @@ float Canvas::scaleFactor() const {
 Vec2 Canvas::screenOffset() const {
     const float s = scaleFactor();
     const Rect safe = SafeArea();
-    return {safe.x + (safe.width - referenceResolution.x * s) / 2, safe.y + (safe.height - referenceResolution.y * s) / 2};
+    return {safe.x + (safe.width - referenceResolution.x * s) / 2,
+            safe.y + (safe.height - referenceResolution.y * s) / 2};
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {

@@ -34,7 +34,11 @@ float TextLayout::Estimate(const std::string& utf8, float fontSize, float width)
     float x = 0;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t len = std::min<size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1, utf8.size() - i);
+        const size_t len = std::min<size_t>(lead >= 0xF0   ? 4
+                                            : lead >= 0xE0 ? 3
+                                            : lead >= 0xC0 ? 2
+                                                           : 1,
+                                            utf8.size() - i);
         const std::string_view cp(utf8.data() + i, len);
         i += len;
         if (lead == '\n') {

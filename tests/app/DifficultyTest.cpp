@@ -97,8 +97,8 @@ class LaterTiers : public DifficultyByTier {};
 TEST_P(LaterTiers, TheRegularPlayerWinsNoMoreThanOnTheTierBefore) {
     const double here = Fly("casual", tier(), 2).WinRate();
     const double before = Fly("casual", tier() - 1, 2).WinRate();
-    EXPECT_LE(here, before) << "tier " << tier() << " " << 100 * before << "%, tier " << tier() + 1 << " "
-                            << 100 * here << "%";
+    EXPECT_LE(here, before) << "tier " << tier() << " " << 100 * before << "%, tier " << tier() + 1 << " " << 100 * here
+                            << "%";
     if (tier() + 1 == tiers.size()) {
         EXPECT_GE(here, 0.4);
         EXPECT_LE(here, 0.7);

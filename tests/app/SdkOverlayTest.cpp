@@ -76,8 +76,8 @@ TEST_F(SdkOverlayTest, TheConsentStepAnswersTheKeyboard) {
     const struct {
         OverlayKey key;
         int focus;
-    } steps[] = {{OverlayKey::Next, 0},     {OverlayKey::Next, 1},     {OverlayKey::Next, 2},
-                 {OverlayKey::Next, 3},     {OverlayKey::Next, 0},     {OverlayKey::Previous, 3},
+    } steps[] = {{OverlayKey::Next, 0},     {OverlayKey::Next, 1},    {OverlayKey::Next, 2},
+                 {OverlayKey::Next, 3},     {OverlayKey::Next, 0},    {OverlayKey::Previous, 3},
                  {OverlayKey::Previous, 2}, {OverlayKey::Previous, 1}};
     for (const auto& s : steps) {
         EXPECT_TRUE(eng::gl::OverlayTakesKey(app::OverlayFor(&channel), s.key));

@@ -56,7 +56,8 @@ TEST(TypeName, GivesBackWhatItCannotReadAsItIs) {
 TEST(TypeName, AgreesWithTheCompilersDemangler) {
     for (const std::type_info* type : {&typeid(Probe), &typeid(outer::inner::Deep), &typeid(Plain)}) {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                    std::free);
         ASSERT_EQ(status, 0);
         EXPECT_EQ(ClassNameOf(*type), name.get()) << type->name();
     }

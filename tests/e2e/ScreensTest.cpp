@@ -138,30 +138,23 @@ TEST_P(Screens, ShowThePictureAndTheLabel) {
     EXPECT_LT(bright, samples / 10) << "the backdrop leaves the letterbox undimmed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, Screens,
-                         ::testing::Values(Screen{"Login", "shot_login.txt", 30, "LoginPanel/Dialog/Title",
-                                                  "欢迎来到贴地飞球"},
-                                           Screen{"LoginWide", "shot_login.txt", 30, "LoginPanel/Dialog/Title",
-                                                  "欢迎来到贴地飞球", 1280, 720, true},
-                                           Screen{"LoginTall", "shot_login.txt", 30, "LoginPanel/Dialog/Title",
-                                                  "欢迎来到贴地飞球", 1080, 2400, true},
-                                           Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
-                                           Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
-                                           Screen{"SignIn", "shot_signin.txt", 120, "SignInPanel/Dialog/Title",
-                                                  "每日签到", 720, 1280},
-                                           Screen{"Pause", "shot_pause.txt", 200, "PausePanel/Dialog/Title",
-                                                  "已暂停", 720, 1280},
-                                           Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"},
-                                           Screen{"Save", "shot_save.txt", 150, "SavePanel/Dialog/Title", "存档",
-                                                  720, 1280},
-                                           // A desktop window, a tablet upright, an unfolded foldable.
-                                           Screen{"MenuLandscape", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始",
-                                                  1280, 800},
-                                           Screen{"RaceTablet", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0",
-                                                  800, 1280},
-                                           Screen{"MenuFoldable", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始",
-                                                  2208, 1768}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Game, Screens,
+    ::testing::Values(
+        Screen{"Login", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球"},
+        Screen{"LoginWide", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球", 1280, 720, true},
+        Screen{"LoginTall", "shot_login.txt", 30, "LoginPanel/Dialog/Title", "欢迎来到贴地飞球", 1080, 2400, true},
+        Screen{"Menu", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始"},
+        Screen{"Race", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0"},
+        Screen{"SignIn", "shot_signin.txt", 120, "SignInPanel/Dialog/Title", "每日签到", 720, 1280},
+        Screen{"Pause", "shot_pause.txt", 200, "PausePanel/Dialog/Title", "已暂停", 720, 1280},
+        Screen{"Win", "shot_win.txt", -1, "GameWinUI/WinTitle", "恭喜过关"},
+        Screen{"Save", "shot_save.txt", 150, "SavePanel/Dialog/Title", "存档", 720, 1280},
+        // A desktop window, a tablet upright, an unfolded foldable.
+        Screen{"MenuLandscape", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始", 1280, 800},
+        Screen{"RaceTablet", "shot_race.txt", 360, "GamingUI/CoinsRow/Coins", "0", 800, 1280},
+        Screen{"MenuFoldable", "shot_menu.txt", 90, "MenuUI/PlayBtn/Text", "开始", 2208, 1768}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-using eng::gl::FrameFacts;
 using eng::FrameMode;
+using eng::gl::FrameFacts;
 using eng::gl::FrameOutcome;
 using eng::gl::FramePlan;
 using eng::gl::FrameReuse;

@@ -106,7 +106,8 @@ TEST(TextBlocks, StackedTheyAreTheTextMadeWhole) {
 }
 
 TEST(TextBlocks, TheFirstBlockCostsOnlyItsOwnLines) {
-    const std::string text = Repeat(Repeat("条款内容", 40) + "\n", 200);  // 800 lines, and the empty one after the last line feed
+    const std::string text =
+        Repeat(Repeat("条款内容", 40) + "\n", 200);  // 800 lines, and the empty one after the last line feed
     FakeText whole;
     const int allLines = whole.Render(eng::gl::WrapText(whole, text, 20, false, 440), 20, false)->height / 4;
     FakeText first;
@@ -151,7 +152,8 @@ TEST(TextBlocks, LinesNeverStartWithClosingNorEndWithOpeningPunctuation) {
         {"。。。。", 20, {"。。", "。。"}},  // nothing but punctuation: the width decides
         {"一二三四", 20, {"一二", "三四"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Lines(eng::gl::WrapText(font, c.text, 10, false, c.width)), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Lines(eng::gl::WrapText(font, c.text, 10, false, c.width)), c.lines) << c.text;
 
     namespace fs = std::filesystem;
     int checked = 0;

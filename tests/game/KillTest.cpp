@@ -109,8 +109,8 @@ TEST_F(KillTest, AnImportOrItsUndoLandsWholeWhateverTheKill) {
             const SaveProgress now = SaveTransfer::Read();
             const SaveProgress& from = undo ? code : old;
             const SaveProgress& to = undo ? old : code;
-            EXPECT_TRUE(now == from || now == to) << (undo ? "undo" : "import") << ", kill after " << writes
-                                                  << " writes: " << SaveTransfer::Summary(now);
+            EXPECT_TRUE(now == from || now == to)
+                << (undo ? "undo" : "import") << ", kill after " << writes << " writes: " << SaveTransfer::Summary(now);
             // The progress kept for the undo lands with the import, never without it.
             if (!undo && now == code) {
                 ASSERT_TRUE(SaveTransfer::KeptAside());

@@ -187,7 +187,8 @@ TEST_F(OfflineTest, ThePanelHidesNoControlByHalfAndClosesOnceCollected) {
         // Of a card scrolled partly out of the skin strip, only what shows counts.
         auto inView = [&b](eng::Vec2 p) {
             for (const eng::GameObject* o = b.parent(); o; o = o->parent())
-                if (o->GetComponent<eng::ScrollRect>() && !o->GetComponent<eng::RectTransform>()->CanvasRect().Contains(p))
+                if (o->GetComponent<eng::ScrollRect>() &&
+                    !o->GetComponent<eng::RectTransform>()->CanvasRect().Contains(p))
                     return false;
             return true;
         };

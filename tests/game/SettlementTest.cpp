@@ -172,7 +172,7 @@ TEST_F(SettlementTest, EmptyRunFinishesLastAndPaysNothing) {
 TEST_F(SettlementTest, LossShowsTheGoldBlockLateAndPaysOnce) {
     eng::PlayerPrefs::SetInt("switch_terrain", 1);
     Load();
-    Run(900, 0, 0, 0);  // C = 300
+    Run(900, 0, 0, 0);    // C = 300
     game()->flow.Fall();  // opens the loss panel
     EXPECT_TRUE(game()->GameOverUI->activeSelf());
     EXPECT_FALSE(game()->HUdUI->activeSelf());

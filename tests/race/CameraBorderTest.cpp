@@ -94,7 +94,10 @@ TEST_F(CameraTest, FlashStartsAtMostThreeTimesASecondAndHoldsStillWithReducedMot
     EXPECT_GE(starts, 20);
     EXPECT_EQ(lowest, highest);
     EXPECT_GT(lowest, 0);
-    const struct { double age; float strength; } glow[] = {{0, 1}, {0.25, 0.25f}, {0.5, 0}, {2.9, 0}, {-1, 0}};
+    const struct {
+        double age;
+        float strength;
+    } glow[] = {{0, 1}, {0.25, 0.25f}, {0.5, 0}, {2.9, 0}, {-1, 0}};
     for (const auto& g : glow) EXPECT_NEAR(eng::FlashFilter::Strength(g.age, false), g.strength, 1e-4f) << g.age;
 }
 

@@ -61,8 +61,19 @@ TEST(PilotPlannerTest, FindsTheWayThroughWhatLiesAhead) {
         // The near gap at -40 leads nowhere: from there the next wall's only gap is out of reach.
         {"the gap that leads on, not the nearest",
          Join(Wall(60, 64, {{-46, -34, 4, 16}, {34, 46, 4, 16}}), Wall(94, 98, 34, 46, 4, 16)),
-         {{-40, 10, 62}}, 34, 46, 4, 16, false},
-        {"closed wall: the least bad, said so", {{{-400, -10, 80}, {400, 300, 84}}}, {}, -1000, 1000, -1000, 1000,
+         {{-40, 10, 62}},
+         34,
+         46,
+         4,
+         16,
+         false},
+        {"closed wall: the least bad, said so",
+         {{{-400, -10, 80}, {400, 300, 84}}},
+         {},
+         -1000,
+         1000,
+         -1000,
+         1000,
          true},
     };
     for (const Case& c : cases) {
@@ -79,14 +90,14 @@ TEST(PilotPlannerTest, ALineCrossesABoxOnlyThroughItsInside) {
         eng::Vec2 a, b;
         bool crosses;
     } cases[] = {
-        {{-5, 5}, {15, 5}, true},  {{-5, -5}, {15, 15}, true}, {{-5, 12}, {15, 12}, false},
-        {{-5, 10}, {15, 10}, false},  // along an edge
-        {{5, 5}, {5, 5}, true},       // a point inside
+        {{-5, 5}, {15, 5}, true},    {{-5, -5}, {15, 15}, true},
+        {{-5, 12}, {15, 12}, false}, {{-5, 10}, {15, 10}, false},  // along an edge
+        {{5, 5}, {5, 5}, true},                                    // a point inside
         {{-5, 5}, {-1, 5}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PilotPlanner::Crosses(c.a, c.b, box), c.crosses) << c.a.x << "," << c.a.y << " to " << c.b.x << ","
-                                                                   << c.b.y;
+        EXPECT_EQ(PilotPlanner::Crosses(c.a, c.b, box), c.crosses)
+            << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
 }
 
 }  // namespace

@@ -78,7 +78,9 @@ TEST_F(RaceEffectsTest, ALostRunBreaksTheBallAndShakesTheViewUnlessMotionIsReduc
     const struct {
         const char* how;
         bool crash, reduced;
-    } cases[] = {{"a fall", false, false}, {"a crash", true, false}, {"a fall, reduced motion", false, true},
+    } cases[] = {{"a fall", false, false},
+                 {"a crash", true, false},
+                 {"a fall, reduced motion", false, true},
                  {"a crash, reduced motion", true, true}};
     bool first = true;
     for (const auto& c : cases) {

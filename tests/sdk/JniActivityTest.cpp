@@ -618,7 +618,8 @@ TEST_F(DeviceTest, TheWindowsInsetsAndAnimationSettingReachTheGame) {
     const jobject activity = Launch();
     StartUp(activity);
     ASSERT_NE(JniWindow::Installed(), nullptr);
-    const auto apply = env->GetStaticMethodID(harness, "applyInsets", "(Lcom/skimball/game/SkimballActivity;IIIIIIII)V");
+    const auto apply =
+        env->GetStaticMethodID(harness, "applyInsets", "(Lcom/skimball/game/SkimballActivity;IIIIIIII)V");
     const struct {
         int api;
         int bars[4], cutout[4];

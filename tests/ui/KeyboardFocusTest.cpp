@@ -122,7 +122,8 @@ TEST_P(KeyboardArrows, PickTheButtonThatLiesThatWay) {
     const struct {
         const char* name;
         eng::Vec2 at;
-    } layout[] = {{"Middle", {0, 0}}, {"Up", {40, 400}}, {"FarUp", {0, 800}}, {"Right", {400, -30}}, {"Diagonal", {300, -300}}};
+    } layout[] = {
+        {"Middle", {0, 0}}, {"Up", {40, 400}}, {"FarUp", {0, 800}}, {"Right", {400, -30}}, {"Diagonal", {300, -300}}};
     std::vector<eng::GameObject*> all;
     eng::GameObject* middle = nullptr;
     for (const auto& l : layout) {

@@ -196,7 +196,8 @@ TEST_F(LayoutFloorTest, NothingPressedOrReadLiesUnderTheSystemsEdges) {
         }
         const eng::gl::OverlayLayout overlay = eng::gl::LayoutOverlay(phone.w, phone.h, true, 2);
         for (const eng::Rect& r : {overlay.banner, overlay.button, overlay.secondButton, overlay.links[0]})
-            if (r.y + r.height > safe.y + safe.height + 0.5f || r.y < safe.y - 0.5f) outside << "\n  the channel's overlay";
+            if (r.y + r.height > safe.y + safe.height + 0.5f || r.y < safe.y - 0.5f)
+                outside << "\n  the channel's overlay";
         EXPECT_TRUE(outside.str().empty()) << phone.w << "x" << phone.h << ":" << outside.str();
     }
     eng::Screen::SetSafeInsets({});

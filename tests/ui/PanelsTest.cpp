@@ -52,11 +52,14 @@ TEST_F(PanelsTest, SwitchesStoreAndShowAsTapped) {
     };
     // The toggle reads an unset key as off, so the first tap turns it on.
     const Step steps[] = {
-        {"Music", "Setting/MusicSwitch", 1, "ui_music_on"},  {"Music", "Setting/MusicSwitch", 0, "ui_music_off"},
-        {"Music", "Setting/MusicSwitch", 1, "ui_music_on"},  {"Shock", "Setting/ShockSwitch", 1, "ui_shock_on"},
+        {"Music", "Setting/MusicSwitch", 1, "ui_music_on"},
+        {"Music", "Setting/MusicSwitch", 0, "ui_music_off"},
+        {"Music", "Setting/MusicSwitch", 1, "ui_music_on"},
+        {"Shock", "Setting/ShockSwitch", 1, "ui_shock_on"},
         {"Shock", "Setting/ShockSwitch", 0, "ui_shock_off"},
         // 音效 shows what it stores: unset is on, so its first tap turns the effects off.
-        {"Sound", "Setting/SoundSwitch", 0, "ui_sound_off"}, {"Sound", "Setting/SoundSwitch", 1, "ui_sound_on"},
+        {"Sound", "Setting/SoundSwitch", 0, "ui_sound_off"},
+        {"Sound", "Setting/SoundSwitch", 1, "ui_sound_on"},
         {"Sound", "Setting/SoundSwitch", 0, "ui_sound_off"},
     };
     for (const auto& s : steps) {
