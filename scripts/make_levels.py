@@ -346,24 +346,25 @@ def look(ground, lane, sky, walls, bars, towers, arches, movers):
 # Each tier: its name, how many race levels it serves (the last one serves every level past it),
 # its files, its pieces and its look. The first keeps the original file names.
 # `pull_rings`: the rings go on the line the ball flies through the gaps (the volcano and the city
-# keep theirs in the gaps' middles: on the line there, the expert meets the lifts).
+# keep theirs in the gaps' middles: on the line there, the expert meets the lifts);
+# `low_rings_last`: low rings at their strip's far end.
 TIERS = [
     {"name": "草地", "levels": 3, "file": "Track", "orders": "TerrainInfo", "pieces": tier1,
      "look": look((0.42, 0.74, 0.36), (0.5, 0.8, 0.42), (0.55, 0.8, 0.98), (0.85, 0.4, 0.32), (0.95, 0.75, 0.2),
                   (0.55, 0.45, 0.38), (0.6, 0.6, 0.7), (0.95, 0.5, 0.2))},
-    {"name": "峡谷", "pull_rings": True, "levels": 3, "file": "Tier2", "pieces": tier2,
+    {"name": "峡谷", "pull_rings": True, "low_rings_last": True, "levels": 3, "file": "Tier2", "pieces": tier2,
      "look": look((0.78, 0.56, 0.36), (0.84, 0.65, 0.44), (0.98, 0.8, 0.58), (0.62, 0.32, 0.22), (0.46, 0.26, 0.2),
                   (0.88, 0.6, 0.26), (0.7, 0.45, 0.3), (0.3, 0.55, 0.8))},
-    {"name": "雪原", "pull_rings": True, "levels": 4, "file": "Tier3", "pieces": tier3,
+    {"name": "雪原", "pull_rings": True, "low_rings_last": True, "levels": 4, "file": "Tier3", "pieces": tier3,
      "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.8, 0.35, 0.42),
                   (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
-    {"name": "森林", "pull_rings": True, "levels": 5, "file": "Tier4", "pieces": tier4,
+    {"name": "森林", "pull_rings": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
      "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
                   (0.32, 0.22, 0.14), (0.45, 0.5, 0.3), (0.95, 0.8, 0.3))},
-    {"name": "火山", "levels": 6, "file": "Tier5", "pieces": tier5,
+    {"name": "火山", "low_rings_last": True, "levels": 6, "file": "Tier5", "pieces": tier5,
      "look": look((0.22, 0.18, 0.18), (0.32, 0.24, 0.22), (0.42, 0.22, 0.3), (0.55, 0.18, 0.12), (0.75, 0.3, 0.1),
                   (0.3, 0.26, 0.26), (0.45, 0.3, 0.28), (1.0, 0.6, 0.15))},
-    {"name": "夜城", "levels": 1, "file": "Tier6", "pieces": tier6,
+    {"name": "夜城", "low_rings_last": True, "levels": 1, "file": "Tier6", "pieces": tier6,
      "look": look((0.1, 0.12, 0.24), (0.16, 0.18, 0.34), (0.05, 0.06, 0.16), (0.25, 0.3, 0.6), (0.8, 0.25, 0.7),
                   (0.2, 0.6, 0.7), (0.55, 0.3, 0.8), (0.95, 0.9, 0.3))},
 ]
@@ -533,7 +534,9 @@ def main():
     for t in TIERS:
         pieces = t["pieces"]()
         if t.get("pull_rings"):
-            pieces = [low_rings_last(pull_rings(p)) for p in pieces]
+            pieces = [pull_rings(p) for p in pieces]
+        if t.get("low_rings_last"):
+            pieces = [low_rings_last(p) for p in pieces]
         for p in pieces:
             if p["name"] in names:
                 raise SystemExit(f"make_levels: two pieces named {p['name']}")
