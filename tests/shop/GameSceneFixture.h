@@ -1,6 +1,7 @@
 #pragma once
 // The whole game scene, headless, in a fresh world per test, driven by taps on the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -38,6 +39,8 @@ protected:
     void TearDown() override {
         ResetWorld();
         eng::Resources::SetRoot(SKIMBALL_ASSETS_DIR);
+        std::error_code ignored;
+        if (!copied_.empty()) std::filesystem::remove_all(copied_, ignored);
     }
 
     static void ResetWorld() { testsupport::ResetWorldState(); }
@@ -81,17 +84,23 @@ protected:
     // Past the first-launch login panel, the way a player gets past it.
     static void ConfirmLogin() { Tap("Canvas/LoginPanel/Dialog/ConfirmButton"); }
 
-    // A copy of the assets whose text resources a test may change.
+    // A copy of the assets whose text resources a test may change; the process id keeps two
+    // checkouts testing at once out of each other's copy.
     std::filesystem::path CopyAssets() {
         namespace fs = std::filesystem;
         const fs::path dir =
             fs::temp_directory_path() /
-            ("skimball_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("skimball_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy(fs::path(SKIMBALL_ASSETS_DIR) / "resources", dir / "resources", fs::copy_options::recursive);
         fs::copy(fs::path(SKIMBALL_ASSETS_DIR) / "package", dir / "package", fs::copy_options::recursive);
         eng::Resources::SetRoot(dir);
+        copied_ = dir;
         return dir;
     }
+
+private:
+    std::filesystem::path copied_;
 };
