@@ -197,23 +197,8 @@ void BuildHelp(eng::GameObject& canvas) {
 void BuildFocusRing(eng::GameObject& canvas) {
     auto& ring = canvas.AddChild("KeyboardFocus");
     ring.AddComponent<eng::RectTransform>();
-    constexpr float kEdge = 8;
-    const struct {
-        const char* name;
-        eng::Vec2 min, max, size;
-    } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kEdge}},
-                 {"Bottom", {0, 0}, {1, 0}, {0, kEdge}},
-                 {"Left", {0, 0}, {0, 1}, {kEdge, 0}},
-                 {"Right", {1, 0}, {1, 1}, {kEdge, 0}}};
-    for (const auto& e : edges) {
-        auto& edge = ring.AddChild(e.name);
-        auto& r = edge.AddComponent<eng::RectTransform>();
-        r.anchorMin = e.min;
-        r.anchorMax = e.max;
-        r.sizeDelta = e.size;
-        Picture(edge, "", kGold, false);
-        edge.SetActive(false);
-    }
+    kit::Edges(ring, 8, kGold, false);
+    for (const auto& edge : ring.children()) edge->SetActive(false);
     ring.AddComponent<eng::KeyboardFocus>();
 }
 

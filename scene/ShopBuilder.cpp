@@ -65,22 +65,7 @@ void BuildCell(eng::GameObject& cell) {
 
     // The worn skin: a gold frame round the card and 使用中 where the price was.
     auto& marker = kit::Full(cell, "selected");
-    constexpr float kEdge = 8;
-    const struct {
-        const char* name;
-        eng::Vec2 min, max, size;
-    } edges[] = {{"Top", {0, 1}, {1, 1}, {0, kEdge}},
-                 {"Bottom", {0, 0}, {1, 0}, {0, kEdge}},
-                 {"Left", {0, 0}, {0, 1}, {kEdge, 0}},
-                 {"Right", {1, 0}, {1, 1}, {kEdge, 0}}};
-    for (const auto& e : edges) {
-        auto& r = marker.AddChild(e.name).AddComponent<eng::RectTransform>();
-        r.anchorMin = e.min;
-        r.anchorMax = e.max;
-        r.pivot = {(e.min.x + e.max.x) / 2, (e.min.y + e.max.y) / 2};
-        r.sizeDelta = e.size;
-        Picture(r.gameObject(), "", kit::kGold, false);
-    }
+    kit::Edges(marker, 8, kit::kGold, true);
     auto& worn = Rect(marker, "worn", {0.5f, 0}, {0, 6}, kFoot, {0.5f, 0});
     Picture(worn, "ui_button", kit::kGreen, false);
     Text(Rect(worn, "Label", kit::kCenter, {0, 0}, {kFoot.x - 8, 60}), "使用中", 40);

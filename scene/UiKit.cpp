@@ -15,6 +15,24 @@ eng::GameObject& Full(eng::GameObject& parent, const std::string& name) {
     return o;
 }
 
+void Edges(eng::GameObject& parent, float width, eng::Color color, bool inside) {
+    const struct {
+        const char* name;
+        eng::Vec2 min, max, size;
+    } edges[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
+                 {"Bottom", {0, 0}, {1, 0}, {0, width}},
+                 {"Left", {0, 0}, {0, 1}, {width, 0}},
+                 {"Right", {1, 0}, {1, 1}, {width, 0}}};
+    for (const auto& e : edges) {
+        auto& r = parent.AddChild(e.name).AddComponent<eng::RectTransform>();
+        r.anchorMin = e.min;
+        r.anchorMax = e.max;
+        if (inside) r.pivot = {(e.min.x + e.max.x) / 2, (e.min.y + e.max.y) / 2};
+        r.sizeDelta = e.size;
+        Picture(r.gameObject(), "", color, false);
+    }
+}
+
 eng::Image& Picture(eng::GameObject& o, const std::string& sprite, eng::Color color, bool blocks) {
     auto& image = o.AddComponent<eng::Image>();
     image.sprite = sprite;

@@ -40,6 +40,9 @@ eng::GameObject& Full(eng::GameObject& parent, const std::string& name);
 // An image; `blocks` decides whether it stops presses to what lies beneath.
 eng::Image& Picture(eng::GameObject& o, const std::string& sprite, eng::Color color, bool blocks = true);
 eng::Label& Text(eng::GameObject& o, const std::string& text, int size, eng::Color color = kWhite, bool bold = true);
+// Four bars `width` thick along the sides of `parent` (Top, Bottom, Left, Right), taking no presses;
+// `inside` keeps them within its rectangle, else they straddle its border.
+void Edges(eng::GameObject& parent, float width, eng::Color color, bool inside);
 // A bright button with a centred caption.
 eng::Button& TextButton(eng::GameObject& parent, const std::string& name, const std::string& caption, eng::Vec2 anchor,
                         eng::Vec2 pos, eng::Vec2 size, eng::Color color, int fontSize = 48);
