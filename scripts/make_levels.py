@@ -347,8 +347,7 @@ def look(ground, lane, sky, walls, bars, towers, arches, movers):
 
 # Each tier: its name, how many race levels it serves (the last one serves every level past it),
 # its files, its pieces and its look. The first keeps the original file names.
-# `pull_rings`: the rings go on the line the ball flies through the gaps (the volcano and the city
-# keep theirs in the gaps' middles: on the line there, the expert meets the lifts);
+# `rings_in_gaps`: a ring just before a wall moves into its gap, so the ring line is the way through;
 # `low_rings_last`: low rings at their strip's far end.
 TIERS = [
     {"name": "草地", "levels": 3, "file": "Track", "orders": "TerrainInfo", "pieces": tier1,
@@ -465,32 +464,6 @@ def gaps_of(piece):
     return out
 
 
-# How far a pulled ring keeps its middle from a gap's edges. A ball that sinks through a gap passes
-# it a few units over the sill and off the side it came from: the ring goes there.
-RING_ACROSS, RING_LOW, RING_HIGH = 5, 4.5, 8
-# Where the ball comes into a piece from, for its first ring.
-ENTRY = (0.0, 20.0)
-
-
-def pull_rings(piece):
-    """A ring just before a gap sits where the ball gets through: not the gap's middle but the point
-    of the gap nearest the ring before it, so a steady line through the gaps takes the rings too."""
-    gaps = gaps_of(piece)
-    prev = ENTRY
-    for r in sorted(piece["rings"], key=lambda r: r["position"][2]):
-        x, y, z = r["position"]
-        for gz, left, right, bottom, top in gaps:
-            if 0 < gz - z <= 10 and left <= x <= right and bottom <= y <= top:
-                mx = min(RING_ACROSS, (right - left) / 2)
-                low, high = min(RING_LOW, (top - bottom) / 2), min(RING_HIGH, (top - bottom) / 2)
-                x = min(max(prev[0], left + mx), right - mx)
-                y = min(max(prev[1], bottom + low), top - high)
-                r["position"] = [x, y, z]
-                break
-        prev = (x, y)
-    return piece
-
-
 def rings_in_gaps(piece):
     """A ring just before a wall goes into the wall's gap, at its middle: the ring frames the way
     through, and a line held on the ring is the line through the gap."""
@@ -545,8 +518,6 @@ def main():
     tiers, laid, level, names = [], [], 0, set()
     for t in TIERS:
         pieces = t["pieces"]()
-        if t.get("pull_rings"):
-            pieces = [pull_rings(p) for p in pieces]
         if t.get("rings_in_gaps"):
             pieces = [rings_in_gaps(p) for p in pieces]
         if t.get("low_rings_last"):
