@@ -204,8 +204,9 @@ int Differing(const eng::gl::RgbaImage& a, const eng::gl::RgbaImage& b, int by) 
 // of flat meshes folded into their colour) must show what drawing everything afresh shows: on the
 // still menu (from the copy and the layer) and in a race drawn frame by frame from that menu on
 // (the copy given up as the camera moves), on a menu whose tabs changed over the layer (patched
-// where they changed), and deep in a walled tier's race, where floors lie over floors and walls
-// stand on them (the floors cut to what shows, floors and boxes shaded in one colour a face).
+// where they changed), with the sign-in opened over it again (drawn over the layer), and deep in
+// a walled tier's race, where floors lie over floors and walls stand on them (the floors cut to
+// what shows, floors and boxes shaded in one colour a face).
 TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     struct Case {
         const char* name;
@@ -216,7 +217,8 @@ TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     };
     for (const Case& c :
          {Case{"menu", "shot_menu.txt", 120, false, {}}, Case{"race", "shot_race.txt", 200, true, {}},
-          Case{"tabs", "shot_tabs.txt", 160, true, {}}, Case{"walls", "shot_race.txt", 900, true, {"--tier", "3"}}}) {
+          Case{"tabs", "shot_tabs.txt", 160, true, {}}, Case{"signin", "shot_signin_again.txt", 150, true, {}},
+          Case{"walls", "shot_race.txt", 900, true, {"--tier", "3"}}}) {
         e2e::Player p;
         const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame, c.more);
         if (!fast) GTEST_SKIP() << "no GL context here";
