@@ -207,13 +207,17 @@ async function agree(tab) {
 const SIGN_IN_CLOSE = "Canvas/SignInPanel/Dialog/SignInCloseBtn";
 
 // A first launch up to its menu: the consent given, the offered name confirmed, and the day's
-// sign-in closed for later (or its gold taken: { signIn: "领取" }).
+// sign-in closed for later (or its gold taken: { signIn: "领取" }, the panel opened again from the
+// menu's 签到 should a late tap of the login have closed it).
 async function pastFirstLaunch(tab, { signIn = "关闭" } = {}) {
   await agree(tab);
   await tapUntil(tab, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
   await until(tab, "the day's sign-in offer", async () => !!(await where(tab, SIGN_IN_CLOSE)), 30);
-  const button = signIn === "关闭" ? SIGN_IN_CLOSE : "Canvas/SignInPanel/Dialog/SignInClaimBtn";
-  return tapUntil(tab, button, async () => !(await where(tab, SIGN_IN_CLOSE)), "the sign-in offer to close");
+  const closed = async () => !(await where(tab, SIGN_IN_CLOSE));
+  if (signIn === "关闭") return tapUntil(tab, SIGN_IN_CLOSE, closed, "the sign-in offer to close");
+  const before = (await state(tab)).coin;
+  return tapUntil(tab, async () => await where(tab, "Canvas/SignInPanel/Dialog/SignInClaimBtn") || findButton(tab, "签到"),
+                  async (t) => t.coin > before && await closed(), "the day's gold to be taken");
 }
 
 // A later launch may open with the login and the offline earnings over the menu: a player
