@@ -135,7 +135,7 @@ SLIT4, SLIT5, SLIT6 = 20, 16, 12
 def tier1():
     """The meadow teaches, one idea a piece: rings and low strips pay, walls have a way through,
     the sky is closed. Gaps are wide and rings big."""
-    a = piece("MeadowStrips", 400,
+    a = piece("MeadowStrips", 460,
               # a long strip to skim right at the start, with low rings over it
               zones=[zone("AffixM1", 0, -130, 44, 120), zone("AffixM2", 30, 90, 40, 90)],
               rings=[ring("PointM1", 0, 4, -150, 7), ring("PointM2", 0, 4, -70, 7), ring("PointM3", 15, 12, -20, 7),
@@ -144,7 +144,7 @@ def tier1():
                          bar("SkyBarM1", 170, 70, WALL_TOP)],
               hints=[hint(-215, "压低，贴地飞过蓝色地带，赚贴地金币", 75), hint(-130, "穿过金环：多得金币，还能加速", 70),
                      hint(110, "前方有横梁，别飞太高", 55)])
-    b = piece("MeadowGates", 400,
+    b = piece("MeadowGates", 460,
               obstacles=[wall("GateM1", -120, [(-30, 22, 90, 40)]),
                          wall("GateM2", 40, [(40, 30, 90, 44)]),
                          tower("PostM3", 0, 130, 12, 40)],
@@ -152,7 +152,7 @@ def tier1():
               rings=[ring("PointM6", -30, 22, -125, 7), ring("PointM7", 0, 4, -30, 7), ring("PointM8", 40, 30, 35, 7),
                      ring("PointM9", 30, 14, 130, 7)],
               hints=[hint(-195, "对准墙上的缺口，从金环穿过去", 70)])
-    c = piece("MeadowHedges", 400,
+    c = piece("MeadowHedges", 460,
               obstacles=[block("HedgeM1", -60, 60, 0, 8, -120, 6, 2),
                          arch("ArchM1", 0, 0, 70, 40),
                          bar("SkyBarM2", 60, 55, WALL_TOP),
@@ -166,14 +166,14 @@ def tier1():
 
 def tier2():
     """The canyon: walls with gaps that swing side to side and up and down, a first slider."""
-    a = piece("CanyonGates", 400,
+    a = piece("CanyonGates", 460,
               obstacles=[wall("GateA1", -140, [(-40, 26, GW2, GH2)]),
                          wall("GateA2", 0, [(40, 50, GW2, GH2)]),
                          wall("GateA3", 140, [(-10, 22, GW2, GH2)])],
               zones=[zone("AffixA1", -10, -90, 40, 60), zone("AffixA2", -10, 80, 40, 70)],
               rings=[ring("PointA1", -40, 26, -145), ring("PointA2", -10, 4, -95), ring("PointA3", 40, 50, -5),
                      ring("PointA4", -10, 4, 90), ring("PointA5", -10, 22, 135)])
-    b = piece("CanyonBars", 400,
+    b = piece("CanyonBars", 460,
               obstacles=[bar("BarB1", -150, 45, WALL_TOP),
                          tower("TowerB1", -30, -70, 14, 44), tower("TowerB2", 35, -50, 14, 44),
                          wall("GateB2", 40, [(0, 60, GW2, GH2)]),
@@ -182,7 +182,7 @@ def tier2():
               rings=[ring("PointB1", 0, 4, -110), ring("PointB2", 0, 30, -60), ring("PointB3", 0, 60, 35),
                      ring("PointB4", 0, 44, 155)],
               movers=[mover("SliderB1", [(-90, 40, 110), (90, 40, 110)], (24, 14, 6), 30)])
-    c = piece("CanyonArches", 400,
+    c = piece("CanyonArches", 460,
               obstacles=[wall("GateC1", -150, [(50, 34, GW2, GH2)]),
                          arch("ArchC1", 30, -60, 40, 28),
                          wall("GateC2", 40, [(-30, 26, GW2, GH2)]),
@@ -195,7 +195,7 @@ def tier2():
 
 def tier3():
     """The snowfield: bars hang at every height, arches and sliding blocks."""
-    a = piece("SnowBars", 420,
+    a = piece("SnowBars", 460,
               obstacles=[bar("BarS1", -160, 0, 30), bar("BarS2", -160, 66, WALL_TOP),
                          bar("BarS3", -60, 0, 60), bar("BarS4", -60, 96, WALL_TOP),
                          bar("BarS5", 40, 0, 12), bar("BarS6", 40, 46, WALL_TOP),
@@ -203,7 +203,7 @@ def tier3():
               zones=[zone("AffixS1", 0, 90, 40, 70)],
               rings=[ring("PointS1", 0, 48, -165), ring("PointS2", 0, 78, -65), ring("PointS3", 0, 29, 35),
                      ring("PointS4", 0, 4, 90), ring("PointS5", 20, 32, 145)])
-    b = piece("SnowArches", 420,
+    b = piece("SnowArches", 460,
               obstacles=[wall("GateS2", -160, [(-30, 30, GW3, GH3)]),
                          arch("ArchS1", -30, -80, 34, 24), arch("ArchS2", 10, -10, 34, 24),
                          wall("GateS3", 60, [(20, 18, GW3, GH3)]),
@@ -211,8 +211,8 @@ def tier3():
               zones=[zone("AffixS2", -30, -80, 30, 50), zone("AffixS3", 10, -10, 30, 50)],
               rings=[ring("PointS6", -30, 30, -165), ring("PointS7", -30, 4, -80), ring("PointS8", 10, 4, -10),
                      ring("PointS9", 20, 18, 55), ring("PointS10", -20, 55, 165)],
-              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (30, 18, 6), 48)])
-    c = piece("SnowSlalom", 420,
+              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (30, 18, 6), 30)])
+    c = piece("SnowSlalom", 460,
               obstacles=[wall("GateS5", -160, [(40, 24, GW3, GH3)]),
                          tower("PineS1", 0, -90, 16, 70), tower("PineS2", 60, -40, 16, 70),
                          tower("PineS3", -40, 0, 16, 70),
@@ -227,7 +227,7 @@ def tier3():
 
 def tier4():
     """The forest at dusk: close-set trunks, gates in between and blocks that rise and fall."""
-    a = piece("ForestTrunks", 440,
+    a = piece("ForestTrunks", 470,
               obstacles=[wall("GateF1", -180, [(0, 30, GW4, GH4)]),
                          tower("TrunkF1", -35, -120, 18, 90), tower("TrunkF2", 25, -110, 18, 90),
                          tower("TrunkF3", 5, -60, 18, 90), tower("TrunkF4", 45, -40, 18, 90),
@@ -237,7 +237,7 @@ def tier4():
               zones=[zone("AffixF1", -20, 125, 36, 60)],
               rings=[ring("PointF1", 0, 30, -185), ring("PointF2", -30, 30, -90), ring("PointF3", 10, 40, 5),
                      ring("PointF4", 15, 45, 55), ring("PointF5", -20, 4, 125), ring("PointF6", -35, 20, 175)])
-    b = piece("ForestLifts", 440,
+    b = piece("ForestLifts", 470,
               obstacles=[wall("GateF4", -170, [(-30, 40, GW4, GH4)]),
                          wall("GateF5", -40, [(30, 40, GW4, GH4)]),
                          wall("GateF6", 90, [(0, 24, GW4, SLIT4)]),
@@ -247,7 +247,7 @@ def tier4():
                      ring("PointF10", 0, 24, 85), ring("PointF11", 0, 60, 185)],
               movers=[mover("LiftF1", [(0, 8, -105), (0, 80, -105)], (40, 10, 6), 30),
                       mover("LiftF2", [(0, 80, 140), (0, 8, 140)], (56, 10, 6), 40)])
-    c = piece("ForestHollow", 440,
+    c = piece("ForestHollow", 470,
               obstacles=[block("LogF1", -80, 80, 0, 5, -150, 4, 2),
                          bar("BarF3", -150, 30, WALL_TOP),
                          arch("ArchF1", -20, -60, 30, 22), arch("ArchF2", 30, 20, 30, 22),
@@ -263,7 +263,7 @@ def tier4():
 
 def tier5():
     """The volcano: narrow gaps, hurdles in the hot strips, two sliders at a time."""
-    a = piece("LavaHurdles", 440,
+    a = piece("LavaHurdles", 470,
               obstacles=[wall("GateL1", -180, [(-20, 20, GW5, GH5)]),
                          block("HurdleL1", -40, 40, 0, 3.5, -120, 4, 2),
                          block("HurdleL2", -40, 40, 0, 3.5, -70, 4, 2),
@@ -274,7 +274,7 @@ def tier5():
               rings=[ring("PointL1", -20, 20, -185), ring("PointL2", 0, 6, -95), ring("PointL3", 0, 6, -45),
                      ring("PointL4", 30, 36, 45), ring("PointL5", -30, 60, 175)],
               movers=[mover("SliderL1", [(-80, 48, 120), (80, 48, 120)], (36, 20, 6), 60)])
-    b = piece("LavaVents", 440,
+    b = piece("LavaVents", 470,
               obstacles=[wall("GateL4", -180, [(20, 30, GW5, GH5)]),
                          tower("VentL1", -30, -100, 20, 60), tower("VentL2", 40, -80, 20, 60),
                          bar("BarL1", -40, 0, 20), bar("BarL2", -40, 56, WALL_TOP),
@@ -285,7 +285,7 @@ def tier5():
                      ring("PointL9", -30, 24, 65), ring("PointL11", 25, 44, 190)],
               movers=[mover("RiseL1", [(0, 6, 10), (0, 70, 10)], (60, 8, 6), 36),
                       mover("SliderL2", [(70, 30, 130), (-70, 30, 130)], (24, 20, 6), 40)])
-    c = piece("LavaCaldera", 440,
+    c = piece("LavaCaldera", 470,
               obstacles=[arch("ArchL1", 0, -170, 30, 20),
                          bar("BarL3", -170, 36, WALL_TOP),
                          wall("GateL7", -80, [(-40, 40, GW5, GH5)]),
@@ -300,41 +300,43 @@ def tier5():
 
 
 def tier6():
-    """The night city: everything at once, the narrowest gaps, the fastest movers."""
-    a = piece("CityTowers", 440,
-              obstacles=[wall("GateN1", -190, [(0, 26, GW6, GH6)]),
-                         tower("TowerN1", -40, -120, 22, 150), tower("TowerN2", 30, -100, 22, 150),
-                         tower("TowerN3", -40, -50, 22, 150),
-                         bar("BarN1", -50, 0, 10), bar("BarN2", -50, 70, WALL_TOP),
-                         wall("GateN2", 40, [(-35, 40, GW6, GH6)]),
-                         wall("GateN3", 150, [(30, 22, GW6, SLIT6)])],
-              zones=[zone("AffixN1", 30, 190, 36, 60)],
-              rings=[ring("PointN1", 0, 26, -195), ring("PointN2", -5, 30, -115), ring("PointN3", 25, 40, -55),
-                     ring("PointN4", -35, 40, 35), ring("PointN5", 30, 22, 145), ring("PointN6", 30, 4, 200)],
-              movers=[mover("DroneN1", [(-70, 30, 100), (70, 30, 100)], (36, 20, 6), 60)])
-    b = piece("CityBridges", 440,
-              obstacles=[wall("GateN4", -170, [(30, 40, GW6, GH6)]),
+    """The night city: everything at once, the narrowest gaps, the fastest movers. The ring line
+    runs through every gap and window, never more than a short swing from the one before, so a
+    sure thumb keeps it even with the fastest skin."""
+    a = piece("CityTowers", 470,
+              obstacles=[wall("GateN1", -190, [(0, 28, GW6, GH6)]),
+                         tower("TowerN1", -35, -135, 22, 150), tower("TowerN2", 32, -110, 22, 150),
+                         tower("TowerN3", -30, -80, 22, 150),
+                         bar("BarN1", -40, 0, 12), bar("BarN2", -40, 66, WALL_TOP),
+                         wall("GateN2", 40, [(-18, 38, GW6, GH6)]),
+                         wall("GateN3", 160, [(8, 24, GW6, SLIT6)])],
+              zones=[zone("AffixN1", 8, 188, 36, 40)],
+              rings=[ring("PointN1", 0, 28, -195), ring("PointN2", 0, 30, -122), ring("PointN3", 8, 38, -40),
+                     ring("PointN4", -18, 38, 35), ring("PointN5", 8, 24, 155)],
+              movers=[mover("DroneN1", [(-70, 30, 100), (70, 30, 100)], (36, 20, 6), 55)])
+    b = piece("CityBridges", 470,
+              obstacles=[wall("GateN4", -190, [(15, 28, GW6, GH6)]),
                          bar("BridgeN1", -80, 0, 24), bar("BridgeN2", -80, 60, WALL_TOP),
                          bar("BridgeN3", 0, 0, 44), bar("BridgeN4", 0, 80, WALL_TOP),
-                         wall("GateN5", 90, [(-30, 30, GW6, GH6)]),
-                         wall("GateN6", 200, [(10, 16, GW6, SLIT6)])],
-              zones=[zone("AffixN2", -10, 145, 40, 90)],
-              rings=[ring("PointN7", 30, 40, -175), ring("PointN8", 10, 42, -85), ring("PointN9", 0, 62, -5),
-                     ring("PointN10", -30, 30, 85), ring("PointN11", -10, 4, 150), ring("PointN12", 10, 16, 195)],
-              movers=[mover("LiftN1", [(0, 6, -130), (0, 90, -130)], (70, 10, 6), 50),
-                      mover("DroneN2", [(80, 40, 40), (-80, 40, 40)], (30, 22, 6), 60)])
-    c = piece("CityNeon", 440,
-              obstacles=[arch("ArchN1", 20, -180, 28, 20),
-                         bar("BarN3", -180, 34, WALL_TOP),
-                         wall("GateN7", -100, [(-30, 30, GW6, GH6)]),
-                         wall("GateN8", -10, [(35, 55, GW6, GH6)]),
-                         wall("GateN9", 80, [(-20, 25, GW6, SLIT6)]),
-                         wall("GateN10", 190, [(25, 45, GW6, GH6)])],
-              zones=[zone("AffixN3", 20, -180, 24, 50), zone("AffixN4", -20, 45, 36, 60)],
-              rings=[ring("PointN13", 20, 4, -180), ring("PointN14", -30, 30, -105), ring("PointN15", 35, 55, -15),
-                     ring("PointN17", -20, 25, 75), ring("PointN18", 25, 45, 185)],
-              movers=[mover("DroneN3", [(-80, 40, 140), (80, 40, 140)], (30, 18, 6), 60),
-                      mover("LiftN2", [(0, 80, 30), (0, 8, 30)], (60, 8, 6), 46)])
+                         wall("GateN5", 100, [(-10, 34, GW6, GH6)]),
+                         wall("GateN6", 220, [(5, 18, GW6, SLIT6)])],
+              zones=[zone("AffixN2", -10, 140, 40, 70)],
+              rings=[ring("PointN7", 15, 28, -195), ring("PointN8", 15, 42, -80), ring("PointN9", 8, 62, 0),
+                     ring("PointN10", -10, 34, 95), ring("PointN11", -10, 4, 150), ring("PointN12", 5, 18, 215)],
+              movers=[mover("LiftN1", [(-12, 6, -140), (-12, 90, -140)], (44, 10, 6), 45),
+                      mover("DroneN2", [(80, 44, 50), (-80, 44, 50)], (30, 20, 6), 50)])
+    c = piece("CityNeon", 470,
+              obstacles=[arch("ArchN1", 10, -185, 28, 20),
+                         bar("BarN3", -185, 34, WALL_TOP),
+                         wall("GateN7", -90, [(-10, 26, GW6, GH6)]),
+                         wall("GateN8", -10, [(12, 46, GW6, GH6)]),
+                         wall("GateN9", 90, [(-8, 20, GW6, SLIT6)]),
+                         wall("GateN10", 200, [(10, 26, GW6, GH6)])],
+              zones=[zone("AffixN3", 10, -185, 24, 50), zone("AffixN4", -8, 120, 36, 40)],
+              rings=[ring("PointN14", -10, 26, -95), ring("PointN15", 12, 46, -15),
+                     ring("PointN16", -8, 20, 85), ring("PointN18", 10, 26, 195)],
+              movers=[mover("LiftN2", [(30, 80, 35), (30, 8, 35)], (50, 8, 6), 42),
+                      mover("DroneN3", [(-80, 44, 140), (80, 44, 140)], (30, 16, 6), 55)])
     return [a, b, c]
 
 
@@ -345,26 +347,25 @@ def look(ground, lane, sky, walls, bars, towers, arches, movers):
 
 # Each tier: its name, how many race levels it serves (the last one serves every level past it),
 # its files, its pieces and its look. The first keeps the original file names.
-# `pull_rings`: the rings go on the line the ball flies through the gaps (the volcano and the city
-# keep theirs in the gaps' middles: on the line there, the expert meets the lifts);
+# `rings_in_gaps`: a ring just before a wall moves into its gap, so the ring line is the way through;
 # `low_rings_last`: low rings at their strip's far end.
 TIERS = [
     {"name": "草地", "levels": 3, "file": "Track", "orders": "TerrainInfo", "pieces": tier1,
      "look": look((0.42, 0.74, 0.36), (0.5, 0.8, 0.42), (0.55, 0.8, 0.98), (0.85, 0.4, 0.32), (0.95, 0.75, 0.2),
                   (0.55, 0.45, 0.38), (0.6, 0.6, 0.7), (0.95, 0.5, 0.2))},
-    {"name": "峡谷", "pull_rings": True, "low_rings_last": True, "levels": 3, "file": "Tier2", "pieces": tier2,
+    {"name": "峡谷", "rings_in_gaps": True, "low_rings_last": True, "levels": 3, "file": "Tier2", "pieces": tier2,
      "look": look((0.78, 0.56, 0.36), (0.84, 0.65, 0.44), (0.98, 0.8, 0.58), (0.62, 0.32, 0.22), (0.46, 0.26, 0.2),
                   (0.88, 0.6, 0.26), (0.7, 0.45, 0.3), (0.3, 0.55, 0.8))},
-    {"name": "雪原", "pull_rings": True, "low_rings_last": True, "levels": 4, "file": "Tier3", "pieces": tier3,
+    {"name": "雪原", "rings_in_gaps": True, "low_rings_last": True, "levels": 4, "file": "Tier3", "pieces": tier3,
      "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.8, 0.35, 0.42),
                   (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
-    {"name": "森林", "pull_rings": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
+    {"name": "森林", "rings_in_gaps": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
      "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
                   (0.32, 0.22, 0.14), (0.45, 0.5, 0.3), (0.95, 0.8, 0.3))},
-    {"name": "火山", "low_rings_last": True, "levels": 6, "file": "Tier5", "pieces": tier5,
+    {"name": "火山", "rings_in_gaps": True, "low_rings_last": True, "levels": 6, "file": "Tier5", "pieces": tier5,
      "look": look((0.22, 0.18, 0.18), (0.32, 0.24, 0.22), (0.42, 0.22, 0.3), (0.55, 0.18, 0.12), (0.75, 0.3, 0.1),
                   (0.3, 0.26, 0.26), (0.45, 0.3, 0.28), (1.0, 0.6, 0.15))},
-    {"name": "夜城", "low_rings_last": True, "levels": 1, "file": "Tier6", "pieces": tier6,
+    {"name": "夜城", "rings_in_gaps": True, "low_rings_last": True, "levels": 1, "file": "Tier6", "pieces": tier6,
      "look": look((0.1, 0.12, 0.24), (0.16, 0.18, 0.34), (0.05, 0.06, 0.16), (0.25, 0.3, 0.6), (0.8, 0.25, 0.7),
                   (0.2, 0.6, 0.7), (0.55, 0.3, 0.8), (0.95, 0.9, 0.3))},
 ]
@@ -410,35 +411,30 @@ def lay(pieces):
     return track, {"infos": records}
 
 
-# The fastest ball: the best skin's 40 units a second and a ring's boost; steering 40 across and
-# 36 up (the sink takes the rest), after a third of a second to react and settle.
-FASTEST, ACROSS, UP, SETTLE = 50.0, 40.0, 36.0, 0.35
+# The fastest ball: the best skin's 40 units a second and a ring's boost. A thumb counts on about
+# three quarters of the steering (40 across, 36 up and 44 down at full deflection) and needs a
+# third of a second to settle on a new aim.
+FASTEST, ACROSS, UP, DOWN, SETTLE = 50.0, 30.0, 27.0, 33.0, 0.3
 
 
 def waypoints(piece):
-    """Where the line must go (a gap: its middle and how far off it may be) or may go (a ring)."""
+    """Where the line must go: a ring (its middle) or a gap with no ring in it (its middle and how
+    far off it may be)."""
     out = []
     for r in piece["rings"]:
-        out.append((r["position"][2], r["position"][0], r["position"][1], 2.0, 2.0, r["name"]))
-    gaps = {}
-    for o in piece["obstacles"]:
-        name = o["name"]
-        if "Head" in name:
-            x, y, z = o["position"]
-            w, h, d = o["size"]
-            gaps[name.replace("Head", "Gap")] = (z, x, w, y - h / 2)
-    for name, (z, x, w, top) in gaps.items():
-        sill = [o for o in piece["obstacles"] if o["name"] == name.replace("Gap", "Sill")]
-        bottom = sill[0]["position"][1] + sill[0]["size"][1] / 2 if sill else 0
-        out.append((z, x, (bottom + top) / 2, max(0.0, w / 2 - 4), max(0.0, (top - bottom) / 2 - 4), name))
+        out.append((r["position"][2], r["position"][0], r["position"][1], 0.0, 0.0, r["name"]))
+    ringed = {(round(r["position"][2], 3)) for r in piece["rings"]}
+    for z, left, right, bottom, top in gaps_of(piece):
+        if round(z, 3) in ringed:
+            continue
+        out.append((z, (left + right) / 2, (bottom + top) / 2, max(0.0, (right - left) / 2 - 4),
+                    max(0.0, (top - bottom) / 2 - 4), f"gap at {z:g}"))
     return sorted(out)
 
 
 def too_quick(pieces):
-    """Pairs of waypoints one after the other that the fastest ball cannot steer between."""
+    """Waypoints one after the other that the fastest ball cannot steer between, in any order."""
     bad = []
-    for a, b in itertools.permutations(pieces, 2):
-        pass
     for order in itertools.permutations(pieces):
         pts, z0 = [], 0.0
         for p in order:
@@ -447,9 +443,10 @@ def too_quick(pieces):
         for a, b in zip(pts, pts[1:]):
             t = (b[0] - a[0]) / FASTEST - SETTLE
             dx = max(0.0, abs(b[1] - a[1]) - a[3] - b[3])
-            dy = max(0.0, abs(b[2] - a[2]) - a[4] - b[4])
-            if (dx > 0 or dy > 0) and (dx / ACROSS > t or dy / UP > t):
-                bad.append(f"{a[5]} -> {b[5]}: {b[0] - a[0]:.0f} apart, {dx:.0f} across and {dy:.0f} up")
+            dy = b[2] - a[2]
+            dy = max(0.0, dy - a[4] - b[4]) / UP if dy > 0 else max(0.0, -dy - a[4] - b[4]) / DOWN
+            if (dx > 0 or dy > 0) and (dx / ACROSS > t or dy > t):
+                bad.append(f"{a[5]} -> {b[5]}: {b[0] - a[0]:.0f} apart, {dx:.0f} across, {b[2] - a[2]:.0f} up")
     return sorted(set(bad))
 
 
@@ -467,29 +464,17 @@ def gaps_of(piece):
     return out
 
 
-# How far a pulled ring keeps its middle from a gap's edges. A ball that sinks through a gap passes
-# it a few units over the sill and off the side it came from: the ring goes there.
-RING_ACROSS, RING_LOW, RING_HIGH = 5, 4.5, 8
-# Where the ball comes into a piece from, for its first ring.
-ENTRY = (0.0, 20.0)
-
-
-def pull_rings(piece):
-    """A ring just before a gap sits where the ball gets through: not the gap's middle but the point
-    of the gap nearest the ring before it, so a steady line through the gaps takes the rings too."""
+def rings_in_gaps(piece):
+    """A ring just before a wall goes into the wall's gap, at its middle: the ring frames the way
+    through, and a line held on the ring is the line through the gap."""
     gaps = gaps_of(piece)
-    prev = ENTRY
-    for r in sorted(piece["rings"], key=lambda r: r["position"][2]):
+    for r in piece["rings"]:
         x, y, z = r["position"]
         for gz, left, right, bottom, top in gaps:
-            if 0 < gz - z <= 10 and left <= x <= right and bottom <= y <= top:
-                mx = min(RING_ACROSS, (right - left) / 2)
-                low, high = min(RING_LOW, (top - bottom) / 2), min(RING_HIGH, (top - bottom) / 2)
-                x = min(max(prev[0], left + mx), right - mx)
-                y = min(max(prev[1], bottom + low), top - high)
-                r["position"] = [x, y, z]
+            if 0 <= gz - z <= 10 and left <= x <= right and bottom <= y <= top:
+                r["position"] = [(left + right) / 2, (bottom + top) / 2, gz]
+                r["radius"] = min(r.get("radius", 7), (right - left) / 2 - 1, (top - bottom) / 2 - 1)
                 break
-        prev = (x, y)
     return piece
 
 
@@ -533,8 +518,8 @@ def main():
     tiers, laid, level, names = [], [], 0, set()
     for t in TIERS:
         pieces = t["pieces"]()
-        if t.get("pull_rings"):
-            pieces = [pull_rings(p) for p in pieces]
+        if t.get("rings_in_gaps"):
+            pieces = [rings_in_gaps(p) for p in pieces]
         if t.get("low_rings_last"):
             pieces = [low_rings_last(p) for p in pieces]
         for p in pieces:

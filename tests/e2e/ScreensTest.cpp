@@ -201,7 +201,7 @@ int Differing(const eng::gl::RgbaImage& a, const eng::gl::RgbaImage& b, int by) 
 // of flat meshes folded into their colour) must show what drawing everything afresh shows: on the
 // still menu (from the copy and the layer) and in a race drawn frame by frame from that menu on
 // (the copy given up as the camera moves), and on a menu whose tabs changed over the layer
-// (patched where they changed).
+// (patched where they changed), and with the sign-in opened over it again (drawn over the layer).
 TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     struct Case {
         const char* name;
@@ -209,8 +209,9 @@ TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
         int frames;
         bool everyFrame;
     };
-    for (const Case& c : {Case{"menu", "shot_menu.txt", 120, false}, Case{"race", "shot_race.txt", 200, true},
-                          Case{"tabs", "shot_tabs.txt", 160, true}}) {
+    for (const Case& c :
+         {Case{"menu", "shot_menu.txt", 120, false}, Case{"race", "shot_race.txt", 200, true},
+          Case{"tabs", "shot_tabs.txt", 160, true}, Case{"signin", "shot_signin_again.txt", 150, true}}) {
         e2e::Player p;
         const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame);
         if (!fast) GTEST_SKIP() << "no GL context here";
