@@ -22,36 +22,62 @@ bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const {
            std::equal(f.panels.begin(), f.panels.end(), shown_.panels.begin(), shown_.panels.end());
 }
 
-std::optional<PixelBox> FrameReuse::Patchable(const FrameFacts& f, bool backdrop) const {
+namespace {
+// The pixels a run of rectangles touches, a pixel's edge more on each side for whatever the
+// rasteriser rounds; nullopt when it touches none.
+std::optional<PixelBox> Bounds(std::span<const PanelCommand> a, std::span<const PanelCommand> b, int width,
+                               int height) {
+    float x0 = static_cast<float>(width), y0 = static_cast<float>(height), x1 = 0, y1 = 0;
+    for (const auto run : {a, b})
+        for (const PanelCommand& c : run) {
+            x0 = std::min(x0, c.x);
+            y0 = std::min(y0, c.y);
+            x1 = std::max(x1, c.x + c.w);
+            y1 = std::max(y1, c.y + c.h);
+        }
+    if (!(x0 <= x1 && y0 <= y1)) return std::nullopt;
+    const PixelBox box{static_cast<int>(std::max(0.0f, std::floor(x0) - 1)),
+                       static_cast<int>(std::max(0.0f, std::floor(y0) - 1)),
+                       static_cast<int>(std::min(static_cast<float>(width), std::ceil(x1) + 1)),
+                       static_cast<int>(std::min(static_cast<float>(height), std::ceil(y1) + 1))};
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return std::nullopt;
+    return box;
+}
+
+double Area(const std::optional<PixelBox>& box) {
+    return box ? static_cast<double>(box->x1 - box->x0) * (box->y1 - box->y0) : 0.0;
+}
+}  // namespace
+
+std::optional<FrameReuse::Patch> FrameReuse::Patchable(const FrameFacts& f, bool backdrop) const {
     if (!layerHoldsShown_ || backdrop != shown_.backdrop || f.width != shown_.width || f.height != shown_.height ||
         f.textDrops != shown_.textDrops || f.width <= 0 || f.height <= 0)
         return std::nullopt;
     // What both lists begin and end with draws the same pixels outside the rectangles between.
-    const std::vector<PanelCommand>& was = shown_.panels;
-    const size_t most = std::min(was.size(), f.panels.size());
+    const std::span<const PanelCommand> was = shown_.panels, now = f.panels;
+    const size_t most = std::min(was.size(), now.size());
     size_t head = 0, tail = 0;
-    while (head < most && was[head] == f.panels[head]) ++head;
-    while (tail < most - head && was[was.size() - 1 - tail] == f.panels[f.panels.size() - 1 - tail]) ++tail;
-    float x0 = static_cast<float>(f.width), y0 = static_cast<float>(f.height), x1 = 0, y1 = 0;
-    auto take = [&](const PanelCommand& c) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x + c.w);
-        y1 = std::max(y1, c.y + c.h);
-    };
-    for (size_t i = head; i < was.size() - tail; ++i) take(was[i]);
-    for (size_t i = head; i < f.panels.size() - tail; ++i) take(f.panels[i]);
-    // A pixel's edge more on each side, for whatever the rasteriser rounds.
-    PixelBox box{static_cast<int>(std::max(0.0f, std::floor(x0) - 1)),
-                 static_cast<int>(std::max(0.0f, std::floor(y0) - 1)),
-                 static_cast<int>(std::min(static_cast<float>(f.width), std::ceil(x1) + 1)),
-                 static_cast<int>(std::min(static_cast<float>(f.height), std::ceil(y1) + 1))};
-    if (!(x0 <= x1 && y0 <= y1) || box.x1 <= box.x0 || box.y1 <= box.y0) return std::nullopt;
-    const double share =
-        static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0) / (static_cast<double>(f.width) * f.height);
+    while (head < most && was[head] == now[head]) ++head;
+    while (tail < most - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+    const auto between = Bounds(was.subspan(head, was.size() - tail - head),
+                                now.subspan(head, now.size() - tail - head), f.width, f.height);
+    // Or what was there from the first difference on is taken away (the layer drawn again where it
+    // lay, with what comes before it), and what is there now goes over the whole layer: for a
+    // panel opened over others, where only what lies above it (a small bar, a ring) is drawn again.
+    const auto under = Bounds(was.subspan(head), {}, f.width, f.height);
+    Patch patch;
+    if (head < now.size() && (!between || Area(under) < Area(between))) {
+        patch.over = static_cast<uint32_t>(head);
+        if (under) patch.box = *under;
+    } else if (between) {
+        patch.box = *between;
+    } else {
+        return std::nullopt;
+    }
+    const double share = Area(patch.box) / (static_cast<double>(f.width) * f.height);
     // Panels that keep changing over most of the screen cost less drawn directly.
     if (share > kMaxPatchShare && !shown_.again) return std::nullopt;
-    return box;
+    return patch;
 }
 
 FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
@@ -94,9 +120,10 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
         plan.panels = P::IntoLayer;
     else if (samePanels && layerHoldsShown_)
         plan.panels = P::FromLayer;
-    else if (const auto box = samePanels ? std::nullopt : Patchable(f, backdrop)) {
+    else if (const auto patch = samePanels ? std::nullopt : Patchable(f, backdrop)) {
         plan.panels = P::Patch;
-        plan.patch = *box;
+        plan.patch = patch->box;
+        plan.over = patch->over;
     } else if (samePanels && (shown_.again || mode == FrameMode::Settled) && plan.world != W::DrawAndKeep)
         plan.panels = P::IntoLayer;
     next_.again = samePanels;

@@ -37,10 +37,14 @@ struct FramePlan {
     // Patch: the layer holds the panels before this frame's; only the box where they differ is
     // drawn into it again, then the layer is shown.
     enum class Panels : uint8_t { FromLayer, IntoLayer, Direct, Patch };
+    // With Patch, the panels from this one on are drawn over the whole layer after the box (a
+    // change at the end of the list: what it adds goes on top of what the layer holds).
+    static constexpr uint32_t kNoneOver = UINT32_MAX;
     Show show = Show::Draw;
     World world = World::Draw;
     Panels panels = Panels::Direct;
     PixelBox patch{};  // with Patch
+    uint32_t over = kNoneOver;
     bool operator==(const FramePlan&) const = default;
 };
 
@@ -81,8 +85,12 @@ private:
         int width = 0, height = 0;
     };
     bool SamePanels(const FrameFacts& facts, bool backdrop) const;
+    struct Patch {
+        PixelBox box;
+        uint32_t over = FramePlan::kNoneOver;
+    };
     // Where the panels differ from those shown, if the layer can be patched there.
-    std::optional<PixelBox> Patchable(const FrameFacts& facts, bool backdrop) const;
+    std::optional<Patch> Patchable(const FrameFacts& facts, bool backdrop) const;
 
     bool shortcuts_;
     bool onScreen_ = false;  // a picture is on screen to go on showing

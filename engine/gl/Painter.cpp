@@ -32,6 +32,7 @@ void Painter::Begin(int screenWidth, int screenHeight) {
     height_ = screenHeight;
     commands_.clear();
     clips_.clear();
+    backdrops_ = 0;
 }
 
 void Painter::Rect(float x, float y, float w, float h, Color color, const Texture* texture, float u, float v) {
@@ -52,6 +53,7 @@ void Painter::Backdrop(const Texture& texture) {
     const Command c{0, 0, static_cast<float>(width_), static_cast<float>(height_), {1, 1, 1, 1}, texture.id, true, 0, 1,
                     1, 0};
     commands_.insert(commands_.begin(), c);
+    ++backdrops_;
 }
 
 void Painter::Add(Command c) {
@@ -124,7 +126,10 @@ int Painter::LastCovering() const {
 
 bool Painter::CoversScreen() const { return LastCovering() >= 0; }
 
-void Painter::Discard() { commands_.clear(); }
+void Painter::Discard() {
+    commands_.clear();
+    backdrops_ = 0;
+}
 
 std::vector<const Painter::Command*> Painter::Shown() const {
     // Everything before the last full-screen opaque rectangle is hidden.
@@ -143,7 +148,7 @@ std::vector<const Painter::Command*> Painter::Shown() const {
     return shown;
 }
 
-bool Painter::Flush(FramePlan::Panels how, PixelBox patch) {
+bool Painter::Flush(FramePlan::Panels how, PixelBox patch, uint32_t over) {
     drawCalls_ = 0;
     bool layered = false;
     if (how == FramePlan::Panels::FromLayer) {
@@ -151,7 +156,7 @@ bool Painter::Flush(FramePlan::Panels how, PixelBox patch) {
         layered = true;
     } else if (const std::vector<const Command*> shown = Shown(); !shown.empty()) {
         layered = (how == FramePlan::Panels::IntoLayer && BuildLayer(shown)) ||
-                  (how == FramePlan::Panels::Patch && PatchLayer(shown, patch));
+                  (how == FramePlan::Panels::Patch && PatchLayer(shown, patch, over));
         if (layered)
             DrawLayer();
         else
@@ -255,16 +260,24 @@ bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
     return true;
 }
 
-bool Painter::PatchLayer(const std::vector<const Command*>& shown, PixelBox box) {
+bool Painter::PatchLayer(const std::vector<const Command*>& shown, PixelBox box, uint32_t over) {
     if (!layer_.Reopen(width_, height_, box.x0, box.y0, box.x1, box.y1)) return false;
-    // Inside the box every rectangle that reaches into it is drawn again, in order; the scissor
-    // keeps the rest of the layer as it is.
-    std::vector<const Command*> inside;
+    // Inside the box every rectangle before `over` that reaches into it is drawn again, in order;
+    // the scissor keeps the rest of the layer as it is. Those from `over` on go over it all.
+    const size_t onTop = over == FramePlan::kNoneOver ? commands_.size() : backdrops_ + over;
+    auto recorded = [this](const Command* c) { return static_cast<size_t>(c - commands_.data()); };
+    std::vector<const Command*> inside, above;
     for (const Command* c : shown)
-        if (c->x < static_cast<float>(box.x1) && c->x + c->w > static_cast<float>(box.x0) &&
-            c->y < static_cast<float>(box.y1) && c->y + c->h > static_cast<float>(box.y0))
+        if (recorded(c) >= onTop)
+            above.push_back(c);
+        else if (c->x < static_cast<float>(box.x1) && c->x + c->w > static_cast<float>(box.x0) &&
+                 c->y < static_cast<float>(box.y1) && c->y + c->h > static_cast<float>(box.y0))
             inside.push_back(c);
     DrawList(inside, true);
+    if (!above.empty()) {
+        layer_.Unclip();
+        DrawList(above, true);
+    }
     for (const Command* c : shown) layer_.Touch(c->x, c->y, c->w, c->h);
     const Command& first = *shown.front();
     layer_.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),

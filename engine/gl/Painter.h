@@ -55,8 +55,9 @@ public:
     bool CoversScreen() const;
     // Draws the list over what is on screen (no depth): directly, into the layer and from it, or
     // only from the layer (which holds this list), or into the layer only within the patch box
-    // (outside it the layer holds this list already). True when the layer holds the list after it.
-    bool Flush(FramePlan::Panels how, PixelBox patch = {});
+    // (outside it the layer holds this list already) and then, from the recorded rectangle `over`
+    // on, over the whole layer. True when the layer holds the list after it.
+    bool Flush(FramePlan::Panels how, PixelBox patch = {}, uint32_t over = FramePlan::kNoneOver);
 
     size_t drawCalls() const { return drawCalls_; }
 
@@ -75,13 +76,14 @@ private:
     std::vector<const Command*> Shown() const;
     void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
     bool BuildLayer(const std::vector<const Command*>& shown);
-    bool PatchLayer(const std::vector<const Command*>& shown, PixelBox box);
+    bool PatchLayer(const std::vector<const Command*>& shown, PixelBox box, uint32_t over);
     void DrawLayer();
 
     const Shaders& shaders_;
     TextCache& text_;
     int width_ = 0, height_ = 0;
     std::vector<Command> commands_;
+    size_t backdrops_ = 0;  // rectangles put before those recorded
     std::vector<Box> clips_;
     std::vector<ScreenVertex> vertices_;
     GLuint vbo_ = 0, ibo_ = 0;

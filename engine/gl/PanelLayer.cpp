@@ -58,10 +58,17 @@ bool PanelLayer::Reopen(int width, int height, int x0, int y0, int x1, int y1) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, height_ - y1, x1 - x0, y1 - y0);  // GL counts rows from the bottom
     scissored_ = true;
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (x1 > x0 && y1 > y0) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     tiles_.assign(static_cast<size_t>(tilesX_ * tilesY_), false);
     return true;
+}
+
+void PanelLayer::Unclip() {
+    if (scissored_) glDisable(GL_SCISSOR_TEST);
+    scissored_ = false;
 }
 
 void PanelLayer::Touch(float x, float y, float w, float h) {

@@ -27,6 +27,8 @@ public:
     // excluded) and drawn only there, its tiles to be touched afresh; false when it holds nothing
     // for a screen this size.
     bool Reopen(int width, int height, int x0, int y0, int x1, int y1);
+    // After Reopen: drawn everywhere again, over what the layer holds.
+    void Unclip();
     // A rectangle drawn into the layer, in screen pixels.
     void Touch(float x, float y, float w, float h);
     // Back to the screen. Opaque: the layer's first rectangle covers it all, so it needs no blending.

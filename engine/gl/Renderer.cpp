@@ -138,7 +138,7 @@ FrameOutcome Renderer::Parts::Execute(const FramePlan& plan, bool sceneLoaded, S
     done.copyKept = plan.world == World::DrawAndKeep && worldCopy.Capture(w, h);
     // A layer made with the copy goes over the copy, as the frames after it will draw it.
     if (done.copyKept && plan.panels == FramePlan::Panels::IntoLayer) painter->Backdrop(worldCopy.texture());
-    done.layerKept = painter->Flush(plan.panels, plan.patch);
+    done.layerKept = painter->Flush(plan.panels, plan.patch, plan.over);
     return done;
 }
 

@@ -21,13 +21,16 @@ using P = FramePlan::Panels;
 constexpr FramePlan kKeep{S::Keep, W::Skip, P::FromLayer};
 constexpr FramePlan kWait{S::Wait, W::Skip, P::Direct};
 constexpr FramePlan Draw(W world, P panels) { return {S::Draw, world, panels}; }
-constexpr FramePlan Patch(W world, eng::gl::PixelBox box) { return {S::Draw, world, P::Patch, box}; }
+constexpr FramePlan Patch(W world, eng::gl::PixelBox box, uint32_t over = FramePlan::kNoneOver) {
+    return {S::Draw, world, P::Patch, box, over};
+}
 
 struct Frame {
-    FramePlan plan;     // expected
-    int world = 1;      // which still world the camera sees
-    int panels = 1;     // which list of panels
-    bool wide = false;  // the list's changing part covers the screen
+    FramePlan plan;       // expected
+    int world = 1;        // which still world the camera sees
+    int panels = 1;       // which list of panels
+    bool wide = false;    // the list's changing part covers the screen
+    bool opened = false;  // a dimmed panel over the whole screen, under the label
     bool covered = false, loaded = false, putOff = false, flash = false, exposed = false;
     int width = 540;
     uint64_t drops = 0;
@@ -94,17 +97,27 @@ const Case kCases[] = {
       {.plan = Draw(W::FromCopy, P::FromLayer), .panels = 2, .mode = kEvery},
       {.plan = Patch(W::FromCopy, {0, 99, 11, 103}), .panels = 1, .mode = kEvery},
       {.plan = Draw(W::Draw, P::Direct), .panels = 2, .width = 600, .mode = kEvery}}},
-    {"a change over most of the screen is patched after still panels, drawn directly while they go on changing",
+    {"a change over most of the screen goes over the layer after still panels, drawn directly while it goes on",
      {{.plan = Draw(W::Draw, P::Direct), .mode = kEvery},
       {.plan = Draw(W::DrawAndKeep, P::Direct), .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kEvery},
-      {.plan = Patch(W::FromCopy, {0, 0, 540, 903}), .panels = 2, .wide = true, .mode = kEvery},
+      {.plan = Patch(W::FromCopy, {0, 99, 251, 421}, 1), .panels = 2, .wide = true, .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::Direct), .panels = 3, .wide = true, .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::Direct), .panels = 3, .wide = true, .mode = kEvery},
       {.plan = Draw(W::FromCopy, P::IntoLayer), .panels = 3, .wide = true, .mode = kEvery}}},
+    {"a panel opened over the layer goes over it, the label above it drawn again; closed, it is patched away",
+     {{.plan = Draw(W::Draw, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::DrawAndKeep, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::Direct), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::IntoLayer), .mode = kEvery},
+      {.plan = Patch(W::FromCopy, {199, 399, 251, 421}, 2), .opened = true, .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .opened = true, .mode = kEvery},
+      {.plan = Patch(W::FromCopy, {0, 0, 540, 960}), .mode = kEvery},
+      {.plan = Draw(W::FromCopy, P::FromLayer), .mode = kEvery}}},
     {"a scene load with a picture on screen waits, and text put off waits, four frames in a row at most",
      {{.plan = Draw(W::Draw, P::Direct)},
       {.plan = kWait, .loaded = true},
@@ -165,11 +178,14 @@ TEST(FrameReuse, EachFrameGetsThePlanItsFactsCallFor) {
             if (f.exposed) reuse.Invalidate();
             // A backdrop, the part that changes, and a label over it all.
             const float part = static_cast<float>(f.panels);
-            const std::vector<eng::gl::PanelCommand> panels{
+            std::vector<eng::gl::PanelCommand> panels{
                 {0, 0, 540, 960, {1, 1, 1, 1}, 5, true, 0, 0, 1, 1},
                 f.wide ? eng::gl::PanelCommand{0, 0, 540, 900 + part, {1, 1, 1, 0.5f}, 3, false, 0, 0, 1, 1}
                        : eng::gl::PanelCommand{0, 100, 10, part, {1, 1, 1, 1}, 3, false, 0, 0, 1, 1},
                 {200, 400, 50, 20, {1, 1, 1, 1}, 4, false, 0, 0, 1, 1}};
+            if (f.opened)
+                panels.insert(panels.begin() + 2, {{0, 0, 540, 960, {0, 0, 0, 0.5f}, 0, false, 0, 0, 1, 1},
+                                                   {20, 200, 500, 500, {1, 1, 1, 1}, 6, false, 0, 0, 1, 1}});
             FrameFacts facts;
             facts.sceneLoaded = f.loaded;
             facts.textPutOff = f.putOff;
@@ -192,6 +208,7 @@ TEST(FrameReuse, EachFrameGetsThePlanItsFactsCallFor) {
                 if (plan.panels == P::Patch) {
                     EXPECT_EQ(plan.patch, f.plan.patch)
                         << plan.patch.x0 << "," << plan.patch.y0 << "-" << plan.patch.x1 << "," << plan.patch.y1;
+                    EXPECT_EQ(plan.over, f.plan.over);
                 }
             }
             if (f.covered && c.shortcuts) {
