@@ -32,7 +32,64 @@ TextCache::TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureS
       bandHeight_(std::clamp(bandHeight, 1, maxTextureSize_)) {}
 
 TextCache::~TextCache() {
+    ahead_.reset();
     for (auto& [key, e] : cache_) Release(e.text);
+}
+
+void TextCache::BeginCollecting() {
+    collecting_ = true;
+    collected_.clear();
+}
+
+std::vector<TextKey> TextCache::EndCollecting() {
+    collecting_ = false;
+    return std::move(collected_);
+}
+
+void TextCache::MakeAhead(std::vector<TextKey> keys) {
+    if (!Available() || keys.empty()) return;
+    std::unique_ptr<TextRasteriser> twin = rasteriser_->Twin();
+    if (!twin) return;
+    ahead_ = std::make_unique<TextAhead>(
+        std::move(twin), std::move(keys),
+        [](TextRasteriser& rasteriser, const TextKey& key) { return Make(rasteriser, key, std::get<1>(key)); });
+}
+
+MadeText TextCache::Make(TextRasteriser& rasteriser, const TextKey& key, int pixelSize) {
+    const auto& [utf8, size, bold, maxWidth] = key;
+    auto whole = [](const std::optional<RgbaImage>& image) {
+        return image && image->width > 0 && image->height > 0 &&
+               image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4;
+    };
+    MadeText made;
+    if (maxWidth > 0 && utf8.size() > kLongText) {
+        made.rest = std::make_unique<TextBlocks>(utf8, pixelSize, bold, maxWidth);
+        // Lines of a block, from the text's size: blocks of about the same height at any scale.
+        const int lines = std::max(kBlockLines * 40 / std::max(pixelSize, 1), 4);
+        for (int height = 0; made.rest && height < kFirstRows;) {
+            if (auto image = made.rest->Next(rasteriser, lines); whole(image)) {
+                height += image->height;
+                made.blocks.push_back(std::move(*image));
+            }
+            if (made.rest->done()) made.rest.reset();
+        }
+    } else if (auto image = rasteriser.Render(WrapText(rasteriser, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
+               whole(image)) {
+        made.blocks.push_back(std::move(*image));
+    }
+    return made;
+}
+
+void TextCache::Adopt(Entry& entry, MadeText made) {
+    for (RgbaImage& image : made.blocks) {
+        const int top = entry.text.height;
+        TextTexture block = Upload(std::move(image));
+        for (TextBand& band : block.bands) entry.text.bands.push_back({band.texture, top + band.top});
+        entry.text.width = std::max(entry.text.width, block.width);
+        entry.text.height += block.height;
+    }
+    entry.rest = std::move(made.rest);
+    entry.text.complete = !entry.rest;
 }
 
 const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
@@ -51,7 +108,13 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         partial_ = partial_ || e.rest;
         return e.text;
     }
-    if (budget_ > 0 && makingSeconds_ >= budget_) {
+    if (collecting_) {
+        if (std::find(collected_.begin(), collected_.end(), key) == collected_.end()) collected_.push_back(key);
+        return none_;
+    }
+    // Made on the worker: only the upload is left, whatever the budget.
+    std::optional<MadeText> ahead = ahead_ ? ahead_->Take(key) : std::nullopt;
+    if (!ahead && budget_ > 0 && makingSeconds_ >= budget_) {
         putOff_ = true;
         return none_;
     }
@@ -59,16 +122,7 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
     Trim();
     Entry& entry = cache_[key];
     entry.lastUse = clock_;
-    if (maxWidth > 0 && utf8.size() > kLongText) {
-        entry.rest = std::make_unique<TextBlocks>(utf8, pixelSize, bold, maxWidth);
-        entry.text.complete = false;
-        while (entry.rest && entry.text.height < kFirstRows) MakeBlock(entry, pixelSize);
-    } else if (auto image =
-                   rasteriser_->Render(WrapText(*rasteriser_, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
-               image && image->width > 0 && image->height > 0 &&
-               image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
-        entry.text = Upload(std::move(*image));
-    }
+    Adopt(entry, ahead ? std::move(*ahead) : Make(*rasteriser_, key, pixelSize));
     makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     partial_ = partial_ || entry.rest;
     return entry.text;

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/gl/TextAhead.h"
 #include "engine/gl/TextBlocks.h"
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
@@ -56,6 +57,15 @@ public:
     // The textures for this text, wrapped to maxWidth pixels (0: no wrapping); no bands when
     // nothing can be drawn.
     const TextTexture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
+    // While collecting, a text not made yet is not made: Get gives none and notes it. Ending
+    // gives the texts noted, in the order first asked for.
+    void BeginCollecting();
+    std::vector<TextKey> EndCollecting();
+    // Has these texts made on a worker thread where the rasteriser has a twin (else they are
+    // made when first asked for); Get takes each as it comes.
+    void MakeAhead(std::vector<TextKey> keys);
+    // The worker made or left every text it was given (none given: true).
+    bool madeAhead() const { return !ahead_ || ahead_->done(); }
     size_t cachedCount() const { return cache_.size(); }
     // Texts longer than this many bytes, wrapped, are made in blocks.
     static constexpr size_t kLongText = 3000;
@@ -70,8 +80,12 @@ private:
     struct Entry;
     // Adds the next block of a long text below what it already has.
     void MakeBlock(Entry& entry, int pixelSize);
+    // The text's first blocks (all of a short one), on whichever thread has the rasteriser.
+    static MadeText Make(TextRasteriser& rasteriser, const TextKey& key, int pixelSize);
+    // Puts made blocks below what the entry already has.
+    void Adopt(Entry& entry, MadeText made);
 
-    using Key = std::tuple<std::string, int, bool, int>;
+    using Key = TextKey;
     struct Entry {
         TextTexture text;
         uint64_t lastUse = 0;
@@ -86,7 +100,10 @@ private:
     double makingSeconds_ = 0, budget_ = 0;
     bool putOff_ = false;
     bool partial_ = false;
+    bool collecting_ = false;
+    std::vector<Key> collected_;
     TextTexture none_{};
+    std::unique_ptr<TextAhead> ahead_;  // stopped first, while the rest is whole
 };
 
 }  // namespace eng::gl

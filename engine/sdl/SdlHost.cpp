@@ -122,10 +122,7 @@ void SdlHost::LookForControllers() {
     parts_->vibration = true;
 }
 
-bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
-    LookForControllers();
-    return parts_->events->Pump(scene, overlay);
-}
+bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) { return parts_->events->Pump(scene, overlay); }
 
 void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
@@ -137,12 +134,17 @@ bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, FrameMode mode) {
     return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), mode);
 }
 
-void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene); }
+void SdlHost::Prepare(Scene& scene) {
+    parts_->renderer->Prepare(scene);
+    parts_->events->Opened();
+}
 
-void SdlHost::WarmUp(Scene& scene, const HostOverlay& overlay) {
+void SdlHost::WarmUp(Scene& scene) { parts_->renderer->WarmUp(scene, Screen::width(), Screen::height()); }
+
+void SdlHost::Settle(Scene& scene, const HostOverlay& overlay) {
     LookForControllers();
     if (parts_->audio) parts_->audio->Prepare(scene);
-    parts_->renderer->WarmUp(scene, Screen::width(), Screen::height(), overlay);
+    parts_->renderer->Settle(scene, Screen::width(), Screen::height(), overlay);
 }
 
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }

@@ -1,0 +1,53 @@
+#include "engine/gl/TextAhead.h"
+
+#include <utility>
+
+namespace eng::gl {
+
+TextAhead::TextAhead(std::unique_ptr<TextRasteriser> twin, std::vector<TextKey> keys, Maker make)
+    : twin_(std::move(twin)), keys_(std::move(keys)), make_(std::move(make)) {
+    if (twin_ && !keys_.empty()) worker_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+}
+
+TextAhead::~TextAhead() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+}
+
+void TextAhead::Run(const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+        TextKey key;
+        {
+            const std::lock_guard lock(mutex_);
+            while (next_ < keys_.size() && taken_.contains(keys_[next_])) ++next_;
+            if (next_ == keys_.size()) return;
+            key = keys_[next_++];
+            making_ = true;
+        }
+        MadeText text = make_(*twin_, key);
+        const std::lock_guard lock(mutex_);
+        making_ = false;
+        // One the caller asked for meanwhile was made by the caller.
+        if (!taken_.contains(key)) made_.emplace(std::move(key), std::move(text));
+    }
+}
+
+std::optional<MadeText> TextAhead::Take(const TextKey& key) {
+    const std::lock_guard lock(mutex_);
+    if (auto it = made_.find(key); it != made_.end()) {
+        MadeText text = std::move(it->second);
+        made_.erase(it);
+        return text;
+    }
+    taken_.insert(key);
+    return std::nullopt;
+}
+
+bool TextAhead::done() const {
+    const std::lock_guard lock(mutex_);
+    return !worker_.joinable() || (next_ == keys_.size() && !making_);
+}
+
+}  // namespace eng::gl
