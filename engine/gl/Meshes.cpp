@@ -22,7 +22,8 @@ GpuMesh::~GpuMesh() {
     glDeleteBuffers(1, &ibo_);
 }
 
-void GpuMesh::Draw() const {
+void GpuMesh::DrawRange(GLsizei first, GLsizei count) const {
+    if (first < 0 || count <= 0 || first + count > count_) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -34,7 +35,8 @@ void GpuMesh::Draw() const {
     attrib(Shader::kNormal, 3, offsetof(Vertex, nx));
     attrib(Shader::kUv, 2, offsetof(Vertex, u));
     glDisableVertexAttribArray(Shader::kColor);
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint16_t)));
 }
 
 MeshSet::MeshSet()

@@ -14,7 +14,9 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     // Binds the buffers to the fixed attribute slots and draws the triangles.
-    void Draw() const;
+    void Draw() const { DrawRange(0, count_); }
+    // Only `count` indices from `first` on (one face of a box).
+    void DrawRange(GLsizei first, GLsizei count) const;
 
 private:
     GLuint vbo_ = 0, ibo_ = 0;

@@ -38,11 +38,13 @@ void SceneRenderer::Gather(Scene& scene, int screenWidth, int screenHeight) {
                       Mat4::View(ct.position(), ct.rotation());
     View view;
     view.position = ct.position();
+    eye_ = view.position;
     view.inverse = ct.rotation().Inverse();
     view.tanY = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
     view.tanX = view.tanY * aspect;
     view.pixelsPerUnit = static_cast<float>(screenHeight) / 2 / view.tanY;
     view.farClip = camera->farClip;
+    view.nearest = camera->nearClip * std::sqrt(1 + view.tanX * view.tanX + view.tanY * view.tanY);
     for (auto& root : scene.roots()) Collect(*root, view);
     // Nearest first; floors after what stands on them, since most of a floor's far part is hidden,
     // and a marking laid on a floor before the floor.
@@ -52,6 +54,54 @@ void SceneRenderer::Gather(Scene& scene, int screenWidth, int screenHeight) {
         if (fa && a.height != b.height) return a.height > b.height;
         return a.depth < b.depth;
     });
+    if (shortcuts_) CutHiddenFloors(view);
+}
+
+namespace {
+
+// A plane lying flat and square to the world's axes, as level floors are: where it lies.
+std::optional<Floor> FlatFloor(const Transform& t) {
+    const Quat q = t.rotation();
+    if (std::fabs(q.x) > 1e-6f || std::fabs(q.y) > 1e-6f || std::fabs(q.z) > 1e-6f) return std::nullopt;
+    const Vec3 at = t.position(), size = t.lossyScale();
+    const float hx = std::fabs(size.x) / 2, hz = std::fabs(size.z) / 2;
+    return Floor{{at.x - hx, at.z - hz, at.x + hx, at.z + hz}, at.y};
+}
+
+}  // namespace
+
+// The floors come last, the highest first: each is cut by those drawn before it.
+void SceneRenderer::CutHiddenFloors(const View& view) {
+    const auto first =
+        std::find_if(opaque_.begin(), opaque_.end(), [](const Item& i) { return i.mesh == MeshKind::Plane; });
+    if (first == opaque_.end()) return;
+    const FloorView seen{view.position.x, view.position.y, view.position.z, view.nearest};
+    std::vector<Item> floors(first, opaque_.end());
+    opaque_.erase(first, opaque_.end());
+    std::vector<Floor> above;
+    for (const Item& item : floors) {
+        const std::optional<Floor> floor = FlatFloor(item.object->transform());
+        // A textured floor's picture would need its texture cut too: drawn whole.
+        if (!floor || !item.material->mainTexture.empty()) {
+            opaque_.push_back(item);
+        } else {
+            std::vector<Floor> higher;
+            for (const Floor& f : above)
+                if (f.height > floor->height) higher.push_back(f);
+            const std::vector<FloorRect> parts = OpenParts(*floor, higher, seen);
+            if (parts.size() == 1 && parts.front() == floor->rect) {
+                opaque_.push_back(item);
+            } else {
+                for (const FloorRect& r : parts) {
+                    Item part = item;
+                    part.part = true;
+                    part.rect = r;
+                    opaque_.push_back(part);
+                }
+            }
+        }
+        if (floor) above.push_back(*floor);
+    }
 }
 
 void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden) {
@@ -80,6 +130,7 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    flatReady_ = true;
 }
 
 void SceneRenderer::SetCulling(const Item& item) {
@@ -141,13 +192,61 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
             lit = false;
         }
     }
-    const Shader& shader = shaders_.Get(texture.id != 0, lit);
+    Mat4 model;
+    if (item.part) {
+        const FloorRect& r = item.rect;
+        const Vec3 at = t.position(), size = t.lossyScale();
+        model =
+            Mat4::TRS({(r.x0 + r.x1) / 2, at.y, (r.z0 + r.z1) / 2}, t.rotation(), {r.x1 - r.x0, size.y, r.z1 - r.z0});
+    } else {
+        model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+    }
+    const bool flat = shortcuts_ && flatReady_ && !texture.id;
+    if (flat && lit && item.mesh == MeshKind::Box && DrawBoxFaces(item, vp * model, color)) return;
+    const Shader& shader = flat && !lit ? shaders_.Flat() : shaders_.Get(texture.id != 0, lit);
     shader.Use();
-    shader.SetMvp(vp * Mat4::TRS(t.position(), t.rotation(), t.lossyScale()));
+    shader.SetMvp(vp * model);
     if (lit) shader.SetModel(Mat4::TRS({}, t.rotation(), {1, 1, 1}));
     shader.SetColor(color);
     if (texture.id) shader.SetTexture(texture.id);
     meshes_.Get(item.mesh, item.coarse).Draw();
+}
+
+// Each face of a box is lit alike all over too: drawn face by face in its lit colour, only the
+// faces turned to the camera. False (nothing drawn) where a face's light would clamp a channel.
+bool SceneRenderer::DrawBoxFaces(const Item& item, const Mat4& mvp, Color color) {
+    const Transform& t = item.object->transform();
+    const Quat turn = t.rotation();
+    const Vec3 at = t.position(), size = t.lossyScale();
+    const float brightest = std::max({color.r, color.g, color.b});
+    Color lit[6];
+    bool shown[6];
+    for (int f = 0; f < 6; ++f) {
+        const Vec3 n{kBoxFaceNormals[f][0], kBoxFaceNormals[f][1], kBoxFaceNormals[f][2]};
+        // A flat box has no face to tell which way it turns by.
+        if ((n.x != 0 && size.x == 0) || (n.y != 0 && size.y == 0) || (n.z != 0 && size.z == 0)) return false;
+        const float light = SunLight(turn * n);
+        if (brightest * light > 1) return false;
+        lit[f] = {color.r * light, color.g * light, color.b * light, color.a};
+        // A mirroring scale turns the face's outside over.
+        const Vec3 half{size.x * n.x / 2, size.y * n.y / 2, size.z * n.z / 2};
+        const Vec3 out = turn * Vec3{n.x * (size.x < 0 ? -1.0f : 1.0f), n.y * (size.y < 0 ? -1.0f : 1.0f),
+                                     n.z * (size.z < 0 ? -1.0f : 1.0f)};
+        const Vec3 toEye = eye_ - (at + turn * half);
+        const float facing = out.x * toEye.x + out.y * toEye.y + out.z * toEye.z;
+        // Edge-on faces are left to the rasteriser's own culling.
+        shown[f] = facing > -1e-3f * std::sqrt(toEye.x * toEye.x + toEye.y * toEye.y + toEye.z * toEye.z);
+    }
+    const Shader& shader = shaders_.Flat();
+    shader.Use();
+    shader.SetMvp(mvp);
+    const GpuMesh& mesh = meshes_.Get(MeshKind::Box);
+    for (int f = 0; f < 6; ++f) {
+        if (!shown[f]) continue;
+        shader.SetColor(lit[f]);
+        mesh.DrawRange(f * kBoxFaceIndices, kBoxFaceIndices);
+    }
+    return true;
 }
 
 namespace {
@@ -176,6 +275,7 @@ std::vector<float> SceneRenderer::Signature() const {
             out.push_back(static_cast<float>(std::hash<std::string>{}(item.material->mainTexture) & 0xffffff));
             out.insert(out.end(),
                        {static_cast<float>(item.mesh), static_cast<float>(item.lit), static_cast<float>(item.coarse)});
+            if (item.part) out.insert(out.end(), {item.rect.x0, item.rect.z0, item.rect.x1, item.rect.z1});
             const Transform& t = item.object->transform();
             Put(out, t.position());
             Put(out, t.rotation());

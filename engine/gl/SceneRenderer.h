@@ -2,11 +2,15 @@
 // The 3D pass: every active mesh and sprite renderer seen through the main camera, with depth
 // and one directional light. Opaque things go first, nearest first, so hidden surfaces are
 // rejected before shading (floors last, the highest first, so markings laid on a floor hide it);
-// translucent ones follow in hierarchy order without writing depth.
+// translucent ones follow in hierarchy order without writing depth. Of a floor under other floors
+// only the parts they leave open are drawn, and what is lit alike all over (a floor, each face of
+// a box) is shaded in one colour with nothing interpolated per pixel: a software rasteriser pays
+// for every pixel it shades, hidden or not, and for every input it interpolates there.
 #include <optional>
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/gl/FloorCut.h"
 #include "engine/gl/Mat4.h"
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Shader.h"
@@ -46,6 +50,9 @@ private:
         bool coarse;
         // Closed meshes show only their outer faces; a mirroring scale turns their winding.
         bool closed, mirrored;
+        // Drawn over this part of its floor only.
+        bool part = false;
+        FloorRect rect{};
     };
     // What the camera sees, for culling and for choosing the coarse meshes.
     struct View {
@@ -54,9 +61,12 @@ private:
         float tanX, tanY;     // half the view's extent at unit distance
         float pixelsPerUnit;  // screen pixels per world unit at unit distance
         float farClip;
+        float nearest;  // the least distance drawn along any line of sight
     };
     void Collect(GameObject& object, const View& view);
+    void CutHiddenFloors(const View& view);
     void DrawItem(const Item& item, const Mat4& viewProjection);
+    bool DrawBoxFaces(const Item& item, const Mat4& mvp, Color color);
     void SetCulling(const Item& item);
 
     static constexpr float kCoarsePixels = 48;
@@ -69,6 +79,11 @@ private:
     Mat4 viewProjection_;
     bool shortcuts_;
     int culling_ = -1;  // what the GL state holds: off, outer faces, mirrored outer faces
+    Vec3 eye_;          // the camera's place
+    // The first world drawn goes with the programs it was shown with before; the flat one (a
+    // rasteriser's set-up more to make) from the next on, which start-up makes while the first
+    // frame is read.
+    bool flatReady_ = false;
 };
 
 }  // namespace eng::gl

@@ -107,6 +107,24 @@ void main() {
 }
 )";
 
+// What the world's unlit programs draw where nothing varies over a face (a uniform colour times
+// a white shade), without the inputs that a software rasteriser interpolates at every pixel.
+const char* kFlatVertex = R"(
+attribute vec3 aPosition;
+uniform mat4 uMvp;
+void main() {
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(
+precision mediump float;
+uniform vec4 uColor;
+void main() {
+    gl_FragColor = uColor;
+}
+)";
+
 GLuint Compile(GLenum type, const std::string& source) {
     const GLuint s = glCreateShader(type);
     const char* text = source.c_str();
@@ -126,24 +144,23 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 }  // namespace
 
-std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool screen) {
-    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
-                                "#define AMBIENT " + std::to_string(kAmbient) + "\n#define DIFFUSE " +
-                                std::to_string(kDiffuse) + "\n";
-    const GLuint vs = Compile(GL_VERTEX_SHADER, defines + (screen ? kScreenVertex : kWorldVertex));
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + (screen ? kScreenFragment : kWorldFragment));
+namespace {
+
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
-        return nullptr;
+        return 0;
     }
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
-    glBindAttribLocation(p, kPosition, "aPosition");
-    glBindAttribLocation(p, kNormal, "aNormal");
-    glBindAttribLocation(p, kUv, "aUv");
-    glBindAttribLocation(p, kColor, "aColor");
+    glBindAttribLocation(p, Shader::kPosition, "aPosition");
+    glBindAttribLocation(p, Shader::kNormal, "aNormal");
+    glBindAttribLocation(p, Shader::kUv, "aUv");
+    glBindAttribLocation(p, Shader::kColor, "aColor");
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -152,9 +169,25 @@ std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool screen) {
     if (!ok) {
         Log::Error("gl: shader program does not link");
         glDeleteProgram(p);
-        return nullptr;
+        return 0;
     }
-    return std::unique_ptr<Shader>(new Shader(p));
+    return p;
+}
+
+}  // namespace
+
+std::unique_ptr<Shader> Shader::Create(bool textured, bool lit, bool screen) {
+    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
+                                "#define AMBIENT " + std::to_string(kAmbient) + "\n#define DIFFUSE " +
+                                std::to_string(kDiffuse) + "\n";
+    const GLuint p =
+        Link(defines + (screen ? kScreenVertex : kWorldVertex), defines + (screen ? kScreenFragment : kWorldFragment));
+    return p ? std::unique_ptr<Shader>(new Shader(p)) : nullptr;
+}
+
+std::unique_ptr<Shader> Shader::CreateFlat() {
+    const GLuint p = Link(kFlatVertex, kFlatFragment);
+    return p ? std::unique_ptr<Shader>(new Shader(p)) : nullptr;
 }
 
 Shader::Shader(GLuint program)
@@ -207,6 +240,8 @@ std::unique_ptr<Shaders> Shaders::Create() {
         s->all_[static_cast<size_t>(i)] = Shader::Create((i & 1) != 0, (i & 2) != 0, i >= 4);
         if (!s->all_[static_cast<size_t>(i)]) return nullptr;
     }
+    s->all_[6] = Shader::CreateFlat();
+    if (!s->all_[6]) return nullptr;
     return s;
 }
 

@@ -16,6 +16,8 @@ class Shader {
 public:
     // Null (logged) when the driver refuses to compile it.
     static std::unique_ptr<Shader> Create(bool textured, bool lit, bool screen);
+    // One colour, nothing interpolated: the cheapest pixels a software rasteriser shades.
+    static std::unique_ptr<Shader> CreateFlat();
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -54,10 +56,12 @@ public:
     const Shader& Get(bool textured, bool lit) const { return *all_[(textured ? 1 : 0) + (lit ? 2 : 0)]; }
     // The screen pass: colour per vertex, never lit.
     const Shader& Screen(bool textured) const { return *all_[textured ? 5 : 4]; }
+    // The world's unlit, untextured surfaces: the uniform colour alone.
+    const Shader& Flat() const { return *all_[6]; }
 
 private:
     Shaders() = default;
-    std::array<std::unique_ptr<Shader>, 6> all_;
+    std::array<std::unique_ptr<Shader>, 7> all_;
 };
 
 }  // namespace eng::gl

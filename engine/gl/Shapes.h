@@ -20,6 +20,10 @@ struct MeshData {
     std::vector<uint16_t> indices;
 };
 
+// The box's faces in the order MakeBox lays them, six indices each: their outward normals.
+inline constexpr float kBoxFaceNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr int kBoxFaceIndices = 6;
+
 MeshData MakeBox();
 MeshData MakeSphere(int rings, int segments);
 MeshData MakeTorus(float major, float minor, int rings, int sides);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
@@ -163,7 +164,8 @@ namespace {
 // A first launch through this script, shot at 540x960 after so many frames with this before the
 // command; empty where no GL context can be made.
 std::optional<eng::gl::RgbaImage> Shoot(e2e::Player& p, const std::string& name, const std::string& script, int frames,
-                                        const std::string& env, bool everyFrame = false) {
+                                        const std::string& env, bool everyFrame = false,
+                                        const std::vector<std::string>& more = {}) {
     std::filesystem::remove(p.prefs());
     const std::filesystem::path png = p.dir() / (name + ".png");
     std::vector<std::string> args{"--sdk",        "default",    "--seed",   "7",
@@ -171,6 +173,7 @@ std::optional<eng::gl::RgbaImage> Shoot(e2e::Player& p, const std::string& name,
                                   "--screenshot", png.string(), "--frames", std::to_string(frames)};
     // Measuring draws every frame on the way, not only the last.
     if (everyFrame) args.push_back("--frame-stats");
+    args.insert(args.end(), more.begin(), more.end());
     const e2e::Launch l =
         p.Run(args, "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env);
     if (l.Logged("window: none could be made")) return std::nullopt;
@@ -200,23 +203,27 @@ int Differing(const eng::gl::RgbaImage& a, const eng::gl::RgbaImage& b, int by) 
 // The drawing's shortcuts (the still world's copy, the panels' layer, culled far faces, the light
 // of flat meshes folded into their colour) must show what drawing everything afresh shows: on the
 // still menu (from the copy and the layer) and in a race drawn frame by frame from that menu on
-// (the copy given up as the camera moves), and on a menu whose tabs changed over the layer
-// (patched where they changed), and with the sign-in opened over it again (drawn over the layer).
+// (the copy given up as the camera moves), on a menu whose tabs changed over the layer (patched
+// where they changed), with the sign-in opened over it again (drawn over the layer), and deep in
+// a walled tier's race, where floors lie over floors and walls stand on them (the floors cut to
+// what shows, floors and boxes shaded in one colour a face).
 TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     struct Case {
         const char* name;
         const char* script;
         int frames;
         bool everyFrame;
+        std::vector<std::string> more;
     };
     for (const Case& c :
-         {Case{"menu", "shot_menu.txt", 120, false}, Case{"race", "shot_race.txt", 200, true},
-          Case{"tabs", "shot_tabs.txt", 160, true}, Case{"signin", "shot_signin_again.txt", 150, true}}) {
+         {Case{"menu", "shot_menu.txt", 120, false, {}}, Case{"race", "shot_race.txt", 200, true, {}},
+          Case{"tabs", "shot_tabs.txt", 160, true, {}}, Case{"signin", "shot_signin_again.txt", 150, true, {}},
+          Case{"walls", "shot_race.txt", 900, true, {"--tier", "3"}}}) {
         e2e::Player p;
-        const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame);
+        const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame, c.more);
         if (!fast) GTEST_SKIP() << "no GL context here";
         const auto plain =
-            Shoot(p, std::string(c.name) + "_plain", c.script, c.frames, "SKIMBALL_DRAW=plain", c.everyFrame);
+            Shoot(p, std::string(c.name) + "_plain", c.script, c.frames, "SKIMBALL_DRAW=plain", c.everyFrame, c.more);
         ASSERT_TRUE(fast && plain);
         ASSERT_EQ(fast->pixels.size(), plain->pixels.size());
         // A silhouette pixel or two may round the other way.

@@ -50,4 +50,21 @@ TEST(Shapes, ClosedShapesWindEveryOuterFaceAlike) {
     }
 }
 
+// The box is drawn face by face in each face's own light: the index runs must hold the faces in
+// the order of their normals' table.
+TEST(Shapes, BoxFacesLieInTheirTablesOrder) {
+    const MeshData box = eng::gl::MakeBox();
+    ASSERT_EQ(box.indices.size(), 6u * eng::gl::kBoxFaceIndices);
+    for (int f = 0; f < 6; ++f)
+        for (int k = 0; k < eng::gl::kBoxFaceIndices; ++k) {
+            const Vertex& v = box.vertices.at(box.indices.at(static_cast<size_t>(f * eng::gl::kBoxFaceIndices + k)));
+            const float* n = eng::gl::kBoxFaceNormals[f];
+            EXPECT_EQ(v.nx, n[0]) << "face " << f;
+            EXPECT_EQ(v.ny, n[1]) << "face " << f;
+            EXPECT_EQ(v.nz, n[2]) << "face " << f;
+            // On the face's own side of the box.
+            EXPECT_FLOAT_EQ(v.x * n[0] + v.y * n[1] + v.z * n[2], 0.5f) << "face " << f;
+        }
+}
+
 }  // namespace

@@ -1,0 +1,68 @@
+#include "engine/gl/FloorCut.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::gl {
+
+namespace {
+
+// World units kept under each hider's edge: far more than the float rounding of a track's
+// coordinates, a few pixels at most up close.
+constexpr float kMargin = 0.05f;
+// A hider over less of the floor than this share saves less than the draws it costs.
+constexpr float kLeastShare = 0.02f;
+constexpr size_t kMostParts = 12;
+
+// a minus b, as at most four rectangles; a when they do not overlap.
+void Subtract(const FloorRect& a, const FloorRect& b, std::vector<FloorRect>& out) {
+    if (b.x0 >= a.x1 || b.x1 <= a.x0 || b.z0 >= a.z1 || b.z1 <= a.z0) {
+        out.push_back(a);
+        return;
+    }
+    if (b.x0 > a.x0) out.push_back({a.x0, a.z0, b.x0, a.z1});
+    if (b.x1 < a.x1) out.push_back({b.x1, a.z0, a.x1, a.z1});
+    const float x0 = std::max(a.x0, b.x0), x1 = std::min(a.x1, b.x1);
+    if (b.z0 > a.z0) out.push_back({x0, a.z0, x1, b.z0});
+    if (b.z1 < a.z1) out.push_back({x0, b.z1, x1, a.z1});
+}
+
+}  // namespace
+
+bool HiddenUnder(const Floor& hider, float height, const FloorView& view, FloorRect& out) {
+    const float over = view.y - hider.height;
+    if (!(hider.height > height) || !(over > view.nearest) || !(view.nearest >= 0)) return false;
+    // A line of sight through the hider's point p meets the lower floor at c + k (p - c).
+    const float k = (view.y - height) / over;
+    const FloorRect& r = hider.rect;
+    out = {view.x + k * (r.x0 - view.x) + kMargin, view.z + k * (r.z0 - view.z) + kMargin,
+           view.x + k * (r.x1 - view.x) - kMargin, view.z + k * (r.z1 - view.z) - kMargin};
+    return out.x1 > out.x0 && out.z1 > out.z0 && std::isfinite(out.Area());
+}
+
+std::vector<FloorRect> OpenParts(const Floor& lower, const std::vector<Floor>& above, const FloorView& view) {
+    std::vector<FloorRect> parts{lower.rect};
+    const float area = lower.rect.Area();
+    if (!(area > 0)) return parts;
+    std::vector<FloorRect> hidden;
+    for (const Floor& f : above) {
+        FloorRect h;
+        if (!HiddenUnder(f, lower.height, view, h)) continue;
+        const FloorRect inside{std::max(h.x0, lower.rect.x0), std::max(h.z0, lower.rect.z0),
+                               std::min(h.x1, lower.rect.x1), std::min(h.z1, lower.rect.z1)};
+        if (inside.x1 > inside.x0 && inside.z1 > inside.z0 && inside.Area() >= kLeastShare * area)
+            hidden.push_back(inside);
+    }
+    // The largest first, while the parts stay few.
+    std::sort(hidden.begin(), hidden.end(), [](const FloorRect& a, const FloorRect& b) { return a.Area() > b.Area(); });
+    std::vector<FloorRect> next;
+    for (const FloorRect& h : hidden) {
+        next.clear();
+        for (const FloorRect& p : parts) Subtract(p, h, next);
+        if (next.size() > kMostParts) break;
+        parts.swap(next);
+    }
+    return parts;
+}
+
+}  // namespace eng::gl
