@@ -6,18 +6,16 @@ namespace eng::gl {
 
 TextAhead::TextAhead(std::unique_ptr<TextRasteriser> twin, std::vector<TextKey> keys, Maker make)
     : twin_(std::move(twin)), keys_(std::move(keys)), make_(std::move(make)) {
-    if (twin_ && !keys_.empty()) worker_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+    if (twin_ && !keys_.empty()) worker_ = std::thread([this] { Run(); });
 }
 
 TextAhead::~TextAhead() {
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
 }
 
-void TextAhead::Run(const std::stop_token& stop) {
-    while (!stop.stop_requested()) {
+void TextAhead::Run() {
+    while (!stop_) {
         TextKey key;
         {
             const std::lock_guard lock(mutex_);

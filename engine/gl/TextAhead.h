@@ -2,6 +2,7 @@
 // Texts made ahead of their first showing, on a worker thread with a rasteriser of its own (the
 // host's twin: a font face per thread), while the player reads the first picture: the panels'
 // texts are ready before a panel asks for them, and the main thread only uploads them.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,7 +45,7 @@ public:
     bool done() const;
 
 private:
-    void Run(const std::stop_token& stop);
+    void Run();
 
     std::unique_ptr<TextRasteriser> twin_;
     const std::vector<TextKey> keys_;
@@ -54,7 +55,8 @@ private:
     std::set<TextKey> taken_;  // asked for before the worker reached them
     size_t next_ = 0;          // the next key the worker makes
     bool making_ = false;      // the worker is making one
-    std::jthread worker_;      // last: stopped and joined before the rest goes
+    std::atomic<bool> stop_{false};
+    std::thread worker_;  // last: stopped and joined before the rest goes
 };
 
 }  // namespace eng::gl

@@ -64,12 +64,13 @@ MadeText Make(eng::gl::TextRasteriser& r, const TextKey& key) {
 template <typename Done>
 void WaitFor(Done done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!done() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(done());
 }
 
-const std::vector<TextKey> kKeys{{"开始", 30, true, 0}, {"每局", 12, false, 0}, {"贴地飞球", 45, true, 200},
-                                 {"开始", 30, false, 0}};
+const std::vector<TextKey> kKeys{
+    {"开始", 30, true, 0}, {"每局", 12, false, 0}, {"贴地飞球", 45, true, 200}, {"开始", 30, false, 0}};
 
 TEST(TextAhead, EachTextIsHandedOverOnceAsTheCallerWouldMakeIt) {
     auto twin = std::make_unique<FakeText>();
