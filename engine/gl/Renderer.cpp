@@ -69,7 +69,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
         maxTexture = kMaxTextBand;
     }
     const int band = std::min({maxTexture, kMaxTextBand, options.textBand > 0 ? options.textBand : kMaxTextBand});
-    p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band);
+    p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band, options.textsAhead);
     Log::Debug("window: textures up to " + std::to_string(maxTexture) + " pixels, text in bands of " +
                std::to_string(band));
     p.painter = std::make_unique<Painter>(*p.shaders, *p.text);

@@ -8,6 +8,7 @@
 #include "engine/gl/FrameReuse.h"
 #include "engine/gl/HostOverlay.h"
 #include "engine/gl/Image.h"
+#include "engine/gl/TextAhead.h"
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
 
@@ -20,6 +21,8 @@ struct DrawOptions {
     // Off: every frame drawn from scratch, every face of every mesh, lit per vertex; the same
     // picture at a higher cost, to check that the shortcuts change nothing.
     bool shortcuts = true;
+    // Where the host has threads: how the panels' texts are made ahead (none: each when asked for).
+    TextAheadStarter textsAhead = nullptr;
 };
 
 class Renderer {

@@ -1,16 +1,11 @@
 #pragma once
-// Texts made ahead of their first showing, on a worker thread with a rasteriser of its own (the
-// host's twin: a font face per thread), while the player reads the first picture: the panels'
-// texts are ready before a panel asks for them, and the main thread only uploads them.
-#include <atomic>
+// Texts made ahead of their first showing, while the player reads the first picture: the panels'
+// texts are ready before a panel asks for them, and the drawing thread only uploads them. The host
+// that has threads makes them on one (TextWorker); elsewhere nothing is made ahead.
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -30,33 +25,18 @@ struct MadeText {
 
 class TextAhead {
 public:
+    // How a text is made, with whichever rasteriser the maker is handed.
     using Maker = std::function<MadeText(TextRasteriser&, const TextKey&)>;
-    // Starts making the texts in this order with the twin, which then belongs to the worker.
-    TextAhead(std::unique_ptr<TextRasteriser> twin, std::vector<TextKey> keys, Maker make);
-    // Stops after the text under way and waits for it.
-    ~TextAhead();
-    TextAhead(const TextAhead&) = delete;
-    TextAhead& operator=(const TextAhead&) = delete;
-
-    // The text if the worker made it (it is handed over once); nullopt otherwise, and the worker
-    // then leaves it to the caller.
-    std::optional<MadeText> Take(const TextKey& key);
+    virtual ~TextAhead() = default;
+    // The text if it was made ahead (it is handed over once); nullopt otherwise, and it is then
+    // left to the caller.
+    virtual std::optional<MadeText> Take(const TextKey& key) = 0;
     // Every text was made or left to the caller.
-    bool done() const;
-
-private:
-    void Run();
-
-    std::unique_ptr<TextRasteriser> twin_;
-    const std::vector<TextKey> keys_;
-    const Maker make_;
-    mutable std::mutex mutex_;
-    std::map<TextKey, MadeText> made_;
-    std::set<TextKey> taken_;  // asked for before the worker reached them
-    size_t next_ = 0;          // the next key the worker makes
-    bool making_ = false;      // the worker is making one
-    std::atomic<bool> stop_{false};
-    std::thread worker_;  // last: stopped and joined before the rest goes
+    virtual bool done() const = 0;
 };
+
+// Starts making these texts in this order with the twin (another rasteriser, for it alone).
+using TextAheadStarter = std::unique_ptr<TextAhead> (*)(std::unique_ptr<TextRasteriser> twin, std::vector<TextKey> keys,
+                                                        TextAhead::Maker make);
 
 }  // namespace eng::gl

@@ -34,7 +34,8 @@ class TextCache {
 public:
     // A null rasteriser counts as one without a font. No texture is made wider than
     // maxTextureSize (wider text is clipped) nor taller than bandHeight.
-    TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight);
+    TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight,
+              TextAheadStarter ahead = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -58,10 +59,10 @@ public:
     // nothing can be drawn.
     const TextTexture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
     // While collecting, a text not made yet is not made: Get gives none and notes it. Ending
-    // gives the texts noted, in the order first asked for.
+    // gives the texts noted, in the order asked for (a text asked for twice, twice).
     void BeginCollecting();
     std::vector<TextKey> EndCollecting();
-    // Has these texts made on a worker thread where the rasteriser has a twin (else they are
+    // Has these texts made ahead where the host can and the rasteriser has a twin (else each is
     // made when first asked for); Get takes each as it comes.
     void MakeAhead(std::vector<TextKey> keys);
     // The worker made or left every text it was given (none given: true).
@@ -80,12 +81,16 @@ private:
     struct Entry;
     // Adds the next block of a long text below what it already has.
     void MakeBlock(Entry& entry, int pixelSize);
-    // The text's first blocks (all of a short one), on whichever thread has the rasteriser.
+    using Key = TextKey;
+    // The text's first blocks (all of a short one), as Get makes them, for the worker.
     static MadeText Make(TextRasteriser& rasteriser, const TextKey& key, int pixelSize);
     // Puts made blocks below what the entry already has.
     void Adopt(Entry& entry, MadeText made);
+    // Asked before a text is made: the text to give instead (none while collecting, the made one
+    // once it came from the worker), or null to make it here.
+    const TextTexture* Collect(const Key& key);
+    const TextTexture* TakeAhead(const Key& key);
 
-    using Key = TextKey;
     struct Entry {
         TextTexture text;
         uint64_t lastUse = 0;
@@ -100,9 +105,10 @@ private:
     double makingSeconds_ = 0, budget_ = 0;
     bool putOff_ = false;
     bool partial_ = false;
-    bool collecting_ = false;
+    const TextTexture* (TextCache::*early_)(const Key&) = nullptr;  // Collect, TakeAhead or none
     std::vector<Key> collected_;
     TextTexture none_{};
+    TextAheadStarter startAhead_ = nullptr;
     std::unique_ptr<TextAhead> ahead_;  // stopped first, while the rest is whole
 };
 

@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Renderer.h"
+#include "engine/gl/TextWorker.h"
 #include "engine/sdl/AudioPlayer.h"
 #include "engine/sdl/ControllerRumble.h"
 #include "engine/sdl/EventPump.h"
@@ -101,8 +102,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
     host->icon_ = SetIcon(p.window, Resources::Root() / "textures" / (std::string(kIconTexture) + ".png"));
-    p.renderer =
-        gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, options.draw);
+    gl::DrawOptions draw = options.draw;
+    draw.textsAhead = [](std::unique_ptr<gl::TextRasteriser> twin, std::vector<gl::TextKey> keys,
+                         gl::TextAhead::Maker make) -> std::unique_ptr<gl::TextAhead> {
+        return std::make_unique<gl::TextWorker>(std::move(twin), std::move(keys), std::move(make));
+    };
+    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();

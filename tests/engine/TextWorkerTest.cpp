@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/gl/TextAhead.h"
+#include "engine/gl/TextWorker.h"
 
 namespace {
 
 using eng::gl::MadeText;
 using eng::gl::RgbaImage;
-using eng::gl::TextAhead;
 using eng::gl::TextKey;
+using eng::gl::TextWorker;
 
 // One pixel row a text, its bytes the pixels' alpha; it can hold the worker inside one text.
 class FakeText : public eng::gl::TextRasteriser {
@@ -72,10 +72,10 @@ void WaitFor(Done done) {
 const std::vector<TextKey> kKeys{
     {"开始", 30, true, 0}, {"每局", 12, false, 0}, {"贴地飞球", 45, true, 200}, {"开始", 30, false, 0}};
 
-TEST(TextAhead, EachTextIsHandedOverOnceAsTheCallerWouldMakeIt) {
+TEST(TextWorker, EachTextIsHandedOverOnceAsTheCallerWouldMakeIt) {
     auto twin = std::make_unique<FakeText>();
     const auto shared = twin->shared_;
-    TextAhead ahead(std::move(twin), kKeys, Make);
+    TextWorker ahead(std::move(twin), kKeys, Make);
     WaitFor([&] { return ahead.done(); });
     FakeText here;
     for (const TextKey& key : kKeys) {
@@ -90,12 +90,12 @@ TEST(TextAhead, EachTextIsHandedOverOnceAsTheCallerWouldMakeIt) {
     EXPECT_EQ(shared->renders, static_cast<int>(kKeys.size()));
 }
 
-TEST(TextAhead, ATextAskedForFirstIsLeftToTheCaller) {
+TEST(TextWorker, ATextAskedForFirstIsLeftToTheCaller) {
     auto twin = std::make_unique<FakeText>();
     const auto shared = twin->shared_;
     shared->held = std::get<0>(kKeys[1]);
     shared->hold = true;
-    TextAhead ahead(std::move(twin), kKeys, Make);
+    TextWorker ahead(std::move(twin), kKeys, Make);
     WaitFor([&] { return shared->holding.load(); });
     // One under way and one not reached yet: the caller makes both itself.
     EXPECT_FALSE(ahead.Take(kKeys[1]));
@@ -110,14 +110,14 @@ TEST(TextAhead, ATextAskedForFirstIsLeftToTheCaller) {
     EXPECT_FALSE(shared->made.contains(std::get<0>(kKeys[2]))) << "the worker made one left to the caller";
 }
 
-TEST(TextAhead, GoingAwayWithWorkLeftStopsAndNothingIsLeaked) {
+TEST(TextWorker, GoingAwayWithWorkLeftStopsAndNothingIsLeaked) {
     std::vector<TextKey> many;
     for (int i = 0; i < 2000; ++i) many.emplace_back("text " + std::to_string(i), 20, false, 0);
     auto twin = std::make_unique<FakeText>();
     const auto shared = twin->shared_;
     shared->held = "text 0";
     shared->hold = true;
-    auto ahead = std::make_unique<TextAhead>(std::move(twin), many, Make);
+    auto ahead = std::make_unique<TextWorker>(std::move(twin), many, Make);
     WaitFor([&] { return shared->holding.load(); });
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -128,8 +128,8 @@ TEST(TextAhead, GoingAwayWithWorkLeftStopsAndNothingIsLeaked) {
     EXPECT_GE(shared->renders, 1);
 }
 
-TEST(TextAhead, WithoutATwinNothingIsMadeAndAllIsLeftToTheCaller) {
-    TextAhead ahead(nullptr, kKeys, Make);
+TEST(TextWorker, WithoutATwinNothingIsMadeAndAllIsLeftToTheCaller) {
+    TextWorker ahead(nullptr, kKeys, Make);
     EXPECT_TRUE(ahead.done());
     EXPECT_FALSE(ahead.Take(kKeys[0]));
 }

@@ -1,25 +1,26 @@
-#include "engine/gl/TextAhead.h"
+#include "engine/gl/TextWorker.h"
 
 #include <utility>
 
 namespace eng::gl {
 
-TextAhead::TextAhead(std::unique_ptr<TextRasteriser> twin, std::vector<TextKey> keys, Maker make)
+TextWorker::TextWorker(std::unique_ptr<TextRasteriser> twin, std::vector<TextKey> keys, Maker make)
     : twin_(std::move(twin)), keys_(std::move(keys)), make_(std::move(make)) {
     if (twin_ && !keys_.empty()) worker_ = std::thread([this] { Run(); });
 }
 
-TextAhead::~TextAhead() {
+TextWorker::~TextWorker() {
     stop_ = true;
     if (worker_.joinable()) worker_.join();
 }
 
-void TextAhead::Run() {
+void TextWorker::Run() {
     while (!stop_) {
         TextKey key;
         {
             const std::lock_guard lock(mutex_);
-            while (next_ < keys_.size() && taken_.contains(keys_[next_])) ++next_;
+            // A text asked for by the caller first, or given twice, is not made again.
+            while (next_ < keys_.size() && (taken_.contains(keys_[next_]) || made_.contains(keys_[next_]))) ++next_;
             if (next_ == keys_.size()) return;
             key = keys_[next_++];
             making_ = true;
@@ -32,18 +33,19 @@ void TextAhead::Run() {
     }
 }
 
-std::optional<MadeText> TextAhead::Take(const TextKey& key) {
+std::optional<MadeText> TextWorker::Take(const TextKey& key) {
     const std::lock_guard lock(mutex_);
     if (auto it = made_.find(key); it != made_.end()) {
         MadeText text = std::move(it->second);
         made_.erase(it);
+        taken_.insert(key);
         return text;
     }
     taken_.insert(key);
     return std::nullopt;
 }
 
-bool TextAhead::done() const {
+bool TextWorker::done() const {
     const std::lock_guard lock(mutex_);
     return !worker_.joinable() || (next_ == keys_.size() && !making_);
 }
