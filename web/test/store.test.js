@@ -1,7 +1,8 @@
 // The page's store under a stored text it cannot use: one value nested 10,000 levels deep once
 // held the page on its loading screen at every start (the reader ran out of stack). The text is
-// set aside whole, as it was, the game starts fresh with the notice that says so, and a reload
-// starts from what the game stored since. In chromium.
+// set aside whole, as it was, the game starts fresh with the notice that says so (once the first
+// launch's consent step, which covers the screen, is answered), and a reload starts from what the
+// game stored since. In chromium.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -22,6 +23,25 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const call = (page, name, ret, types, args) =>
   page.evaluate((n, r, t, a) => Module.ccall(n, r, t, a), name, ret, types, args);
+
+const state = async (page) => JSON.parse(await call(page, "skimball_state", "string", [], []));
+const noticeText = async (page) =>
+  (JSON.parse(await call(page, "skimball_label", "string", ["string"], ["Canvas/TextPrompt"]) || "null") || {}).text;
+
+// Agrees on the consent step, tapping 同意 until the step is gone.
+async function agree(page, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (let s = await state(page); s.consent; s = await state(page)) {
+    if (Date.now() > end) throw new Error(`the consent step never went; last ${JSON.stringify(s)}`);
+    const at = await page.evaluate(({ x, y }) => {
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      return { x: r.left + x * r.width / c.width, y: r.top + y * r.height / c.height };
+    }, s.overlayButton);
+    await page.touchscreen.tap(at.x, at.y);
+    await sleep(300);
+  }
+}
 
 async function noticeShown(page, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -50,6 +70,12 @@ async function noticeShown(page, seconds) {
 
     await page.goto(`${server.url}?seed=7`, { waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_MS });
+    // Under the consent step the notice could not be read: it waits.
+    const asked = await state(page);
+    assert.ok(asked.consent && asked.modal, `no consent step on the first launch; ${JSON.stringify(asked)}`);
+    for (let i = 0; i < 10; ++i, await sleep(100))
+      assert.notStrictEqual(await noticeText(page), NOTICE, "the notice showed under the consent step");
+    await agree(page, 30);
     await noticeShown(page, 30);
     if (shots) fs.writeFileSync(path.join(shots, "chromium-store-set-aside.png"), await page.screenshot());
     const kept = await page.evaluate((k) => localStorage.getItem(`${k}.broken`), KEY);
