@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Renderer.h"
+#include "engine/gl/TextWorker.h"
 #include "engine/sdl/AudioPlayer.h"
 #include "engine/sdl/ControllerRumble.h"
 #include "engine/sdl/EventPump.h"
@@ -101,8 +102,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
     host->icon_ = SetIcon(p.window, Resources::Root() / "textures" / (std::string(kIconTexture) + ".png"));
-    p.renderer =
-        gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, options.draw);
+    gl::DrawOptions draw = options.draw;
+    draw.textsAhead = [](std::unique_ptr<gl::TextRasteriser> twin, std::vector<gl::TextKey> keys,
+                         gl::TextAhead::Maker make) -> std::unique_ptr<gl::TextAhead> {
+        return std::make_unique<gl::TextWorker>(std::move(twin), std::move(keys), std::move(make));
+    };
+    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();
@@ -122,10 +127,7 @@ void SdlHost::LookForControllers() {
     parts_->vibration = true;
 }
 
-bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
-    LookForControllers();
-    return parts_->events->Pump(scene, overlay);
-}
+bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) { return parts_->events->Pump(scene, overlay); }
 
 void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
@@ -137,12 +139,17 @@ bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, FrameMode mode) {
     return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), mode);
 }
 
-void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene); }
+void SdlHost::Prepare(Scene& scene) {
+    parts_->renderer->Prepare(scene);
+    parts_->events->Opened();
+}
 
-void SdlHost::WarmUp(Scene& scene, const HostOverlay& overlay) {
+void SdlHost::WarmUp(Scene& scene) { parts_->renderer->WarmUp(scene, Screen::width(), Screen::height()); }
+
+void SdlHost::Settle(Scene& scene, const HostOverlay& overlay) {
     LookForControllers();
     if (parts_->audio) parts_->audio->Prepare(scene);
-    parts_->renderer->WarmUp(scene, Screen::width(), Screen::height(), overlay);
+    parts_->renderer->Settle(scene, Screen::width(), Screen::height(), overlay);
 }
 
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }
