@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -133,6 +134,7 @@ void Session::Idle() {
 }
 
 void Session::Pass(bool unattended) {
+    ++passes;
     if (!Paused())
         Step();
     else
@@ -151,12 +153,15 @@ bool Session::Done(bool windowed) const {
 
 void RunHeadless(Session& s) {
     using Clock = std::chrono::steady_clock;
+    // Nobody watches a headless run go by: a seeded script plays the same run on a loaded machine.
+    auto outer = eng::Time::SetRealtimeSource([&s] { return static_cast<double>(s.passes) * eng::Time::kFrame; });
     if (s.load) s.load();
     while (!s.Done(false)) {
         const auto start = Clock::now();
         s.Pass(true);
         if (s.options.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    eng::Time::SetRealtimeSource(std::move(outer));
 }
 
 SimulatedChannel* InstallSimulatedChannel(const AppOptions& o) {

@@ -58,6 +58,7 @@ struct Session {
     std::function<void()> load;
     long frames = 0;
     long frameLimit = -1;
+    long passes = 0;  // every pass, paused or not: the headless loop's clock
     FrameStats stats;
 
     // Input from the pilot and the script, then one game frame.
@@ -84,6 +85,8 @@ private:
     float interstitialFor_ = 0;  // seconds the current interstitial has been up
 };
 
+// Real time there is the loop's own: a pass is 1/60 s of it, covered or paused, so whatever waits
+// on real time (adverts and their pacing) falls on the same frames however busy the machine is.
 void RunHeadless(Session& session);
 
 // The simulated channel in the mode the options ask for, installed as the SDK's activity; null

@@ -7,8 +7,12 @@
 
 #include "app/HostSetup.h"
 #include "app/SdkOverlay.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/web/BrowserPrefsStore.h"
 #include "engine/web/WebHost.h"
 #include "game/GameManager.h"
 #include "scene/GameScene.h"
@@ -152,6 +156,30 @@ void StepPage(Page& a) {
     a.logic.Add(ms);
 }
 
+bool HandOver() {
+    // Put away as a hidden page is, first: a closing or reloading page is told it hides only after
+    // the hand-over, and what the pause stores (the time the player left) must be stored now.
+    const bool away = eng::Application::isPaused(eng::PauseReason::Background);
+    eng::Application::SetPaused(eng::PauseReason::Background, true);
+    eng::PlayerPrefs::RetrySaving();
+    if (!eng::PlayerPrefs::Store().Saving()) {
+        static bool told = false;  // the page asks again every few seconds
+        if (!told) eng::Log::Error("page: the progress cannot be stored, so this tab keeps the game");
+        told = true;
+        if (!away) eng::Application::SetPaused(eng::PauseReason::Background, false);
+        return false;
+    }
+    eng::web::CloseLocalStorage();
+    if (g_page && !g_page->ended) {
+        g_page->ended = true;
+        emscripten_cancel_main_loop();
+        if (g_page->idleTimer) emscripten_clear_timeout(g_page->idleTimer);
+        g_page->idleTimer = 0;
+    }
+    eng::Log::Debug("page: the game went to another tab");
+    return true;
+}
+
 bool StartPage(const AppOptions& options, bool autopilot) {
     g_page = new Page(options);
     Page& a = *g_page;
@@ -194,3 +222,6 @@ bool StartPage(const AppOptions& options, bool autopilot) {
 }
 
 }  // namespace app
+
+// Called by the page's script when another tab takes the game.
+extern "C" EMSCRIPTEN_KEEPALIVE int skimball_hand_over() { return app::HandOver() ? 1 : 0; }

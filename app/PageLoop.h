@@ -59,6 +59,10 @@ Page* ThePage();
 void WakePage();
 // A run is being played.
 bool Playing();
+// The game goes to another tab of the page: everything the store holds is written out, then this
+// page's game runs no frame and writes nothing again. False when the browser refuses to store:
+// the progress lives only here, so the game goes on.
+bool HandOver();
 // One game frame: the pilot's finger first, then the game logic, timed while a run is played.
 void StepPage(Page& page);
 

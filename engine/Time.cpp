@@ -1,6 +1,7 @@
 #include "engine/Time.h"
 
 #include <chrono>
+#include <utility>
 
 namespace eng {
 
@@ -26,7 +27,9 @@ double Time::realtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
 }
 
-void Time::SetRealtimeSource(std::function<double()> source) { S().realSource = std::move(source); }
+std::function<double()> Time::SetRealtimeSource(std::function<double()> source) {
+    return std::exchange(S().realSource, std::move(source));
+}
 
 void Time::AdvanceFrame() {
     auto& s = S();

@@ -16,7 +16,8 @@ public:
 
     // Seconds since start on the real clock; tests replace the source.
     static double realtimeSinceStartup();
-    static void SetRealtimeSource(std::function<double()> source);  // empty restores the real clock
+    // Empty restores the real clock; returns the source it replaces.
+    static std::function<double()> SetRealtimeSource(std::function<double()> source);
 
     // Driven by the scene once per frame.
     static void AdvanceFrame();

@@ -130,6 +130,9 @@ GW5, GH5 = 42, 28
 GW6, GH6 = 38, 26
 # One gap a piece is a slit from the fourth tier on, narrower each tier: a steady thumb keeps to it.
 SLIT4, SLIT5, SLIT6 = 20, 16, 12
+# A low bar across a gold strip, from this height to the ceiling: the only way on is to skim the
+# strip under it. The lower it hangs, the steadier the thumb it asks for.
+LOW2, LOW3, LOW4, LOW5, LOW6 = 7.5, 7.2, 7.0, 7.0, 6.7
 
 
 def tier1():
@@ -169,8 +172,10 @@ def tier2():
     a = piece("CanyonGates", 460,
               obstacles=[wall("GateA1", -140, [(-40, 26, GW2, GH2)]),
                          wall("GateA2", 0, [(40, 50, GW2, GH2)]),
+                         bar("LowBarA1", 80, LOW2, WALL_TOP, d=20),
                          wall("GateA3", 140, [(-10, 22, GW2, GH2)])],
               zones=[zone("AffixA1", -10, -90, 40, 60), zone("AffixA2", -10, 80, 40, 70)],
+              movers=[mover("SliderA1", [(-60, 34, -70), (60, 34, -70)], (24, 14, 6), 30)],
               rings=[ring("PointA1", -40, 26, -145), ring("PointA2", -10, 4, -95), ring("PointA3", 40, 50, -5),
                      ring("PointA4", -10, 4, 90), ring("PointA5", -10, 22, 135)])
     b = piece("CanyonBars", 460,
@@ -199,10 +204,11 @@ def tier3():
               obstacles=[bar("BarS1", -160, 0, 30), bar("BarS2", -160, 66, WALL_TOP),
                          bar("BarS3", -60, 0, 60), bar("BarS4", -60, 96, WALL_TOP),
                          bar("BarS5", 40, 0, 12), bar("BarS6", 40, 46, WALL_TOP),
-                         wall("GateS1", 150, [(20, 32, GW3, GH3)])],
+                         bar("LowBarS1", 95, LOW3, WALL_TOP, d=20),
+                         wall("GateS1", 150, [(20, 24, GW3, GH3)])],
               zones=[zone("AffixS1", 0, 90, 40, 70)],
               rings=[ring("PointS1", 0, 48, -165), ring("PointS2", 0, 78, -65), ring("PointS3", 0, 29, 35),
-                     ring("PointS4", 0, 4, 90), ring("PointS5", 20, 32, 145)])
+                     ring("PointS4", 0, 4, 90), ring("PointS5", 20, 24, 145)])
     b = piece("SnowArches", 460,
               obstacles=[wall("GateS2", -160, [(-30, 30, GW3, GH3)]),
                          arch("ArchS1", -30, -80, 34, 24), arch("ArchS2", 10, -10, 34, 24),
@@ -211,7 +217,7 @@ def tier3():
               zones=[zone("AffixS2", -30, -80, 30, 50), zone("AffixS3", 10, -10, 30, 50)],
               rings=[ring("PointS6", -30, 30, -165), ring("PointS7", -30, 4, -80), ring("PointS8", 10, 4, -10),
                      ring("PointS9", 20, 18, 55), ring("PointS10", -20, 55, 165)],
-              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (30, 18, 6), 30)])
+              movers=[mover("SliderS1", [(-80, 36, 115), (80, 36, 115)], (30, 18, 6), 36)])
     c = piece("SnowSlalom", 460,
               obstacles=[wall("GateS5", -160, [(40, 24, GW3, GH3)]),
                          tower("PineS1", 0, -90, 16, 70), tower("PineS2", 60, -40, 16, 70),
@@ -239,11 +245,12 @@ def tier4():
                      ring("PointF4", 15, 45, 55), ring("PointF5", -20, 4, 125), ring("PointF6", -35, 20, 175)])
     b = piece("ForestLifts", 470,
               obstacles=[wall("GateF4", -170, [(-30, 40, GW4, GH4)]),
-                         wall("GateF5", -40, [(30, 40, GW4, GH4)]),
-                         wall("GateF6", 90, [(0, 24, GW4, SLIT4)]),
+                         wall("GateF5", -40, [(30, 28, GW4, GH4)]),
+                         bar("LowBarF1", 30, LOW4, WALL_TOP, d=20),
+                         wall("GateF6", 100, [(0, 24, GW4, SLIT4)]),
                          bar("BarF1", 190, 0, 40), bar("BarF2", 190, 80, WALL_TOP)],
               zones=[zone("AffixF2", 0, 30, 40, 70)],
-              rings=[ring("PointF7", -30, 40, -175), ring("PointF8", 30, 40, -45), ring("PointF9", 0, 4, 30),
+              rings=[ring("PointF7", -30, 40, -175), ring("PointF8", 30, 28, -45), ring("PointF9", 0, 4, 30),
                      ring("PointF10", 0, 24, 85), ring("PointF11", 0, 60, 185)],
               movers=[mover("LiftF1", [(0, 8, -105), (0, 80, -105)], (40, 10, 6), 30),
                       mover("LiftF2", [(0, 80, 140), (0, 8, 140)], (56, 10, 6), 40)])
@@ -252,11 +259,11 @@ def tier4():
                          bar("BarF3", -150, 30, WALL_TOP),
                          arch("ArchF1", -20, -60, 30, 22), arch("ArchF2", 30, 20, 30, 22),
                          wall("GateF7", 110, [(40, 50, GW4, GH4)]),
-                         wall("GateF8", 200, [(0, 30, GW4, SLIT4)])],
+                         wall("GateF8", 200, [(20, 36, GW4, SLIT4)])],
               zones=[zone("AffixF3", 0, -150, 60, 60), zone("AffixF4", -20, -60, 26, 40),
                      zone("AffixF5", 30, 20, 26, 40)],
               rings=[ring("PointF12", 0, 16, -150), ring("PointF13", -20, 4, -60), ring("PointF14", 30, 4, 20),
-                     ring("PointF15", 40, 50, 105), ring("PointF16", 0, 30, 195)],
+                     ring("PointF15", 40, 50, 105), ring("PointF16", 20, 36, 195)],
               movers=[mover("SwingF1", [(-70, 30, 160), (70, 30, 160)], (36, 20, 6), 58)])
     return [a, b, c]
 
@@ -269,22 +276,23 @@ def tier5():
                          block("HurdleL2", -40, 40, 0, 3.5, -70, 4, 2),
                          block("HurdleL3", -40, 40, 0, 3.5, -20, 4, 2),
                          wall("GateL2", 50, [(30, 36, GW5, GH5)]),
-                         wall("GateL3", 180, [(-30, 60, GW5, SLIT5)])],
+                         wall("GateL3", 180, [(-10, 44, GW5, SLIT5)])],
               zones=[zone("AffixL1", 0, -70, 60, 140)],
               rings=[ring("PointL1", -20, 20, -185), ring("PointL2", 0, 6, -95), ring("PointL3", 0, 6, -45),
-                     ring("PointL4", 30, 36, 45), ring("PointL5", -30, 60, 175)],
+                     ring("PointL4", 30, 36, 45), ring("PointL5", -10, 44, 175)],
               movers=[mover("SliderL1", [(-80, 48, 120), (80, 48, 120)], (36, 20, 6), 60)])
     b = piece("LavaVents", 470,
               obstacles=[wall("GateL4", -180, [(20, 30, GW5, GH5)]),
                          tower("VentL1", -30, -100, 20, 60), tower("VentL2", 40, -80, 20, 60),
                          bar("BarL1", -40, 0, 20), bar("BarL2", -40, 56, WALL_TOP),
                          wall("GateL5", 70, [(-30, 24, GW5, SLIT5)]),
-                         wall("GateL6", 195, [(25, 44, GW5, GH5)])],
+                         bar("LowBarL1", 130, LOW5, WALL_TOP, d=20),
+                         wall("GateL6", 195, [(-10, 24, GW5, GH5)])],
               zones=[zone("AffixL2", -30, 125, 40, 80)],
               rings=[ring("PointL6", 20, 30, -185), ring("PointL7", 5, 30, -95), ring("PointL8", 0, 38, -45),
-                     ring("PointL9", -30, 24, 65), ring("PointL11", 25, 44, 190)],
+                     ring("PointL9", -30, 24, 65), ring("PointL11", -10, 24, 190)],
               movers=[mover("RiseL1", [(0, 6, 10), (0, 70, 10)], (60, 8, 6), 36),
-                      mover("SliderL2", [(70, 30, 130), (-70, 30, 130)], (24, 20, 6), 40)])
+                      mover("SliderL2", [(70, 40, 165), (-70, 40, 165)], (24, 20, 6), 40)])
     c = piece("LavaCaldera", 470,
               obstacles=[arch("ArchL1", 0, -170, 30, 20),
                          bar("BarL3", -170, 36, WALL_TOP),
@@ -318,11 +326,12 @@ def tier6():
               obstacles=[wall("GateN4", -190, [(15, 28, GW6, GH6)]),
                          bar("BridgeN1", -80, 0, 24), bar("BridgeN2", -80, 60, WALL_TOP),
                          bar("BridgeN3", 0, 0, 44), bar("BridgeN4", 0, 80, WALL_TOP),
-                         wall("GateN5", 100, [(-10, 34, GW6, GH6)]),
+                         wall("GateN5", 100, [(-10, 22, GW6, GH6)]),
+                         bar("LowBarN1", 150, LOW6, WALL_TOP, d=20),
                          wall("GateN6", 220, [(5, 18, GW6, SLIT6)])],
               zones=[zone("AffixN2", -10, 140, 40, 70)],
               rings=[ring("PointN7", 15, 28, -195), ring("PointN8", 15, 42, -80), ring("PointN9", 8, 62, 0),
-                     ring("PointN10", -10, 34, 95), ring("PointN11", -10, 4, 150), ring("PointN12", 5, 18, 215)],
+                     ring("PointN10", -10, 22, 95), ring("PointN11", -10, 4, 150), ring("PointN12", 5, 18, 215)],
               movers=[mover("LiftN1", [(-12, 6, -140), (-12, 90, -140)], (44, 10, 6), 45),
                       mover("DroneN2", [(80, 44, 50), (-80, 44, 50)], (30, 20, 6), 50)])
     c = piece("CityNeon", 470,
@@ -359,10 +368,10 @@ TIERS = [
     {"name": "雪原", "rings_in_gaps": True, "low_rings_last": True, "levels": 4, "file": "Tier3", "pieces": tier3,
      "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.8, 0.35, 0.42),
                   (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
-    {"name": "森林", "rings_in_gaps": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
+    {"name": "森林", "pace": 1.0, "rings_in_gaps": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
      "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
                   (0.32, 0.22, 0.14), (0.45, 0.5, 0.3), (0.95, 0.8, 0.3))},
-    {"name": "火山", "rings_in_gaps": True, "low_rings_last": True, "levels": 6, "file": "Tier5", "pieces": tier5,
+    {"name": "火山", "pace": 1.2, "rings_in_gaps": True, "low_rings_last": True, "levels": 6, "file": "Tier5", "pieces": tier5,
      "look": look((0.22, 0.18, 0.18), (0.32, 0.24, 0.22), (0.42, 0.22, 0.3), (0.55, 0.18, 0.12), (0.75, 0.3, 0.1),
                   (0.3, 0.26, 0.26), (0.45, 0.3, 0.28), (1.0, 0.6, 0.15))},
     {"name": "夜城", "rings_in_gaps": True, "low_rings_last": True, "levels": 1, "file": "Tier6", "pieces": tier6,
@@ -518,6 +527,9 @@ def main():
     tiers, laid, level, names = [], [], 0, set()
     for t in TIERS:
         pieces = t["pieces"]()
+        for p in pieces:
+            for m in p["movers"]:
+                m["speed"] = round(m["speed"] * t.get("pace", 1.0), 2)
         if t.get("rings_in_gaps"):
             pieces = [rings_in_gaps(p) for p in pieces]
         if t.get("low_rings_last"):

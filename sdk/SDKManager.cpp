@@ -124,6 +124,10 @@ void SDKManager::OnClientEventHandler(ClientEventType type, const std::vector<st
     if (type == ClientEventType::ReturnGame) TimerTool::IsFirstShowInters = false;
 }
 
+// The real clock counts from the manager's making: a request made before its first frame waits
+// its second from there, not from the start of the process, however long the start-up took.
+void SDKManager::Awake() { lastRealTime = static_cast<float>(eng::Time::realtimeSinceStartup()); }
+
 void SDKManager::Start() {
     ClientEventManager::Instance()->RegisterClientEventListener(ClientEventType::ReturnGame, this);
     listening_ = true;

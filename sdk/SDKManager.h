@@ -47,6 +47,7 @@ public:
 
     void OnClientEventHandler(ClientEventType type, const std::vector<std::any>& param) override;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/MenuQueue.h"
 #include "ui/CanvasCoordTool.h"
 
 TextPrompt* TextPrompt::Instance = nullptr;
@@ -50,6 +51,9 @@ void TextPrompt::Start() {
 }
 
 void TextPrompt::Update() {
+    // The host's consent step covers the whole screen and takes the taps: a notice beneath it
+    // could not be read, so a new one waits for the step to go and one already up holds.
+    if (MenuQueue::HostPanelUp()) return;
     if (noticeFor_ >= 0) {
         noticeFor_ += eng::Time::deltaTime();
         const bool read = noticeFor_ >= kNoticeHold || (noticeFor_ > kFadeIn && eng::Input::GetMouseButtonDown(0));

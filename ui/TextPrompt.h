@@ -32,7 +32,8 @@ public:
     void Start() override;
     // Tells the player, once each, when the preference store set aside what it could not read and
     // when it stops saving. A notice stays at full strength kNoticeHold seconds, or until a tap,
-    // then fades; the second waits for the first to be gone.
+    // then fades; the second waits for the first to be gone. While the host's consent step is up
+    // a notice waits, or holds where it is.
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;

@@ -81,5 +81,7 @@ private:
 
 // The page's localStorage; only in the browser build.
 std::unique_ptr<TextStorage> MakeLocalStorage();
+// From now on the page's localStorage refuses every write of this game: another tab plays.
+void CloseLocalStorage();
 
 }  // namespace eng::web

@@ -28,6 +28,7 @@ EM_JS(char*, skimball_storage_read, (const char* key, int* length), {
 
 // clang-format off
 EM_JS(int, skimball_storage_write, (const char* key, const char* text, int length), {
+    if (Module.skimballStorageClosed) return 0;
     try {
         window.localStorage.setItem(UTF8ToString(key), new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
         return 1;
@@ -36,6 +37,10 @@ EM_JS(int, skimball_storage_write, (const char* key, const char* text, int lengt
         return 0;
     }
 });
+// clang-format on
+
+// clang-format off
+EM_JS(void, skimball_storage_close, (), { Module.skimballStorageClosed = true; });
 // clang-format on
 
 class LocalStorage final : public eng::web::TextStorage {
@@ -58,5 +63,7 @@ public:
 namespace eng::web {
 
 std::unique_ptr<TextStorage> MakeLocalStorage() { return std::make_unique<LocalStorage>(); }
+
+void CloseLocalStorage() { skimball_storage_close(); }
 
 }  // namespace eng::web

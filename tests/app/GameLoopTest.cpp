@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameLoop.h"
 #include "engine/Application.h"
@@ -122,6 +123,35 @@ TEST_F(GameLoopTest, CoveringAndTheBackgroundPauseOnceAndResumeWhenBothAreGone) 
     EXPECT_EQ(resumes, 0);
     eng::Application::SetPaused(eng::PauseReason::Background, false);
     EXPECT_EQ(resumes, 1);
+}
+
+// A headless run keeps its own real time, a frame's worth a pass, covered by an advert or not:
+// on a loaded machine, where a frame takes long on the wall clock, the same run plays.
+TEST_F(GameLoopTest, HeadlessRealTimeIsTheLoopsOwnWhateverTheMachinesClock) {
+    struct Probe : eng::Component {
+        std::vector<double>* seen = nullptr;
+        void Update() override { seen->push_back(eng::Time::realtimeSinceStartup()); }
+    };
+    double wall = 0;
+    std::vector<std::vector<double>> runs;
+    for (const double perRead : {0.0, 5.0}) {  // a quiet machine, and one where every look costs 5 s
+        SCOPED_TRACE(perRead);
+        TearDown();
+        SetUp();
+        eng::Time::SetRealtimeSource([&wall, perRead] { return wall += perRead; });
+        auto& seen = runs.emplace_back();
+        scene().CreateObject("Probe").AddComponent<Probe>().seen = &seen;
+        channel.ReciveMessageFromHost(SendAndroid::ShowInterVideo, "");  // covers the first second
+        session->frameLimit = 30;
+        app::RunHeadless(*session);
+        ASSERT_EQ(seen.size(), 30u);
+        EXPECT_GT(seen.front(), app::Session::kUnattendedInterstitial) << "the covered passes took no time";
+        for (size_t i = 1; i < seen.size(); ++i) EXPECT_DOUBLE_EQ(seen[i] - seen[i - 1], eng::Time::kFrame);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    wall = 0;
+    EXPECT_EQ(eng::Time::realtimeSinceStartup(), 5.0) << "the machine's clock is not back";
+    eng::Time::SetRealtimeSource({});
 }
 
 class PlayersPauseTest : public GameLoopTest {

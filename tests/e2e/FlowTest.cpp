@@ -155,6 +155,7 @@ TEST_P(Settlement, CollectPaysTheRunsGoldAndDoubleAfterAVideo) {
     EXPECT_GT(gold, 0) << "a run that pays nothing tests nothing";
     EXPECT_EQ(twice.Int("Coin"), 2 * gold);
     if (c.win) {
+        EXPECT_EQ(Ranking(twice), Ranking(single)) << "seeded alike, the two launches flew different runs";
         // The win pays the player's ranked amount times the factor of its place.
         const auto ranks = Ranking(single);
         ASSERT_EQ(ranks.size(), 8u);

@@ -252,6 +252,21 @@ TEST_F(ManagerTest, AMenuInterstitialWaitsOneSecondOfRealTime) {
     }
 }
 
+// The menu asks before its first frame; a slow start-up (a loaded machine, the store opening)
+// must not count towards the second.
+TEST_F(ManagerTest, ARequestBeforeTheFirstFrameWaitsItsSecondFromTheManagersMaking) {
+    UseRecorder();
+    realNow = 100;
+    SDKManager* manager = SDKManager::Instance();
+    manager->ShowInters();
+    Frame();
+    Frame(0.9);
+    EXPECT_EQ(activity.Count(SendAndroid::ShowInterVideo), 0) << "the start-up counted as waiting";
+    EXPECT_TRUE(manager->IsShow);
+    Frame(0.2);
+    EXPECT_EQ(activity.Count(SendAndroid::ShowInterVideo), 1);
+}
+
 TEST_F(ManagerTest, ASecondRequestRestartsTheDelay) {
     UseRecorder();
     SDKManager* manager = SDKManager::Instance();

@@ -28,6 +28,7 @@
 #include "sdk/NimboSDKCallback.h"
 #include "sdk/NimboSDKInterface.h"
 #include "sdk/SDKManager.h"
+#include "sdk/TimerTool.h"
 #include "shop/ShopManager.h"
 #include "ui/PrivacyPolicyTool.h"
 #include "ui/TextPrompt.h"
@@ -46,6 +47,7 @@ void ResetWorldState() {
     NimboSDKInterface::ResetForTests();
     NimboSDKCallback::ResetForTests();
     SDKManager::ResetForTests();
+    TimerTool::ResetForTests();  // its advert flags live as long as the process
     // The event bus and the client channel outlive scenes; their listeners died with the scene.
     EventManager::ResetForTests();
     GlobalObjectManager::Release();

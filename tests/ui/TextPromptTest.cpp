@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/MenuQueue.h"
 #include "ui/TextPrompt.h"
 
 namespace {
@@ -27,6 +28,7 @@ protected:
         eng::Tweens::Reset();
         eng::Time::ResetForTests();
         TextPrompt::Instance = nullptr;
+        MenuQueue::SetHostPanel(false);
         eng::Scene& scene = eng::Scene::Current();
         canvas = &scene.CreateObject("Canvas");
         canvas->AddComponent<eng::RectTransform>();
@@ -258,6 +260,48 @@ TEST_F(TextPromptTest, ANoticeStaysThreeSecondsOrUntilATap) {
             EXPECT_NEAR(label->color.a, 0, 1e-3);
             EXPECT_FALSE(toast->NoticeUp());
         }
+        eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// The host's consent step covers the screen on a first launch, when a broken store is found: the
+// notice waits for it to go, then has its three seconds; one already up holds beneath it.
+TEST_F(TextPromptTest, ANoticeWaitsForTheConsentStepAndHoldsUnderIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skimball-consent-" + std::to_string(::getpid()));
+    for (const bool upFirst : {true, false}) {
+        SCOPED_TRACE(upFirst ? "found under the step" : "up when the step comes");
+        SetUp();
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "prefs.db") << "not a database" << std::string(600, '#');
+        if (upFirst) MenuQueue::SetHostPanel(true);
+        {
+            eng::ScopedLogCapture log;
+            eng::PlayerPrefs::Install(eng::OpenSqlitePrefsStore(dir / "prefs.db"));
+        }
+        eng::Scene::Current().Tick();
+        if (upFirst) {
+            Run(10);
+            EXPECT_FALSE(toast->NoticeUp()) << "shown where it cannot be read";
+            EXPECT_NE(label->text, TextPrompt::kCannotRead);
+        } else {
+            Run(1);
+            MenuQueue::SetHostPanel(true);
+            eng::Input::PointerDown({540, 960});  // the tap is the step's
+            eng::Scene::Current().Tick();
+            eng::Input::PointerUp({540, 960});
+            Run(10);
+            EXPECT_TRUE(toast->NoticeUp()) << "it went while covered";
+            EXPECT_NEAR(label->color.a, 1, 1e-3);
+        }
+        MenuQueue::SetHostPanel(false);
+        eng::Scene::Current().Tick();
+        Run(upFirst ? 2.8f : 1.8f);
+        EXPECT_EQ(label->text, TextPrompt::kCannotRead);
+        EXPECT_NEAR(label->color.a, 1, 1e-3) << "three seconds at full strength once it can be read";
+        EXPECT_TRUE(toast->NoticeUp());
+        Run(2);
+        EXPECT_FALSE(toast->NoticeUp());
         eng::PlayerPrefs::Install(eng::MakeMemoryPrefsStore());
         std::filesystem::remove_all(dir);
     }

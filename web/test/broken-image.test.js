@@ -8,13 +8,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const h = require("./harness");
-const engines = require("./engines");
 
-const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
-if (!fs.existsSync(path.join(dir, "index.html"))) {
-  console.log(`web broken image test: ${dir} has no index.html; run make web first (skipped)`);
-  process.exit(77);
-}
+const dir = h.buildDir("web broken image test");
 const SPOILED = ["/assets/textures/ui_panel.png", "/assets/textures/ring.png"];
 
 // The copy: the page's files as they are, the package with the images' bytes after the PNG
@@ -43,28 +38,14 @@ function spoiledCopy() {
   return copy;
 }
 
-(async () => {
-  const copy = spoiledCopy();
-  const server = await h.serve(copy);
-  const chromium = await engines.chromium();
-  let failed = false;
-  try {
-    const tab = await chromium.newTab();
-    const said = [];
-    tab.page.on("console", (m) => said.push(m.text()));
-    await tab.goto(`${server.url}?seed=7`);
-    await tab.page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 120000 });
-    for (const name of SPOILED)
-      assert.ok(said.some((t) => t.includes(`${name} is not an image this browser decodes`)),
-                `the page did not say that ${name} does not decode: ${JSON.stringify(said)}`);
-    console.log("web broken image test: passed");
-  } catch (e) {
-    failed = true;
-    console.error(`web broken image test: ${e.stack || e}`);
-  } finally {
-    await chromium.close().catch((e) => console.error(`closing chromium: ${e}`));
-    server.close();
-    fs.rmSync(copy, { recursive: true, force: true });
-  }
-  process.exit(failed ? 1 : 0);
-})();
+const copy = spoiledCopy();
+h.runTest("web broken image test", copy, async ({ server, engine: chromium }) => {
+  const tab = await chromium.newTab();
+  const said = [];
+  tab.page.on("console", (m) => said.push(m.text()));
+  await tab.goto(`${server.url}?seed=7`);
+  await tab.page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 120000 });
+  for (const name of SPOILED)
+    assert.ok(said.some((t) => t.includes(`${name} is not an image this browser decodes`)),
+              `the page did not say that ${name} does not decode: ${JSON.stringify(said)}`);
+}, { after: () => fs.rmSync(copy, { recursive: true, force: true }) });

@@ -10,17 +10,22 @@ const path = require("path");
 const h = require("./harness");
 const engines = require("./engines");
 
-const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
-if (!fs.existsSync(path.join(dir, "index.html"))) {
-  console.log(`web deploy test: ${dir} has no index.html; run make web first (skipped)`);
-  process.exit(77);
-}
+const dir = h.buildDir("web deploy test");
 
 // The next build's package: the same size, other bytes.
 function nextBuild(bytes) {
   const other = Buffer.from(bytes);
   for (let i = 0; i < other.length; i += 4096) other[i] ^= 0x5a;
   return other;
+}
+
+// The game's first frame, or the page's message, in the page as it ends up: a second load (the
+// start again) may still be on its way after the first one's answer.
+async function startedOrSaid(page) {
+  for (let load = 0; load < 2; ++load)
+    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
+                               getComputedStyle(document.getElementById("message")).display !== "none",
+                               { timeout: 120000, polling: 100 });
 }
 
 async function visit(engine, url, mixedAnswers) {
@@ -43,13 +48,7 @@ async function visit(engine, url, mixedAnswers) {
       }
     });
     await page.goto(url, { waitUntil: "load" });
-    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
-                               getComputedStyle(document.getElementById("message")).display !== "none",
-                               { timeout: 120000, polling: 100 });
-    // A second load (the start again) may still be on its way.
-    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
-                               getComputedStyle(document.getElementById("message")).display !== "none",
-                               { timeout: 120000, polling: 100 });
+    await startedOrSaid(page);
     const started = await page.evaluate(() => !!(window.Module && Module.skimballFirstMenuMs));
     const message = await page.evaluate(() => document.getElementById("message").textContent);
     return { started, message, mixed, loads, errors };
@@ -81,12 +80,7 @@ async function damagedCache(engine, url) {
     let loads = 0;
     page.on("load", () => ++loads);
     await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
-                               getComputedStyle(document.getElementById("message")).display !== "none",
-                               { timeout: 120000, polling: 100 });
-    await page.waitForFunction(() => (window.Module && Module.skimballFirstMenuMs) ||
-                               getComputedStyle(document.getElementById("message")).display !== "none",
-                               { timeout: 120000, polling: 100 });
+    await startedOrSaid(page);
     const started = await page.evaluate(() => !!(window.Module && Module.skimballFirstMenuMs));
     return { started, loads, errors };
   } finally {
@@ -94,30 +88,17 @@ async function damagedCache(engine, url) {
   }
 }
 
-(async () => {
-  const server = await h.serve(dir);
-  const engine = await engines.chromium();
-  let failed = false;
-  try {
-    const once = await visit(engine, `${server.url}?seed=7`, 1);
-    assert.strictEqual(once.mixed, 1);
-    assert.ok(once.started, `the page did not start after a deploy mid-load: ${JSON.stringify(once)}`);
-    assert.strictEqual(once.loads, 2, "the page started again once");
-    assert.deepStrictEqual(once.errors, [], "the mixed files ran");
-    const always = await visit(engine, `${server.url}?seed=7`, 1000);
-    assert.ok(!always.started, "a package of another build never runs");
-    assert.strictEqual(always.message, "游戏文件加载失败，请检查网络后刷新页面。");
-    assert.strictEqual(always.loads, 2, "the page starts again once, not for ever");
-    const healed = await damagedCache(engine, `${server.url}?seed=7`);
-    assert.ok(healed.started, `a damaged offline copy of the code keeps the page from starting: ${JSON.stringify(healed)}`);
-    assert.strictEqual(healed.loads, 2, "the page started again once, with the code fetched afresh");
-    console.log("web deploy test: passed");
-  } catch (e) {
-    failed = true;
-    console.error(`web deploy test: ${e.stack || e}`);
-  } finally {
-    await engine.close();
-    server.close();
-  }
-  process.exit(failed ? 1 : 0);
-})();
+h.runTest("web deploy test", dir, async ({ server, engine }) => {
+  const once = await visit(engine, `${server.url}?seed=7`, 1);
+  assert.strictEqual(once.mixed, 1);
+  assert.ok(once.started, `the page did not start after a deploy mid-load: ${JSON.stringify(once)}`);
+  assert.strictEqual(once.loads, 2, "the page started again once");
+  assert.deepStrictEqual(once.errors, [], "the mixed files ran");
+  const always = await visit(engine, `${server.url}?seed=7`, 1000);
+  assert.ok(!always.started, "a package of another build never runs");
+  assert.strictEqual(always.message, "游戏文件加载失败，请检查网络后刷新页面。");
+  assert.strictEqual(always.loads, 2, "the page starts again once, not for ever");
+  const healed = await damagedCache(engine, `${server.url}?seed=7`);
+  assert.ok(healed.started, `a damaged offline copy of the code keeps the page from starting: ${JSON.stringify(healed)}`);
+  assert.strictEqual(healed.loads, 2, "the page started again once, with the code fetched afresh");
+});

@@ -5,7 +5,9 @@
 //   webkit    WebKitGTK's MiniBrowser (the engine of Safari) through WebKitWebDriver, W3C WebDriver
 //             over HTTP, also in the Xvfb.
 // A tab offers: eval(fn, ...args), tap(x, y) in CSS pixels, typeText(text), erase(count),
-// screenshot() (base64 PNG of the viewport), goto(url), reload(), close().
+// screenshot() (base64 PNG of the viewport), goto(url), reload(), close(), and front(): the tab
+// the player looks at, every other tab of the engine hidden (Chromium's and Firefox's tabs of one
+// window; in WebKit each tab is a window of its own, and the others are minimised).
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -97,6 +99,7 @@ class PuppeteerTab {
   goto(url) { return this.page.goto(url, { waitUntil: "load" }); }
   reload() { return this.page.reload({ waitUntil: "load" }); }
   close() { return this.page.close(); }
+  front() { return this.page.bringToFront(); }
 }
 
 // Where an engine's driver cannot type Chinese, the text arrives as an input method commits it:
@@ -201,12 +204,28 @@ function request(port, method, route, body) {
   });
 }
 
+// Each tab is a window of the one session; the driver's commands go to the session's current
+// window, so a tab's commands switch to its own first, one command at a time.
 class WebDriverTab {
-  constructor(port, session) {
+  constructor(port, session, handle, windows) {
     this.port = port;
     this.session = session;
+    this.handle = handle;
+    this.windows = windows;  // { all: tabs, current: handle, queue: promise }
   }
-  cmd(method, route, body) { return request(this.port, method, `/session/${this.session}${route}`, body); }
+  cmd(method, route, body) {
+    const run = async () => {
+      const to = (r, m, b) => request(this.port, m, `/session/${this.session}${r}`, b);
+      if (this.windows.current !== this.handle) {
+        await to("/window", "POST", { handle: this.handle });
+        this.windows.current = this.handle;
+      }
+      return to(route, method, body);
+    };
+    const done = this.windows.queue.then(run, run);
+    this.windows.queue = done.catch(() => {});
+    return done;
+  }
   eval(fn, ...args) {
     const script = `return Promise.resolve((${fn.toString()}).apply(null, arguments))`;
     return this.cmd("POST", "/execute/sync", { script, args });
@@ -225,7 +244,15 @@ class WebDriverTab {
   screenshot() { return this.cmd("GET", "/screenshot"); }
   goto(url) { return this.cmd("POST", "/url", { url }); }
   reload() { return this.cmd("POST", "/refresh", {}); }
-  close() { return this.cmd("DELETE", ""); }
+  async close() {
+    this.windows.all = this.windows.all.filter((t) => t !== this);
+    // The last window closed ends the session.
+    return this.cmd("DELETE", this.windows.all.length ? "/window" : "");
+  }
+  async front() {
+    for (const t of this.windows.all) if (t !== this) await t.cmd("POST", "/window/minimize", {});
+    await this.cmd("POST", "/window/rect", { width: PHONE.width, height: PHONE.height + 40 });
+  }
 }
 
 async function webkit(display) {
@@ -258,12 +285,18 @@ async function webkit(display) {
     const probe = await request(port, "POST", "/session", { capabilities: { alwaysMatch: {
       "webkitgtk:browserOptions": { args: ["--automation"] } } } });
     sessions.push(probe.sessionId);
+    const windows = { all: [], current: null, queue: Promise.resolve() };
     return {
       name: "webkit",
       version: `MiniBrowser ${probe.capabilities.browserVersion}`,
-      // WebKitWebDriver drives one session at a time: the first tab is that session's window.
+      // WebKitWebDriver drives one session at a time: the first tab is that session's window,
+      // each later one a new window.
       async newTab() {
-        const tab = new WebDriverTab(port, sessions[0]);
+        let handle;
+        if (!windows.all.length) handle = windows.current = (await request(port, "GET", `/session/${sessions[0]}/window`));
+        else handle = (await windows.all[0].cmd("POST", "/window/new", { type: "window" })).handle;
+        const tab = new WebDriverTab(port, sessions[0], handle, windows);
+        windows.all.push(tab);
         await tab.cmd("POST", "/window/rect", { width: PHONE.width, height: PHONE.height + 40 });
         return tab;
       },

@@ -18,99 +18,13 @@ const path = require("path");
 const h = require("./harness");
 const engines = require("./engines");
 
-const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
+const dir = h.buildDir("web test");
 const engineName = process.argv[3] || "chromium";
 const shots = process.env.SKIMBALL_WEB_SHOTS || "";  // a folder to keep the screenshots in
-if (!fs.existsSync(path.join(dir, "index.html"))) {
-  console.log(`web test: ${dir} has no index.html; run make web first (skipped)`);
-  process.exit(77);
-}
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Slow engines under load take long to start; nothing here waits longer than it must.
 const START_SECONDS = 120;
-
-const call = (tab, name, ret, types, args) =>
-  tab.eval((n, r, t, a) => Module.ccall(n, r, t, a), name, ret, types, args);
-
-async function state(tab) {
-  return JSON.parse(await call(tab, "skimball_state", "string", [], []));
-}
-const where = async (tab, objectPath) => {
-  const s = await call(tab, "skimball_where", "string", ["string"], [objectPath]);
-  return s ? JSON.parse(s) : null;
-};
-
-// Canvas pixels to the page's CSS pixels.
-function toCss(tab, p) {
-  return tab.eval(({ x, y }) => {
-    const c = document.getElementById("canvas");
-    const r = c.getBoundingClientRect();
-    return { x: r.left + x * r.width / c.width, y: r.top + y * r.height / c.height };
-  }, p);
-}
-
-async function until(tab, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const s = await state(tab);
-    if (await test(s)) return s;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
-    await sleep(100);
-  }
-}
-
-async function tap(tab, p) {
-  const at = await toCss(tab, p);
-  await tab.tap(at.x, at.y);
-}
-
-// Closes the simulated channel's interstitial or video when it covers the game, as a player
-// would; an advert that keeps coming back is closed each time.
-async function closeOverlay(tab) {
-  const covered = (t) => t.modal && !t.consent;
-  let s = await state(tab);
-  if (!covered(s)) return false;
-  const end = Date.now() + 30000;
-  for (;;) {
-    await tap(tab, s.overlayButton);
-    try {
-      await until(tab, "the overlay to close", (t) => !covered(t), 3);
-      return true;
-    } catch (e) { /* not taken yet: again */ }
-    s = await state(tab);
-    if (!covered(s)) return true;
-    if (Date.now() > end) throw new Error(`no tap closed the overlay; ${JSON.stringify(s)}`);
-  }
-}
-
-// Taps what `locate` finds until the game shows the effect; an advert that comes up meanwhile
-// is closed first (unless the overlay is what is tapped). A tap that lands while the game is busy
-// is simply tried again.
-async function tapUntil(tab, locate, effect, what, seconds = 60, closeAdverts = true) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    if (closeAdverts) await closeOverlay(tab);
-    const now = await state(tab);
-    if (await effect(now)) return now;
-    const found = await locate();
-    if (found) {
-      await tap(tab, found);
-      try {
-        return await until(tab, what, effect, 3);
-      } catch (e) { /* covered or not taken yet: again */ }
-    }
-    if (Date.now() > end) throw new Error(`no tap led to ${what}; ${JSON.stringify(await state(tab))}`);
-    await sleep(100);
-  }
-}
-
-const tapButton = (tab, caption, effect, what) =>
-  tapUntil(tab, async () => {
-    const s = await call(tab, "skimball_find_button", "string", ["string"], [caption]);
-    return s ? JSON.parse(s) : null;
-  }, effect, what);
-const tapObject = (tab, objectPath, effect, what) => tapUntil(tab, () => where(tab, objectPath), effect, what);
+const { sleep, call, state, where, toCss, until, untilPage, tap, closeOverlay, tapUntil, clearMenu } = h;
 
 // A screenshot with nothing of the channel over the game.
 async function clearShot(tab, name) {
@@ -157,7 +71,7 @@ function inkIn(tab, png, a, b, color) {
 }
 
 async function labelAt(tab, labelPath) {
-  const label = JSON.parse(await call(tab, "skimball_label", "string", ["string"], [labelPath]) || "null");
+  const label = await h.label(tab, labelPath);
   assert.ok(label, `no visible label ${labelPath}`);
   return label;
 }
@@ -192,7 +106,7 @@ async function checkTallText(tab, name, viewPath, labelPath) {
     await until(tab, `${name} to be drawn`, async () => !!(await where(tab, labelPath)), 10);
     const png = await clearShot(tab, `${name}-${end ? "end" : "top"}`);
     const label = await labelAt(tab, labelPath);
-    const view = JSON.parse(await call(tab, "skimball_rect", "string", ["string"], [viewPath]));
+    const view = await h.rect(tab, viewPath);
     // A font may wrap the text below its nominal rectangle: it runs on to the view's bottom.
     const box = [Math.max(label.rect[0], view[0]), Math.max(label.rect[1], view[1]),
                  Math.min(label.rect[2], view[2]), view[3]];
@@ -231,16 +145,16 @@ async function readEach(tab, prefix, open, closed) {
     const dialog = `Canvas/${panel}/Dialog`;
     await open(caption, async () => !!(await where(tab, dialog)));
     read[caption] = await checkTallText(tab, `${prefix}${caption}`, `${dialog}/Viewport`, `${dialog}/Viewport/Content/${content}`);
-    await tapObject(tab, `${dialog}/${close}`, async (t) => !(await where(tab, dialog)) && await closed(t),
+    await tapUntil(tab, `${dialog}/${close}`, async (t) => !(await where(tab, dialog)) && await closed(t),
                     `the ${caption} panel to close`);
   }
   return read;
 }
 
 function readPolicies(tab) {
-  return tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/PrivacyPolicyButton")),
+  return tapUntil(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/PrivacyPolicyButton")),
                    "the settings page to open")
-    .then(() => readEach(tab, "", (caption, opened) => tapButton(tab, caption, opened, `the ${caption} panel to open`),
+    .then(() => readEach(tab, "", (caption, opened) => tapUntil(tab, caption, opened, `the ${caption} panel to open`),
                          async () => true));
 }
 
@@ -294,7 +208,7 @@ async function agreeAsConsentReturns(tab) {
       look();
     });
   });
-  await tapObject(tab, `${dialog}/${close}`, async () => !(await where(tab, dialog)), `the ${caption} panel to close`);
+  await tapUntil(tab, `${dialog}/${close}`, async () => !(await where(tab, dialog)), `the ${caption} panel to close`);
   assert.ok(await tab.eval(() => window.skimballQuickTap), "the consent step never came back after its document");
   await until(tab, "the consent to be given by the tap as the step came back", (t) => !t.consent, 10);
 }
@@ -369,22 +283,22 @@ async function playPath(engine, server, url) {
 
   // The name field types through the page's hidden input, the path of a phone's keyboard and its
   // input methods: a tap focuses it, deletions and committed text reach the field.
-  const offered = await tapObject(tab, "Canvas/LoginPanel/Dialog/NameField", (t) => t.field !== "", "the name field to take the focus");
+  const offered = await tapUntil(tab, "Canvas/LoginPanel/Dialog/NameField", (t) => t.field !== "", "the name field to take the focus");
   assert.ok(await tab.eval(() => document.activeElement && document.activeElement.id === "skimball-text"),
             "a tap on the name field focuses the page's text input");
   await tab.erase(Array.from(offered.field).length);
   await tab.typeText("飞球手");
   await until(tab, "the typed name in the field", (t) => t.field === "飞球手", 10);
-  await tapButton(tab, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
+  await tapUntil(tab, "开始游戏", (t) => t.name !== "", "the login to be confirmed");
   // A first day: the sign-in offer comes up over the menu; 关闭 leaves it for later.
   const signInClose = "Canvas/SignInPanel/Dialog/SignInCloseBtn";
   await until(tab, "the day's sign-in offer", async () => !!(await where(tab, signInClose)), 30);
   await checkScreen(tab, "signin", "Canvas/SignInPanel/Dialog/Title");
-  await tapObject(tab, signInClose, async () => !(await where(tab, signInClose)), "the sign-in offer to close");
+  await tapUntil(tab, signInClose, async () => !(await where(tab, signInClose)), "the sign-in offer to close");
   const policies = await readPolicies(tab);
   await checkScreen(tab, "menu", "Canvas/MenuUI/PlayBtn/Text");
 
-  await tapButton(tab, "开始", (t) => t.state === 1, "the run to start");
+  await tapUntil(tab, "开始", (t) => t.state === 1, "the run to start");
   await startIntervals(tab);
   await until(tab, "the race display", async () => !!(await where(tab, "Canvas/GamingUI/CoinsRow/Coins")), 30);
   await checkScreen(tab, "race", "Canvas/GamingUI/CoinsRow/Coins");
@@ -419,11 +333,11 @@ async function playPath(engine, server, url) {
   const effectsStarted = await tab.eval(() => Module.skimballEffects ? Module.skimballEffects.started : 0);
   if (sounding) assert.ok(effectsStarted > 0, "the run's rings, the finish and the taps started no sound effect");
   assert.ok(won.won, `the pilot's touches did not win the run: ${JSON.stringify(won)}`);
-  await until(tab, "the collect button", async () => !!(await call(tab, "skimball_find_button", "string", ["string"], ["领取"])), 30);
+  await until(tab, "the collect button", async () => !!(await h.findButton(tab, "领取")), 30);
   await checkScreen(tab, "win", "Canvas/GameWinUI/WinTitle");
   const prize = won.run;
   assert.ok(prize > 0, "a win earns gold");
-  const collected = await tapButton(tab, "领取", (t) => t.coin > 0, "the gold to be collected");
+  const collected = await tapUntil(tab, "领取", (t) => t.coin > 0, "the gold to be collected");
   assert.strictEqual(collected.coin, prize, "the collect adds the run's gold");
   const problems = await tab.eval(() => window.skimballProblems.slice());
 
@@ -497,19 +411,6 @@ async function checkTurned(tab) {
     !t.paused && await tab.eval(() => getComputedStyle(document.getElementById("turn")).display === "none"), 10);
 }
 
-// Until a test in the page holds; the page may be between two documents meanwhile.
-async function untilPage(tab, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    try {
-      const v = await tab.eval(test);
-      if (v) return v;
-    } catch (e) { /* navigating */ }
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
 // Refusing the terms ends at once on a clear screen whose button asks again: the game stops with
 // the refusal, not after a notice that it is about to close (a page cannot close).
 async function refuseThenChooseAgain(tab) {
@@ -556,15 +457,6 @@ async function checkWithoutWebGL(url) {
   }
 }
 
-// A later launch may open with the login and the offline earnings over the menu: a player
-// confirms the one and collects the other.
-async function clearMenu(tab) {
-  const login = "Canvas/LoginPanel/Dialog";
-  if (await where(tab, login)) await tapButton(tab, "开始游戏", async () => !(await where(tab, login)), "the login to close");
-  const offline = "Canvas/OfflineEarningBar";
-  if (await where(tab, offline)) await tapButton(tab, "领取", async () => !(await where(tab, offline)), "the offline earnings to be collected");
-}
-
 // A second visit starts with the network off: the service worker holds the versioned files.
 async function checkOffline(tab) {
   await tab.eval(() => navigator.serviceWorker.ready.then(() => true));
@@ -582,35 +474,14 @@ async function checkOffline(tab) {
   }
 }
 
-// A second tab of the page says the game runs elsewhere and leaves the progress alone; once the
-// first tab closes it starts, with everything the first one kept.
-async function checkOneTab(engine, first, url) {
-  const kept = await state(first);
-  const page = await engine.browser.newPage();
-  await page.setViewport(engines.PHONE);
-  const second = new engines.PuppeteerTab(page, true);
-  await second.goto(url);
-  await page.waitForFunction(() => getComputedStyle(document.getElementById("other-tab")).display !== "none",
-                             { timeout: 30000 });
-  if (shots) fs.writeFileSync(path.join(shots, "chromium-second-tab.png"), Buffer.from(await second.screenshot(), "base64"));
-  assert.ok(await second.eval(() => !Module.calledRun), "the second tab does not start a game of its own");
-  await first.close();
-  await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: START_SECONDS * 1000 });
-  const took = await state(second);
-  assert.strictEqual(took.coin, kept.coin, "the second tab takes over with the first one's gold");
-  assert.strictEqual(took.name, kept.name);
-  return second;
-}
-
 // Frame intervals as a weak phone sees them (Chromium's CPU throttling): 20 s of a run, beside an
 // empty WebGL page that only clears its canvas, under the same throttle.
 const bringToFront = (tab) => tab.page.bringToFront();
 async function throttledIntervals(engine, tab, rate) {
   const throttle = async (page, r) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: r });
   await bringToFront(tab);
-  if (shots) fs.writeFileSync(path.join(shots, "chromium-second-playing.png"), Buffer.from(await tab.screenshot(), "base64"));
   await clearMenu(tab);
-  await tapButton(tab, "开始", (t) => t.state === 1, "a run to start");
+  await tapUntil(tab, "开始", (t) => t.state === 1, "a run to start");
   await throttle(tab.page, rate);
   try {
     await startIntervals(tab);
@@ -647,11 +518,11 @@ async function checkStorageRefused(tab) {
     Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
   });
   try {
-    await tapButton(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch")),
+    await tapUntil(tab, "设置", async () => !!(await where(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch")),
                     "the settings page to open");
     // The music switch is a change to store.
-    await tapObject(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch", async () => {
-      const label = JSON.parse(await call(tab, "skimball_label", "string", ["string"], ["Canvas/TextPrompt"]) || "null");
+    await tapUntil(tab, "Canvas/MenuUI/SettingPage/Setting/MusicSwitch", async () => {
+      const label = await h.label(tab, "Canvas/TextPrompt");
       return label && label.text === notice;
     }, "the notice that progress cannot be saved");
     if (shots) fs.writeFileSync(path.join(shots, "chromium-cannot-save.png"), Buffer.from(await tab.screenshot(), "base64"));
@@ -695,69 +566,52 @@ function firstLoadBytes() {
   return { raw, gz, br };
 }
 
-(async () => {
-  const server = await h.serve(dir);
-  const base = server.url;
-  const url = `${base}?autopilot=1&seed=7`;
-  let xvfb = null, engine = null, failed = false;
-  try {
-    if (engineName !== "chromium") xvfb = await engines.startXvfb();
-    engine = await engines[engineName](xvfb && xvfb.display);
-    const run = await playPath(engine, server, url);
-    let idle = null;
-    const slow = {};
-    if (engineName === "chromium") {
-      assert.ok(run.audio && run.audio.context !== "none" && run.audio.decoded,
-                `no music after the first touch: ${JSON.stringify(run.audio)}`);
-      assert.strictEqual(run.audio.playing, run.audio.want, `the music does not follow the game: ${JSON.stringify(run.audio)}`);
-      await checkHiddenPauses(engine, run.tab);
-      await checkTurned(run.tab);
-      idle = await idleFrames(run.tab);
-      // A still menu draws nothing after the first frames that show it, and soon stops asking
-      // for animation frames: it wakes on a tap (the next checks tap on).
-      assert.ok(idle.drawn <= 3, `an idle menu drew ${idle.drawn} frames in 5 s`);
-      assert.ok(idle.asked <= 5, `an idle menu asked for ${idle.asked} animation frames in 5 s`);
-      await checkStorageRefused(run.tab);
-      await checkOffline(run.tab);
-      for (const link of ["fourG", "threeG"])
-        slow[link] = (await h.firstVisitOverLink(engine, url, h.LINKS[link], engines.PHONE, START_SECONDS)).ms;
-      const second = await checkOneTab(engine, run.tab, url);
-      slow.throttled = await throttledIntervals(engine, second, 4);
-      await checkWithoutWebGL(url);
-    }
-    const files = firstLoadBytes();
-    assert.ok(files.br <= 500e3 && files.gz <= 600e3,
-              `the first load is too heavy: ${files.br} bytes brotli, ${files.gz} gzip`);
-    const effects = effectBytes();
-    assert.ok(effects <= 60e3, `the sound effects take ${effects} bytes compressed, more than 60 kB`);
-    const pct = (f) => f.map((x) => (100 * x).toFixed(1)).join("/");
-    console.log(`web figures (${engine.name}, ${engine.version}): ` +
-                `first load ${(files.br / 1e3).toFixed(0)} kB brotli / ${(files.gz / 1e3).toFixed(0)} kB gzip / ` +
-                `${(files.raw / 1e3).toFixed(0)} kB raw (${(run.bytes / 1e3).toFixed(0)} kB sent before the first frame, ` +
-                `${(run.visitBytes / 1e3).toFixed(0)} kB by the time the offline start is ready, each file once); ` +
-                `first game frame ${Math.round(run.firstFrameMs)} ms after navigation (${run.steps}), ` +
-                `${Math.round(run.reloadMs)} ms after a reload; ` +
-                `game logic ${run.won.logicMeanMs.toFixed(3)} ms per frame (mean of ${run.won.logicFrames}); ` +
-                `frame interval median ${run.intervals.median.toFixed(1)} ms, 99th percentile ${run.intervals.p99.toFixed(1)} ms ` +
-                `(${run.intervals.count} frames of the run); ` +
-                `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end), ` +
-                `from the consent step ${pct(run.consentRead["隐私政策"])} % / ${pct(run.consentRead["用户协议"])} %` +
-                (idle === null ? "" : `; an idle menu drew ${idle.drawn} frames and asked for ${idle.asked} animation frames in 5 s`) +
-                (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
-                              `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
-                (slow.throttled ? `; with the CPU throttled 4x a run's frame interval median ${slow.throttled.run.median.toFixed(1)} ms, ` +
-                                  `99th percentile ${slow.throttled.run.p99.toFixed(1)} ms, an empty WebGL page's ` +
-                                  `${slow.throttled.empty.median.toFixed(1)} / ${slow.throttled.empty.p99.toFixed(1)} ms` : "") +
-                (run.audio ? `; music ${run.audio.decoded ? "decoded" : "not decoded"} (${run.audio.context})` : "") +
-                `; sound effects ${(effects / 1e3).toFixed(1)} kB gzip after the first frame, ${run.effectsStarted} started in the run`);
-    console.log(`web test (${engineName}): passed`);
-  } catch (e) {
-    failed = true;
-    console.error(`web test (${engineName}): ${e.stack || e}`);
-  } finally {
-    if (engine) await engine.close().catch((e) => console.error(`closing ${engineName}: ${e}`));
-    if (xvfb) xvfb.stop();
-    server.close();
+h.runTest(`web test (${engineName})`, dir, async ({ server, engine }) => {
+  const url = `${server.url}?autopilot=1&seed=7`;
+  const run = await playPath(engine, server, url);
+  let idle = null;
+  const slow = {};
+  if (engineName === "chromium") {
+    assert.ok(run.audio && run.audio.context !== "none" && run.audio.decoded,
+              `no music after the first touch: ${JSON.stringify(run.audio)}`);
+    assert.strictEqual(run.audio.playing, run.audio.want, `the music does not follow the game: ${JSON.stringify(run.audio)}`);
+    await checkHiddenPauses(engine, run.tab);
+    await checkTurned(run.tab);
+    idle = await idleFrames(run.tab);
+    // A still menu draws nothing after the first frames that show it, and soon stops asking
+    // for animation frames: it wakes on a tap (the next checks tap on).
+    assert.ok(idle.drawn <= 3, `an idle menu drew ${idle.drawn} frames in 5 s`);
+    assert.ok(idle.asked <= 5, `an idle menu asked for ${idle.asked} animation frames in 5 s`);
+    await checkStorageRefused(run.tab);
+    await checkOffline(run.tab);
+    for (const link of ["fourG", "threeG"])
+      slow[link] = (await h.firstVisitOverLink(engine, url, h.LINKS[link], engines.PHONE, START_SECONDS)).ms;
+    slow.throttled = await throttledIntervals(engine, run.tab, 4);
+    await checkWithoutWebGL(url);
   }
-  process.exit(failed ? 1 : 0);
-})();
+  const files = firstLoadBytes();
+  assert.ok(files.br <= 500e3 && files.gz <= 600e3,
+            `the first load is too heavy: ${files.br} bytes brotli, ${files.gz} gzip`);
+  const effects = effectBytes();
+  assert.ok(effects <= 60e3, `the sound effects take ${effects} bytes compressed, more than 60 kB`);
+  const pct = (f) => f.map((x) => (100 * x).toFixed(1)).join("/");
+  console.log(`web figures (${engine.name}, ${engine.version}): ` +
+              `first load ${(files.br / 1e3).toFixed(0)} kB brotli / ${(files.gz / 1e3).toFixed(0)} kB gzip / ` +
+              `${(files.raw / 1e3).toFixed(0)} kB raw (${(run.bytes / 1e3).toFixed(0)} kB sent before the first frame, ` +
+              `${(run.visitBytes / 1e3).toFixed(0)} kB by the time the offline start is ready, each file once); ` +
+              `first game frame ${Math.round(run.firstFrameMs)} ms after navigation (${run.steps}), ` +
+              `${Math.round(run.reloadMs)} ms after a reload; ` +
+              `game logic ${run.won.logicMeanMs.toFixed(3)} ms per frame (mean of ${run.won.logicFrames}); ` +
+              `frame interval median ${run.intervals.median.toFixed(1)} ms, 99th percentile ${run.intervals.p99.toFixed(1)} ms ` +
+              `(${run.intervals.count} frames of the run); ` +
+              `policy text lettered ${pct(run.policies["隐私政策"])} %, agreement ${pct(run.policies["用户协议"])} % (top/end), ` +
+              `from the consent step ${pct(run.consentRead["隐私政策"])} % / ${pct(run.consentRead["用户协议"])} %` +
+              (idle === null ? "" : `; an idle menu drew ${idle.drawn} frames and asked for ${idle.asked} animation frames in 5 s`) +
+              (slow.fourG ? `; first game frame of a first visit ${Math.round(slow.fourG)} ms on slow 4G ` +
+                            `(200 kB/s, 300 ms), ${Math.round(slow.threeG)} ms on 3G (50 kB/s, 400 ms)` : "") +
+              (slow.throttled ? `; with the CPU throttled 4x a run's frame interval median ${slow.throttled.run.median.toFixed(1)} ms, ` +
+                                `99th percentile ${slow.throttled.run.p99.toFixed(1)} ms, an empty WebGL page's ` +
+                                `${slow.throttled.empty.median.toFixed(1)} / ${slow.throttled.empty.p99.toFixed(1)} ms` : "") +
+              (run.audio ? `; music ${run.audio.decoded ? "decoded" : "not decoded"} (${run.audio.context})` : "") +
+              `; sound effects ${(effects / 1e3).toFixed(1)} kB gzip after the first frame, ${run.effectsStarted} started in the run`);
+}, { engine: engineName });

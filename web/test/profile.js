@@ -15,7 +15,6 @@ const engines = require("./engines");
 const dir = path.resolve(process.argv[2] || path.join(__dirname, "..", "..", "build", "web"));
 const backToBack = process.argv.includes("back-to-back");
 const rows = Number(process.argv.slice(3).find((a) => /^\d+$/.test(a)) ?? (backToBack ? 0 : 30));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
   if (!fs.existsSync(path.join(dir, "index.html"))) throw new Error(`${dir} has no index.html`);
@@ -26,59 +25,13 @@ async function main() {
     const page = tab.page;
     const lines = new Map();
     page.on("console", (m) => lines.set(m.text(), (lines.get(m.text()) || 0) + 1));
-    const call = (name, types, args) => tab.eval((n, t, a) => Module.ccall(n, "string", t, a), name, types, args);
-    const state = async () => JSON.parse(await call("skimball_state", [], []));
-    const until = async (what, test, seconds) => {
-      const end = Date.now() + seconds * 1000;
-      for (;;) {
-        const s = await state();
-        if (await test(s)) return s;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s)}`);
-        await sleep(100);
-      }
-    };
-    const tapAt = async (p) => {
-      const at = await tab.eval(({ x, y }) => {
-        const c = document.getElementById("canvas");
-        const r = c.getBoundingClientRect();
-        return { x: r.left + x * r.width / c.width, y: r.top + y * r.height / c.height };
-      }, p);
-      await tab.tap(at.x, at.y);
-    };
-    const closeOverlay = async () => {
-      const s = await state();
-      if (s.modal && !s.consent) await tapAt(s.overlayButton);
-    };
-    // Taps the button with this caption until the state passes the test.
-    const press = async (caption, test) => {
-      const end = Date.now() + 60000;
-      for (;;) {
-        await closeOverlay();
-        if (await test(await state())) return;
-        const b = await call("skimball_find_button", ["string"], [caption]);
-        if (b) await tapAt(JSON.parse(b));
-        if (Date.now() > end) throw new Error(`no tap on ${caption} took`);
-        await sleep(300);
-      }
-    };
+    const state = () => h.state(tab);
+    const closeOverlay = () => h.closeOverlay(tab);
+    const press = (caption, test) => h.tapUntil(tab, caption, test, `a tap on ${caption} to take`);
 
     await tab.goto(`${server.url}?autopilot=1&seed=7`);
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 120000 });
-    await until("the consent step", (t) => t.consent && t.modal, 60);
-    for (const end = Date.now() + 60000; ; await sleep(300)) {
-      const s = await state();
-      if (!s.consent) break;
-      if (s.modal) await tapAt(s.overlayButton);
-      if (Date.now() > end) throw new Error("no tap on 同意 took");
-    }
-    await press("开始游戏", (t) => t.name !== "");
-    const signIn = "Canvas/SignInPanel/Dialog/SignInCloseBtn";
-    for (let i = 0; i < 50; ++i) {
-      const at = await call("skimball_where", ["string"], [signIn]);
-      if (at) await tapAt(JSON.parse(at));
-      else if (i > 10) break;
-      await sleep(200);
-    }
+    await h.started(tab);
+    await h.pastFirstLaunch(tab);
 
     const cdp = await page.createCDPSession();
     await cdp.send("Profiler.enable");
@@ -101,7 +54,7 @@ async function main() {
       await closeOverlay();
       const s = await state();
       if (s.state !== 1) break;
-      await sleep(250);
+      await h.sleep(250);
     }
     const end = await state();
     console.log(`logic per run frame: mean ${end.logicMeanMs.toFixed(4)} ms, median ${end.logicMedianMs.toFixed(4)} ms ` +

@@ -21,7 +21,6 @@ if (!fs.existsSync(path.join(dir, "index.html"))) {
   console.log(`web soak: ${dir} has no index.html; run make web first (skipped)`);
   process.exit(77);
 }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const mb = (bytes) => (bytes / 1048576).toFixed(2);
 
 async function main() {
@@ -32,25 +31,14 @@ async function main() {
     const page = tab.page;
     const errors = [];
     page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-    const call = (name, types, a) => tab.eval((n, t, v) => Module.ccall(n, "string", t, v), name, types, a);
-    const state = async () => JSON.parse(await call("skimball_state", [], []));
-    const tapAt = async (p) => {
-      const at = await tab.eval(({ x, y }) => {
-        const c = document.getElementById("canvas");
-        const r = c.getBoundingClientRect();
-        return { x: r.left + x * r.width / c.width, y: r.top + y * r.height / c.height };
-      }, p);
-      await tab.tap(at.x, at.y);
-    };
-    const button = async (caption) => {
-      const b = await call("skimball_find_button", ["string"], [caption]);
-      return b ? JSON.parse(b) : null;
-    };
+    const state = () => h.state(tab);
+    const tapAt = (p) => h.tap(tab, p);
+    const button = (caption) => h.findButton(tab, caption);
     const memory = () => tab.eval(() => ({ wasm: Module.HEAPU8.length,
                                              heap: Module.ccall("skimball_heap_in_use", "number", [], []) }));
 
     await tab.goto(`${server.url}?autopilot=1&seed=11`);
-    await page.waitForFunction(() => window.Module && Module.skimballFirstMenuMs, { timeout: 120000 });
+    await h.started(tab);
     const samples = [];
     let started = 0, lastProgress = Date.now(), wasPlaying = false;
     for (;;) {
@@ -79,7 +67,7 @@ async function main() {
         else acted = false;
       }
       if (Date.now() - lastProgress > 120000) throw new Error(`no run started for two minutes: ${JSON.stringify(s)}`);
-      await sleep(acted ? 30 : 100);
+      await h.sleep(acted ? 30 : 100);
     }
     const first = samples[0], last = samples.at(-1);
     const grew = (what) => (last[what] - first[what]) / 1024;
