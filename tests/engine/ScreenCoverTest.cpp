@@ -61,10 +61,8 @@ TEST(ScreenCover, TheBoxInsideAFaceCoversOnlyPixelsTheFaceCovers) {
 
 TEST(ScreenCover, LeavesOutOnlyWhatANearerCoverHides) {
     // A gate ten units away: two sides and a head round a gap, and a post standing in the gap.
-    const std::vector<Cover> gate{{{0, 0, 300, 1280}, 10},
-                                  {{420, 0, 720, 1280}, 10},
-                                  {{300, 900, 420, 1280}, 10},
-                                  {{340, 400, 380, 500}, 10}};
+    const std::vector<Cover> gate{
+        {{0, 0, 300, 1280}, 10}, {{420, 0, 720, 1280}, 10}, {{300, 900, 420, 1280}, 10}, {{340, 400, 380, 500}, 10}};
     struct Case {
         std::string name;
         ScreenBox box;
