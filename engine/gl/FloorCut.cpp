@@ -40,8 +40,6 @@ std::vector<FloorRect> OpenParts(const Floor& lower, const std::vector<Floor>& a
         if (inside.x1 > inside.x0 && inside.y1 > inside.y0 && inside.Area() >= kLeastShare * area)
             hidden.push_back(inside);
     }
-    // The largest first, while the parts stay few.
-    std::sort(hidden.begin(), hidden.end(), [](const FloorRect& a, const FloorRect& b) { return a.Area() > b.Area(); });
     std::vector<FloorRect> next;
     for (const FloorRect& h : hidden) {
         next.clear();

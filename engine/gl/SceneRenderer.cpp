@@ -54,12 +54,9 @@ void SceneRenderer::Gather(Scene& scene, int screenWidth, int screenHeight) {
         if (fa && a.height != b.height) return a.height > b.height;
         return a.depth < b.depth;
     });
-    if (shortcuts_) {
-        near_ = camera->nearClip;
-        width_ = screenWidth;
-        height_ = screenHeight;
-        CutHiddenFloors(view);
-        covers_.clear();
+    if (shortcuts_) CutHiddenFloors(view);
+    if (shortcuts_ && covering_) {
+        covering_->Begin(screenWidth, screenHeight, camera->nearClip);
         CutCovered(opaque_, true);
         CutCovered(translucent_, false);
     }
@@ -120,95 +117,17 @@ Mat4 SceneRenderer::Model(const Item& item) const {
     return Mat4::TRS({(r.x0 + r.x1) / 2, at.y, (r.y0 + r.y1) / 2}, t.rotation(), {r.x1 - r.x0, size.y, r.y1 - r.y0});
 }
 
-namespace {
-
-// Where a point of the world lands on screen, and how far along the view it lies.
-struct Seen {
-    Vec2 at;
-    float w;
-};
-
-Seen Project(const Mat4& mvp, Vec3 p, int width, int height) {
-    float c[4];
-    for (int r = 0; r < 4; ++r) c[r] = mvp.at(r, 0) * p.x + mvp.at(r, 1) * p.y + mvp.at(r, 2) * p.z + mvp.at(r, 3);
-    return {{(c[0] / c[3] + 1) / 2 * static_cast<float>(width), (c[1] / c[3] + 1) / 2 * static_cast<float>(height)},
-            c[3]};
-}
-
-// A face's share of the screen below which it is not worth testing others against.
-constexpr float kLeastCover = 0.005f;
-constexpr size_t kMostCovers = 48;
-
-}  // namespace
-
 // The opaque things come nearest first, so the covers of what is nearer are known before what
 // stands behind it is held to what they leave.
-void SceneRenderer::CutCovered(std::vector<Item>& items, bool covering) {
-    const float screen = static_cast<float>(width_) * static_cast<float>(height_);
-    const ScreenBox whole{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+void SceneRenderer::CutCovered(std::vector<Item>& items, bool opaque) {
     std::vector<Item> kept;
     kept.reserve(items.size());
     for (Item& item : items) {
-        const Mat4 mvp = viewProjection_ * Model(item);
-        // The corners of the unit shape's box (a flat one's four).
-        const bool flat = item.mesh == MeshKind::Plane || item.mesh == MeshKind::Quad;
-        std::array<Seen, 8> corners{};
-        size_t n = 0;
-        bool inFront = true;
-        float nearest = 0;
-        ScreenBox box{};
-        for (int i = 0; i < 8; ++i) {
-            Vec3 c{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-            if (flat && (i & (item.mesh == MeshKind::Plane ? 2 : 4))) continue;
-            if (item.mesh == MeshKind::Plane) c.y = 0;
-            if (item.mesh == MeshKind::Quad) c.z = 0;
-            const Seen s = Project(mvp, c, width_, height_);
-            corners[n++] = s;
-            inFront &= s.w > near_ * 1.01f && std::isfinite(s.at.x) && std::isfinite(s.at.y);
-            if (n == 1) {
-                nearest = s.w;
-                box = {s.at.x, s.at.y, s.at.x, s.at.y};
-            }
-            nearest = std::min(nearest, s.w);
-            box = {std::min(box.x0, s.at.x), std::min(box.y0, s.at.y), std::max(box.x1, s.at.x),
-                   std::max(box.y1, s.at.y)};
-        }
-        if (inFront && !covers_.empty()) {
-            box = {std::max(std::floor(box.x0), whole.x0), std::max(std::floor(box.y0), whole.y0),
-                   std::min(std::ceil(box.x1), whole.x1), std::min(std::ceil(box.y1), whole.y1)};
-            // Many triangles are set up again for each box they are drawn in: one box for those.
-            const bool heavy = item.mesh == MeshKind::Sphere || item.mesh == MeshKind::Ring;
-            const std::vector<ScreenBox> open =
-                box.Empty() ? std::vector<ScreenBox>{} : Uncovered(box, nearest, covers_, heavy ? 1 : 4);
-            if (open.empty()) continue;
-            if (!(open.size() == 1 && open.front() == box)) {
-                item.scissors = static_cast<uint8_t>(open.size());
-                std::copy(open.begin(), open.end(), item.scissor.begin());
-            }
-        }
-        // Each face of a drawn box is filled, at its inner box, by it or by the box's faces
-        // nearer the camera.
-        if (covering && inFront && item.mesh == MeshKind::Box && !item.part && covers_.size() < kMostCovers) {
-            for (int f = 0; f < 6; ++f) {
-                const int axis = kBoxFaceNormals[f][0] != 0 ? 0 : kBoxFaceNormals[f][1] != 0 ? 1 : 2;
-                const int sign = static_cast<int>(kBoxFaceNormals[f][axis]) > 0 ? 1 : 0;
-                // The face's corners in order round it: the other two axes as (-,-), (+,-), (+,+), (-,+).
-                const int b = 1 << ((axis + 1) % 3), c = 1 << ((axis + 2) % 3), a = 1 << axis;
-                const int order[4] = {0, b, b | c, c};
-                std::array<Vec2, 4> quad{};
-                float farthest = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const Seen& s = corners[static_cast<size_t>(order[k] | (sign ? a : 0))];
-                    quad[static_cast<size_t>(k)] = s.at;
-                    farthest = std::max(farthest, s.w);
-                }
-                const std::optional<ScreenBox> inner = InsideQuad(quad);
-                if (!inner) continue;
-                const ScreenBox on{std::max(inner->x0, whole.x0), std::max(inner->y0, whole.y0),
-                                   std::min(inner->x1, whole.x1), std::min(inner->y1, whole.y1)};
-                if (!on.Empty() && on.Area() >= kLeastCover * screen) covers_.push_back({on, farthest});
-            }
-        }
+        const Held held =
+            covering_->Hold(viewProjection_ * Model(item), item.mesh, opaque && item.mesh == MeshKind::Box);
+        if (held.hidden) continue;
+        item.scissors = held.count;
+        item.scissor = held.boxes;
         kept.push_back(item);
     }
     items.swap(kept);

@@ -24,8 +24,10 @@ namespace eng::gl {
 class SceneRenderer {
 public:
     // Without shortcuts both faces of every mesh are drawn and every lit one is lit per vertex.
-    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures, bool shortcuts = true)
-        : shaders_(shaders), meshes_(meshes), textures_(textures), shortcuts_(shortcuts) {}
+    // With a covering, what nearer boxes hide on screen is scissored away (with shortcuts).
+    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures, bool shortcuts = true,
+                  ScreenCovering* covering = nullptr)
+        : shaders_(shaders), meshes_(meshes), textures_(textures), shortcuts_(shortcuts), covering_(covering) {}
 
     // Clears to the camera's background (dark grey without a camera); draws the world unless
     // something in front hides all of it.
@@ -71,8 +73,8 @@ private:
     };
     void Collect(GameObject& object, const View& view);
     void CutHiddenFloors(const View& view);
-    // Covers of the screen by the opaque boxes' faces, then each thing held to what they leave.
-    void CutCovered(std::vector<Item>& items, bool covering);
+    // Each thing held to what the covers of the boxes nearer it leave; opaque boxes cover.
+    void CutCovered(std::vector<Item>& items, bool opaque);
     Mat4 Model(const Item& item) const;
     void DrawItem(const Item& item, const Mat4& viewProjection);
     void DrawHeld(const Item& item);
@@ -90,9 +92,7 @@ private:
     bool shortcuts_;
     int culling_ = -1;  // what the GL state holds: off, outer faces, mirrored outer faces
     Vec3 eye_;          // the camera's place
-    float near_ = 0;    // the camera's near clip
-    int width_ = 0, height_ = 0;
-    std::vector<Cover> covers_;
+    ScreenCovering* covering_;
     // The first world drawn goes with the programs it was shown with before; the flat one (a
     // rasteriser's set-up more to make) from the next on, which start-up makes while the first
     // frame is read.

@@ -25,6 +25,7 @@ namespace eng::sdl {
 struct SdlHost::Parts {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    gl::ScreenCovering covering;  // before the renderer, which draws with it
     std::unique_ptr<gl::Renderer> renderer;
     std::unique_ptr<EventPump> events;
     std::unique_ptr<AudioPlayer> audio;
@@ -101,8 +102,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
     host->icon_ = SetIcon(p.window, Resources::Root() / "textures" / (std::string(kIconTexture) + ".png"));
-    p.renderer =
-        gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, options.draw);
+    // A software rasteriser shades the pixels a nearer wall hides nearly as dearly as those it
+    // shows; a GPU rejects them by depth first.
+    gl::DrawOptions draw = options.draw;
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (host->renderer_.find(software) != std::string::npos) draw.covering = &p.covering;
+    p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
     p.events->UpdateScreenSize();
