@@ -17,6 +17,7 @@ FrameLoop::FrameLoop(Session& session, FrameHost& host, FrameMode mode, bool una
     : step([&session] { session.Step(); }), session_(session), host_(host), mode_(mode), unattended_(unattended) {}
 
 void FrameLoop::Begin() {
+    if (mode_ != FrameMode::Paced) ++session_.passes;
     step();
     if (session_.channel) session_.channel->Tick(eng::Time::kFrame);
 }
@@ -24,6 +25,7 @@ void FrameLoop::Begin() {
 void FrameLoop::Advance(double seconds) {
     if (mode_ != FrameMode::Paced) {
         // Game time, so a run repeats exactly whatever the display does.
+        ++session_.passes;
         if (!session_.Paused())
             step();
         else

@@ -151,17 +151,20 @@ bool Session::Done(bool windowed) const {
     return !windowed && !pilot && frameLimit < 0 && script && script->finished();
 }
 
+LoopClock::LoopClock(const Session& s)
+    : outer_(eng::Time::SetRealtimeSource([&s] { return static_cast<double>(s.passes) * eng::Time::kFrame; })) {}
+
+LoopClock::~LoopClock() { eng::Time::SetRealtimeSource(std::move(outer_)); }
+
 void RunHeadless(Session& s) {
     using Clock = std::chrono::steady_clock;
-    // Nobody watches a headless run go by: a seeded script plays the same run on a loaded machine.
-    auto outer = eng::Time::SetRealtimeSource([&s] { return static_cast<double>(s.passes) * eng::Time::kFrame; });
+    const LoopClock clock(s);
     if (s.load) s.load();
     while (!s.Done(false)) {
         const auto start = Clock::now();
         s.Pass(true);
         if (s.options.frameStats) s.stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    eng::Time::SetRealtimeSource(std::move(outer));
 }
 
 SimulatedChannel* InstallSimulatedChannel(const AppOptions& o) {

@@ -85,8 +85,22 @@ private:
     float interstitialFor_ = 0;  // seconds the current interstitial has been up
 };
 
-// Real time there is the loop's own: a pass is 1/60 s of it, covered or paused, so whatever waits
-// on real time (adverts and their pacing) falls on the same frames however busy the machine is.
+// While it stands, real time is the session's passes, 1/60 s each, covered or paused: a loop that
+// nobody paces (headless, a screenshot, a measurement) runs its frames back to back, and whatever
+// waits on real time (adverts and their pacing) falls on the same frames however busy the machine
+// is. The clock before comes back after.
+class LoopClock {
+public:
+    explicit LoopClock(const Session& session);
+    ~LoopClock();
+    LoopClock(const LoopClock&) = delete;
+    LoopClock& operator=(const LoopClock&) = delete;
+
+private:
+    std::function<double()> outer_;
+};
+
+// On the loop's own clock.
 void RunHeadless(Session& session);
 
 // The simulated channel in the mode the options ask for, installed as the SDK's activity; null

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "app/FrameLoop.h"
@@ -106,6 +107,8 @@ int RunWindowed(Session& s, bool& windowFailed) {
                            : !o.screenshot.empty() ? FrameMode::Settled
                                                    : FrameMode::Paced;
     const bool unattended = !o.screenshot.empty() || s.pilot || s.script;
+    std::optional<LoopClock> clock;
+    if (mode != FrameMode::Paced) clock.emplace(s);
     eng::sdl::HostOptions ho;
     ho.width = o.width;
     ho.height = o.height;

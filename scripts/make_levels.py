@@ -321,7 +321,7 @@ def tier6():
               zones=[zone("AffixN1", 8, 188, 36, 40)],
               rings=[ring("PointN1", 0, 28, -195), ring("PointN2", 0, 30, -122), ring("PointN3", 8, 38, -40),
                      ring("PointN4", -18, 38, 35), ring("PointN5", 8, 24, 155)],
-              movers=[mover("DroneN1", [(-70, 30, 100), (70, 30, 100)], (36, 20, 6), 55)])
+              movers=[mover("DroneN1", [(-70, 30, 100), (70, 30, 100)], (36, 20, 6), 63)])
     b = piece("CityBridges", 470,
               obstacles=[wall("GateN4", -190, [(15, 28, GW6, GH6)]),
                          bar("BridgeN1", -80, 0, 24), bar("BridgeN2", -80, 60, WALL_TOP),
@@ -332,8 +332,8 @@ def tier6():
               zones=[zone("AffixN2", -10, 140, 40, 70)],
               rings=[ring("PointN7", 15, 28, -195), ring("PointN8", 15, 42, -80), ring("PointN9", 8, 62, 0),
                      ring("PointN10", -10, 22, 95), ring("PointN11", -10, 4, 150), ring("PointN12", 5, 18, 215)],
-              movers=[mover("LiftN1", [(-12, 6, -140), (-12, 90, -140)], (44, 10, 6), 45),
-                      mover("DroneN2", [(80, 44, 50), (-80, 44, 50)], (30, 20, 6), 50)])
+              movers=[mover("LiftN1", [(-12, 6, -140), (-12, 90, -140)], (44, 10, 6), 41),
+                      mover("DroneN2", [(80, 44, 50), (-80, 44, 50)], (30, 20, 6), 40)])
     c = piece("CityNeon", 470,
               obstacles=[arch("ArchN1", 10, -185, 28, 20),
                          bar("BarN3", -185, 34, WALL_TOP),
@@ -344,8 +344,8 @@ def tier6():
               zones=[zone("AffixN3", 10, -185, 24, 50), zone("AffixN4", -8, 120, 36, 40)],
               rings=[ring("PointN14", -10, 26, -95), ring("PointN15", 12, 46, -15),
                      ring("PointN16", -8, 20, 85), ring("PointN18", 10, 26, 195)],
-              movers=[mover("LiftN2", [(30, 80, 35), (30, 8, 35)], (50, 8, 6), 42),
-                      mover("DroneN3", [(-80, 44, 140), (80, 44, 140)], (30, 16, 6), 55)])
+              movers=[mover("LiftN2", [(30, 80, 35), (30, 8, 35)], (50, 8, 6), 49),
+                      mover("DroneN3", [(-80, 44, 140), (80, 44, 140)], (30, 16, 6), 60)])
     return [a, b, c]
 
 
@@ -368,7 +368,7 @@ TIERS = [
     {"name": "雪原", "rings_in_gaps": True, "low_rings_last": True, "levels": 4, "file": "Tier3", "pieces": tier3,
      "look": look((0.88, 0.92, 0.96), (0.8, 0.87, 0.95), (0.7, 0.82, 0.95), (0.35, 0.5, 0.72), (0.8, 0.35, 0.42),
                   (0.2, 0.45, 0.35), (0.55, 0.6, 0.75), (0.9, 0.35, 0.45))},
-    {"name": "森林", "pace": 1.0, "rings_in_gaps": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
+    {"name": "森林", "rings_in_gaps": True, "low_rings_last": True, "levels": 5, "file": "Tier4", "pieces": tier4,
      "look": look((0.2, 0.42, 0.22), (0.3, 0.5, 0.26), (0.98, 0.62, 0.42), (0.4, 0.28, 0.18), (0.55, 0.38, 0.22),
                   (0.32, 0.22, 0.14), (0.45, 0.5, 0.3), (0.95, 0.8, 0.3))},
     {"name": "火山", "pace": 1.2, "rings_in_gaps": True, "low_rings_last": True, "levels": 6, "file": "Tier5", "pieces": tier5,

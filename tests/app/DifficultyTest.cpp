@@ -3,16 +3,21 @@
 // than scripts/difficulty flies (the sanitizer build is slow), the same targets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "app/DifficultyReport.h"
 #include "app/RaceTrial.h"
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "game/DailySignIn.h"
+#include "game/Economy.h"
 #include "race/PilotSkill.h"
 #include "scene/GameScene.h"
+#include "shop/ShopManager.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -60,6 +65,24 @@ TEST_P(DifficultyByTier, TheExpertWinsEveryArrangement) {
     ASSERT_EQ(f.runs, tiers[tier()].orders);
     for (size_t k = 0; k < f.runsByOrder.size(); ++k)
         EXPECT_EQ(f.winsByOrder[k], f.runsByOrder[k]) << "arrangement " << k + 1;
+}
+
+// The fastest skin asks more of the thumb, and the economy's player wears it on every tier; a loss
+// keeps the arrangement, so one the expert cannot win at that speed would hold that player on it
+// run after run.
+TEST_P(DifficultyByTier, TheExpertWinsEveryArrangementWithTheFastestSkin) {
+    scene().LoadScene(scene::kGameScene);
+    scene().Tick();
+    ASSERT_NE(ShopManager::Instance, nullptr);
+    const auto& skins = ShopManager::Instance->skinList;
+    ASSERT_FALSE(skins.empty());
+    const auto fastest = std::max_element(skins.begin(), skins.end(),
+                                          [](const SkinSerial& a, const SkinSerial& b) { return a.speed < b.speed; });
+    eng::PlayerPrefs::SetInt(economy::kSkinIndex, static_cast<int>(fastest - skins.begin()));
+    const auto f = Fly("expert", tier(), 1);
+    ASSERT_EQ(f.runs, tiers[tier()].orders);
+    for (size_t k = 0; k < f.runsByOrder.size(); ++k)
+        EXPECT_EQ(f.winsByOrder[k], f.runsByOrder[k]) << "arrangement " << k + 1 << " at speed " << fastest->speed;
 }
 
 // Skill pays on every tier, and from the second tier on letting go of the stick never wins: press,

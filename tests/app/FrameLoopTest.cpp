@@ -7,6 +7,7 @@
 #include "app/FrameLoop.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -134,6 +135,25 @@ TEST_F(FrameLoopTest, EachModeStepsAndDrawsAsItSays) {
     const int before = steps;
     EXPECT_FALSE(paced.Frame(1));
     EXPECT_EQ(steps, before) << "a closed window plays no further frame";
+}
+
+// A loop nobody paces runs on its own clock, a pass a frame, paused ones too; a paced loop's real
+// time is the display's.
+TEST_F(FrameLoopTest, UnpacedFramesAreTheRealTimeOnTheLoopsClock) {
+    const app::LoopClock clock(*session);
+    for (const app::FrameMode mode : {app::FrameMode::Settled, app::FrameMode::EveryFrame, app::FrameMode::Paced}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        session->passes = 0;
+        app::FrameLoop loop = Loop(mode);
+        loop.Begin();
+        loop.Frame(0.5);
+        eng::Application::SetPaused(eng::PauseReason::Background, true);
+        loop.Frame(0.5);
+        eng::Application::SetPaused(eng::PauseReason::Background, false);
+        const long passes = mode == app::FrameMode::Paced ? 0 : 3;
+        EXPECT_EQ(session->passes, passes);
+        EXPECT_DOUBLE_EQ(eng::Time::realtimeSinceStartup(), static_cast<double>(passes) * eng::Time::kFrame);
+    }
 }
 
 }  // namespace
