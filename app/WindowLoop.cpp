@@ -57,7 +57,7 @@ public:
     }
     bool Draw(FrameMode mode) override {
         const Clock::time_point start = Clock::now();
-        host_.UpdateAudio(s_.scene);
+        if (audio) host_.UpdateAudio(s_.scene);
         if (Shooting()) mode = FrameMode::Settled;
         const bool drawn = host_.Draw(s_.scene, OverlayFor(s_.channel), mode);
         split.draw += Ms(start);
@@ -89,6 +89,7 @@ public:
     }
     int result = 0;
     FrameStats::Split split;  // of the frame under way, for --frame-stats
+    bool audio = true;        // the music and the effects follow the scene
 
 private:
     bool Shooting() const { return !s_.options.screenshot.empty() && s_.Done(true); }
@@ -140,6 +141,8 @@ int RunWindowed(Session& s, bool& windowFailed) {
     const auto opened = Clock::now();
     if (s.load) s.load();
     WindowFrames frames(s, *host);
+    // The sound device opens once the menu answers (a screenshot, which settles nothing, as it asks).
+    frames.audio = !o.screenshot.empty();
     FrameLoop loop(s, frames, mode, unattended);
     if (o.frameStats)
         loop.step = [&s, &frames] {
@@ -149,19 +152,20 @@ int RunWindowed(Session& s, bool& windowFailed) {
         };
     loop.Begin();
     const auto begun = Clock::now();
-    // The first frame is shown as soon as it can be; what later frames need is made while the
-    // player reads it. A screenshot run shows nothing before its last frame.
+    // The first frame is shown as soon as it can be; the panels' texts are made on a worker while
+    // the player reads it, and the rest once the first frame that takes input is over. A
+    // screenshot run shows nothing before its last frame.
     if (o.screenshot.empty()) {
         host->Prepare(s.scene);
         loop.Show();
     }
     const auto shown = Clock::now();
-    if (o.screenshot.empty()) host->WarmUp(s.scene, OverlayFor(s.channel));
+    host->WarmUp(s.scene);
     auto ms = [](auto from, auto to) {
         return std::to_string(std::lround(std::chrono::duration<double, std::milli>(to - from).count()));
     };
     eng::Log::Debug("window: start-up: window and drawing " + ms(opening, opened) + " ms, scene and its first frame " +
-                    ms(opened, begun) + " ms, first picture " + ms(begun, shown) + " ms, then made ready " +
+                    ms(opened, begun) + " ms, first picture " + ms(begun, shown) + " ms, texts handed to a worker " +
                     ms(shown, Clock::now()) + " ms");
     frames.split = {};
     auto last = Clock::now();
@@ -172,7 +176,8 @@ int RunWindowed(Session& s, bool& windowFailed) {
         last = start;
         const bool more = loop.Frame(real);
         // The first frame that took the player's input is over: from here a tap is answered.
-        if (loop.displayFrames() == 1) {
+        const bool first = loop.displayFrames() == 1;
+        if (first) {
             char line[96];
             std::snprintf(line, sizeof line, "window: first frame taking input done at %.3f ms",
                           std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
@@ -182,6 +187,14 @@ int RunWindowed(Session& s, bool& windowFailed) {
             frames.split.cpu = ProcessCpuMs() - cpuStart;
             s.stats.Add(Ms(start), frames.split);
             frames.split = {};
+        }
+        // What the first change stands on, made once the menu answers rather than before.
+        if (first && o.screenshot.empty()) {
+            const auto settling = Clock::now();
+            host->Settle(s.scene, OverlayFor(s.channel));
+            frames.audio = true;
+            eng::Log::Debug("window: the copy, the layer, the music and the controllers made ready in " +
+                            ms(settling, Clock::now()) + " ms");
         }
         if (!more) break;
         // Where vsync does not hold the swap back, wait out the rest of the display frame.

@@ -81,12 +81,26 @@ def menu(games, runs):
                   + (" ".join(f"{f}: {ms:.1f} ({ms / plain_at.get(f, plain):.2f}x fresh)" for f, ms in over)
                      or "none"), flush=True)
         ratios = sorted(r for _, r in changes)
+        worst_around = max((r for _, r in around), default=0)
+        # The rows of the README's benchmark table: each change beside a fresh frame, the frames
+        # after it beside the steady one.
+        table = [f"| a panel change, processor time ({name}, bench/frames.py --menu, {runs} runs, {len(changes)} "
+                 f"changes) | each one frame {ratios[0] if ratios else 0:.2f}-{ratios[-1] if ratios else 0:.2f}x "
+                 f"(median {statistics.median(ratios) if ratios else 0:.2f}x) the same frame drawn afresh | a frame "
+                 f"drawn afresh (SKIMBALL_DRAW=plain) | {statistics.median(fresh):.2f} ms | worst "
+                 f"{ratios[-1] if ratios else 0:.2f}× the floor (at most 1×: "
+                 f"{'met' if not ratios or ratios[-1] <= 1 else 'not met'}) |",
+                 f"| the frames right after a panel change ({name}) | {len(around)} over 1.5x the steady frame"
+                 f"{f' (worst {worst_around:.2f}x)' if around else ''} | the steady menu frame | "
+                 f"{statistics.median(steady):.2f} ms | at most 1.5×: {'met' if not around else 'not met'} |"]
         print(f"{name}: steady menu frame {statistics.median(steady):.2f} ms, a frame drawn afresh "
               f"{statistics.median(fresh):.2f} ms; {len(changes)} changes, each one frame "
               f"{ratios[0] if ratios else 0:.2f}-{ratios[-1] if ratios else 0:.2f}x (median "
               f"{statistics.median(ratios) if ratios else 0:.2f}x) the same frame drawn afresh; frames right after "
               f"a change over 1.5x steady: {len(around)}"
               + (" (" + ", ".join(f"{f}: {r:.1f}x" for f, r in around[:12]) + ")" if around else ""))
+        for row in table:
+            print(row)
 
 
 FLOOR = re.compile(r"quad-floor: \d+ frames at \S+, median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms, "

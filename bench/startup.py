@@ -93,6 +93,7 @@ def main():
                     answers[name].append(answering)
     empty = statistics.median(shown["empty"])
     where = ("in a window" if a.window else "offscreen") + (", returning launch" if a.returning else ", first launch")
+    rows = []
     for name, samples in shown.items():
         m = statistics.median(samples)
         line = (f"{name} ({where}): first frame median {m:.1f} ms (min {min(samples):.1f}, max {max(samples):.1f},"
@@ -100,7 +101,14 @@ def main():
         if answers.get(name):
             t = statistics.median(answers[name])
             line += f"; first frame taking input median {t:.1f} ms, {t / empty:.2f}x the empty program's first frame"
+            rows.append(f"| cold start to the first frame taking input, {where} ({name}, bench/startup.py, "
+                        f"{len(samples)} runs) | {t:.1f} ms (first frame shown {m:.1f} ms) | the empty SDL + GLES 2 "
+                        f"program's first frame | {empty:.1f} ms | {t / empty:.2f}× the floor (at most 2×: "
+                        f"{'met' if t <= 2 * empty else 'not met'}) |")
         print(line)
+    # The rows of the README's benchmark table.
+    for row in rows:
+        print(row)
 
 
 if __name__ == "__main__":

@@ -69,7 +69,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
         maxTexture = kMaxTextBand;
     }
     const int band = std::min({maxTexture, kMaxTextBand, options.textBand > 0 ? options.textBand : kMaxTextBand});
-    p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band);
+    p.text = std::make_unique<TextCache>(std::move(text), maxTexture, band, options.textsAhead);
     Log::Debug("window: textures up to " + std::to_string(maxTexture) + " pixels, text in bands of " +
                std::to_string(band));
     p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
@@ -157,21 +157,19 @@ bool Renderer::Draw(Scene& scene, const HostOverlay& overlay, int w, int h, Fram
 
 void Renderer::Prepare(Scene& scene) { parts_->world->Prepare(scene); }
 
-void Renderer::WarmUp(Scene& scene, int w, int h, const HostOverlay& overlay) {
+void Renderer::WarmUp(Scene& scene, int w, int h) {
     Parts& p = *parts_;
-    // Every panel shown, drawn directly with the world, then through the layer, then patched into
-    // it: a patch of one pixel, as its way of drawing, not its area, is what wants warming.
-    for (const auto panels : {FramePlan::Panels::Direct, FramePlan::Panels::IntoLayer, FramePlan::Panels::Patch}) {
-        p.text->BeginFrame();
-        p.painter->Begin(w, h);
-        p.ui->DrawFlash(w, h, 0);
-        p.ui->DrawCanvases(scene, true);
-        if (panels == FramePlan::Panels::Direct) p.world->Draw(scene, w, h, false);
-        p.painter->Flush(panels, {0, 0, 1, 1});
-    }
-    // The frame on screen again, until it stands on the copy and the layer later frames use.
+    // Every panel recorded as if shown, to learn the texts they will ask for; none is made here.
+    p.text->BeginFrame();
+    p.text->BeginCollecting();
+    p.painter->Begin(w, h);
+    p.ui->DrawCanvases(scene, true);
+    p.painter->Discard();
+    p.text->MakeAhead(p.text->EndCollecting());
+}
+
+void Renderer::Settle(Scene& scene, int w, int h, const HostOverlay& overlay) {
     Draw(scene, overlay, w, h, FrameMode::Settled);
-    glFinish();
 }
 
 size_t Renderer::lastScreenDraws() const { return parts_->painter->drawCalls(); }
@@ -196,5 +194,7 @@ RgbaImage Renderer::ReadPixels(int width, int height) const {
 bool Renderer::fontAvailable() const { return parts_->text->Available(); }
 
 bool Renderer::showsAll() const { return parts_->showsAll; }
+
+bool Renderer::madeAhead() const { return parts_->text->madeAhead(); }
 
 }  // namespace eng::gl

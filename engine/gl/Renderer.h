@@ -9,6 +9,7 @@
 #include "engine/gl/HostOverlay.h"
 #include "engine/gl/Image.h"
 #include "engine/gl/ScreenCover.h"
+#include "engine/gl/TextAhead.h"
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
 
@@ -24,6 +25,8 @@ struct DrawOptions {
     // Where a rasteriser pays for the pixels it hides (a software one): what nearer walls cover
     // on screen is left undrawn (with shortcuts). Not owned; it outlives the renderer.
     ScreenCovering* covering = nullptr;
+    // Where the host has threads: how the panels' texts are made ahead (none: each when asked for).
+    TextAheadStarter textsAhead = nullptr;
 };
 
 class Renderer {
@@ -44,11 +47,15 @@ public:
     // Loads every texture the scene names, shown or not; call once the scene is loaded and has run
     // its first frame, before the first Draw.
     void Prepare(Scene& scene);
-    // Once the first frame is shown, while the player reads it: makes what later frames need (the
-    // text of every panel, every shader and blending state, the world's copy and the panels' layer
-    // under the picture on screen), so none of it waits for a panel's first showing or the next
-    // frame. Nothing of it is shown; the screen keeps the picture it shows.
-    void WarmUp(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay);
+    // Once the first frame is shown: the text of every panel is made on a worker thread while
+    // the player reads it, so no panel's first showing waits for its text.
+    void WarmUp(Scene& scene, int screenWidth, int screenHeight);
+    // Once the first frame that takes input is over: the world's copy and the panels' layer are
+    // made under the picture on screen, so the first change only patches the layer. Nothing of it
+    // is shown; the screen keeps the picture it shows.
+    void Settle(Scene& scene, int screenWidth, int screenHeight, const HostOverlay& overlay);
+    // The worker has made or left every text it was given.
+    bool madeAhead() const;
     // Draw calls of the last frame's flat passes.
     size_t lastScreenDraws() const;
     // The frame just drawn, rows top first, opaque.

@@ -26,13 +26,97 @@ void Release(TextTexture& text) {
 }
 }  // namespace
 
-TextCache::TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight)
+TextCache::TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight,
+                     TextAheadStarter ahead)
     : rasteriser_(std::move(rasteriser)),
       maxTextureSize_(std::max(maxTextureSize, 1)),
-      bandHeight_(std::clamp(bandHeight, 1, maxTextureSize_)) {}
+      bandHeight_(std::clamp(bandHeight, 1, maxTextureSize_)),
+      startAhead_(ahead) {}
 
 TextCache::~TextCache() {
+    ahead_.reset();
     for (auto& [key, e] : cache_) Release(e.text);
+}
+
+void TextCache::BeginCollecting() {
+    early_ = &TextCache::Collect;
+    collected_.clear();
+}
+
+std::vector<TextKey> TextCache::EndCollecting() {
+    early_ = ahead_ ? &TextCache::TakeAhead : nullptr;
+    return std::move(collected_);
+}
+
+const TextTexture* TextCache::Collect(const Key& key) {
+    collected_.push_back(key);
+    return &none_;
+}
+
+const TextTexture* TextCache::TakeAhead(const Key& key) {
+    std::optional<MadeText> made = ahead_->Take(key);
+    if (!made) return nullptr;
+    Trim();
+    Entry& entry = cache_[key];
+    entry.lastUse = clock_;
+    Adopt(entry, std::move(*made));
+    partial_ = partial_ || entry.rest;
+    return &entry.text;
+}
+
+void TextCache::MakeAhead(std::vector<TextKey> keys) {
+    if (!startAhead_ || !Available() || keys.empty()) return;
+    std::unique_ptr<TextRasteriser> twin = rasteriser_->Twin();
+    if (!twin) return;
+    ahead_ = startAhead_(std::move(twin), std::move(keys), [](TextRasteriser& rasteriser, const TextKey& key) {
+        return Make(rasteriser, key, std::get<1>(key));
+    });
+    if (ahead_ && !early_) early_ = &TextCache::TakeAhead;
+}
+
+namespace {
+bool Whole(const std::optional<RgbaImage>& image) {
+    return image && image->width > 0 && image->height > 0 &&
+           image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4;
+}
+
+// The next block of a long text; nullopt for one that draws nothing.
+std::optional<RgbaImage> NextBlock(TextBlocks& blocks, TextRasteriser& rasteriser, int pixelSize) {
+    // Lines of a block, from the text's size: blocks of about the same height at any scale.
+    auto image = blocks.Next(rasteriser, std::max(kBlockLines * 40 / std::max(pixelSize, 1), 4));
+    return Whole(image) ? std::move(image) : std::nullopt;
+}
+}  // namespace
+
+MadeText TextCache::Make(TextRasteriser& rasteriser, const TextKey& key, int pixelSize) {
+    const auto& [utf8, size, bold, maxWidth] = key;
+    MadeText made;
+    if (maxWidth > 0 && utf8.size() > kLongText) {
+        made.rest = std::make_unique<TextBlocks>(utf8, pixelSize, bold, maxWidth);
+        for (int height = 0; made.rest && height < kFirstRows;) {
+            if (auto image = NextBlock(*made.rest, rasteriser, pixelSize)) {
+                height += image->height;
+                made.blocks.push_back(std::move(*image));
+            }
+            if (made.rest->done()) made.rest.reset();
+        }
+    } else if (auto image = rasteriser.Render(WrapText(rasteriser, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
+               Whole(image)) {
+        made.blocks.push_back(std::move(*image));
+    }
+    return made;
+}
+
+void TextCache::Adopt(Entry& entry, MadeText made) {
+    for (RgbaImage& image : made.blocks) {
+        const int top = entry.text.height;
+        TextTexture block = Upload(std::move(image));
+        for (TextBand& band : block.bands) entry.text.bands.push_back({band.texture, top + band.top});
+        entry.text.width = std::max(entry.text.width, block.width);
+        entry.text.height += block.height;
+    }
+    entry.rest = std::move(made.rest);
+    entry.text.complete = !entry.rest;
 }
 
 const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth) {
@@ -51,6 +135,9 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         partial_ = partial_ || e.rest;
         return e.text;
     }
+    // Collecting, or made ahead: only the upload is left, whatever the budget.
+    if (early_)
+        if (const TextTexture* text = (this->*early_)(key)) return *text;
     if (budget_ > 0 && makingSeconds_ >= budget_) {
         putOff_ = true;
         return none_;
@@ -65,8 +152,7 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
         while (entry.rest && entry.text.height < kFirstRows) MakeBlock(entry, pixelSize);
     } else if (auto image =
                    rasteriser_->Render(WrapText(*rasteriser_, utf8, pixelSize, bold, maxWidth), pixelSize, bold);
-               image && image->width > 0 && image->height > 0 &&
-               image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+               Whole(image)) {
         entry.text = Upload(std::move(*image));
     }
     makingSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -75,11 +161,7 @@ const TextTexture& TextCache::Get(const std::string& utf8, int pixelSize, bool b
 }
 
 void TextCache::MakeBlock(Entry& entry, int pixelSize) {
-    // Lines of a block, from the text's size: blocks of about the same height at any scale.
-    const int lines = std::max(kBlockLines * 40 / std::max(pixelSize, 1), 4);
-    auto image = entry.rest->Next(*rasteriser_, lines);
-    if (image && image->width > 0 && image->height > 0 &&
-        image->pixels.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+    if (auto image = NextBlock(*entry.rest, *rasteriser_, pixelSize)) {
         const int top = entry.text.height;
         TextTexture block = Upload(std::move(*image));
         for (TextBand& band : block.bands) entry.text.bands.push_back({band.texture, top + band.top});

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/gl/TextAhead.h"
 #include "engine/gl/TextBlocks.h"
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
@@ -33,7 +34,8 @@ class TextCache {
 public:
     // A null rasteriser counts as one without a font. No texture is made wider than
     // maxTextureSize (wider text is clipped) nor taller than bandHeight.
-    TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight);
+    TextCache(std::unique_ptr<TextRasteriser> rasteriser, int maxTextureSize, int bandHeight,
+              TextAheadStarter ahead = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -56,6 +58,15 @@ public:
     // The textures for this text, wrapped to maxWidth pixels (0: no wrapping); no bands when
     // nothing can be drawn.
     const TextTexture& Get(const std::string& utf8, int pixelSize, bool bold, int maxWidth);
+    // While collecting, a text not made yet is not made: Get gives none and notes it. Ending
+    // gives the texts noted, in the order asked for (a text asked for twice, twice).
+    void BeginCollecting();
+    std::vector<TextKey> EndCollecting();
+    // Has these texts made ahead where the host can and the rasteriser has a twin (else each is
+    // made when first asked for); Get takes each as it comes.
+    void MakeAhead(std::vector<TextKey> keys);
+    // The worker made or left every text it was given (none given: true).
+    bool madeAhead() const { return !ahead_ || ahead_->done(); }
     size_t cachedCount() const { return cache_.size(); }
     // Texts longer than this many bytes, wrapped, are made in blocks.
     static constexpr size_t kLongText = 3000;
@@ -70,8 +81,16 @@ private:
     struct Entry;
     // Adds the next block of a long text below what it already has.
     void MakeBlock(Entry& entry, int pixelSize);
+    using Key = TextKey;
+    // The text's first blocks (all of a short one), as Get makes them, for the worker.
+    static MadeText Make(TextRasteriser& rasteriser, const TextKey& key, int pixelSize);
+    // Puts made blocks below what the entry already has.
+    void Adopt(Entry& entry, MadeText made);
+    // Asked before a text is made: the text to give instead (none while collecting, the made one
+    // once it came from the worker), or null to make it here.
+    const TextTexture* Collect(const Key& key);
+    const TextTexture* TakeAhead(const Key& key);
 
-    using Key = std::tuple<std::string, int, bool, int>;
     struct Entry {
         TextTexture text;
         uint64_t lastUse = 0;
@@ -86,7 +105,11 @@ private:
     double makingSeconds_ = 0, budget_ = 0;
     bool putOff_ = false;
     bool partial_ = false;
+    const TextTexture* (TextCache::*early_)(const Key&) = nullptr;  // Collect, TakeAhead or none
+    std::vector<Key> collected_;
     TextTexture none_{};
+    TextAheadStarter startAhead_ = nullptr;
+    std::unique_ptr<TextAhead> ahead_;  // stopped first, while the rest is whole
 };
 
 }  // namespace eng::gl

@@ -1,6 +1,7 @@
 #pragma once
 // What a host provides for text: a font that measures and draws lines. The shared drawing code
 // wraps, caches and uploads; the host only turns one block of lines into pixels.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     // The lines ('\n' separated), left aligned, in white with coverage in alpha; empty when
     // nothing can be drawn (only spaces, no glyphs).
     virtual std::optional<RgbaImage> Render(const std::string& lines, int pixelSize, bool bold) = 0;
+    // Another rasteriser drawing just the same, for one other thread to use alone; null where
+    // text can be made on this thread only.
+    virtual std::unique_ptr<TextRasteriser> Twin() { return nullptr; }
 };
 
 }  // namespace eng::gl

@@ -98,6 +98,14 @@ void EventPump::SyncTextInput() {
     textInput_ = want;
 }
 
+void EventPump::Opened() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+    redraw_ = false;
+}
+
 void EventPump::Handle(const SDL_Event& e, Scene& scene) {
     const bool modal = input_.overlay().modal;
     switch (e.type) {

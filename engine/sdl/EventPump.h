@@ -24,6 +24,9 @@ public:
     bool Pump(Scene& scene, const HostOverlay& overlay);
     // True once after the window was exposed, resized, shown or restored.
     bool TakeRedraw() { return std::exchange(redraw_, false); }
+    // Before anything is drawn: what the window told of its own opening (shown, exposed) asks
+    // for no redraw, as nothing was on it to lose; a size it tells is taken.
+    void Opened();
     // Reads the drawable size into eng::Screen.
     void UpdateScreenSize();
     // The pointer shows a hand over what a press would reach, else the arrow.

@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/gl/Gl.h"
 #include "engine/gl/Renderer.h"
+#include "engine/gl/TextWorker.h"
 #include "engine/sdl/AudioPlayer.h"
 #include "engine/sdl/ControllerRumble.h"
 #include "engine/sdl/EventPump.h"
@@ -107,6 +108,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     gl::DrawOptions draw = options.draw;
     for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
         if (host->renderer_.find(software) != std::string::npos) draw.covering = &p.covering;
+    draw.textsAhead = [](std::unique_ptr<gl::TextRasteriser> twin, std::vector<gl::TextKey> keys,
+                         gl::TextAhead::Maker make) -> std::unique_ptr<gl::TextAhead> {
+        return std::make_unique<gl::TextWorker>(std::move(twin), std::move(keys), std::move(make));
+    };
     p.renderer = gl::Renderer::Create(std::make_unique<TtfRasteriser>(options.fontFile, systemFont), ReadPng, draw);
     if (!p.renderer) return nullptr;
     p.events = std::make_unique<EventPump>(p.window);
@@ -127,10 +132,7 @@ void SdlHost::LookForControllers() {
     parts_->vibration = true;
 }
 
-bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) {
-    LookForControllers();
-    return parts_->events->Pump(scene, overlay);
-}
+bool SdlHost::PumpEvents(Scene& scene, const HostOverlay& overlay) { return parts_->events->Pump(scene, overlay); }
 
 void SdlHost::UpdateAudio(Scene& scene) {
     if (parts_->audio) parts_->audio->Update(scene);
@@ -142,12 +144,17 @@ bool SdlHost::Draw(Scene& scene, const HostOverlay& overlay, FrameMode mode) {
     return parts_->renderer->Draw(scene, overlay, Screen::width(), Screen::height(), mode);
 }
 
-void SdlHost::Prepare(Scene& scene) { parts_->renderer->Prepare(scene); }
+void SdlHost::Prepare(Scene& scene) {
+    parts_->renderer->Prepare(scene);
+    parts_->events->Opened();
+}
 
-void SdlHost::WarmUp(Scene& scene, const HostOverlay& overlay) {
+void SdlHost::WarmUp(Scene& scene) { parts_->renderer->WarmUp(scene, Screen::width(), Screen::height()); }
+
+void SdlHost::Settle(Scene& scene, const HostOverlay& overlay) {
     LookForControllers();
     if (parts_->audio) parts_->audio->Prepare(scene);
-    parts_->renderer->WarmUp(scene, Screen::width(), Screen::height(), overlay);
+    parts_->renderer->Settle(scene, Screen::width(), Screen::height(), overlay);
 }
 
 RgbaImage SdlHost::ReadPixels() const { return parts_->renderer->ReadPixels(Screen::width(), Screen::height()); }

@@ -41,11 +41,15 @@ public:
     // False when nothing was drawn (paced, nothing changed since the frame on screen): then do not
     // Present.
     bool Draw(Scene& scene, const HostOverlay& overlay, FrameMode mode);
-    // Readies the textures of the loaded scene, before its first frame is drawn.
+    // Readies the textures of the loaded scene, before its first frame is drawn; the window's
+    // opening asks for no second drawing of it.
     void Prepare(Scene& scene);
-    // Once the first frame is shown: readies the music, the controllers, every panel's text and
-    // every shader state (Renderer::WarmUp); nothing is shown.
-    void WarmUp(Scene& scene, const HostOverlay& overlay);
+    // Once the first frame is shown: every panel's text is made on a worker thread
+    // (Renderer::WarmUp).
+    void WarmUp(Scene& scene);
+    // Once the first frame that took input is over: readies the music, the controllers, the
+    // world's copy and the panels' layer (Renderer::Settle); nothing is shown.
+    void Settle(Scene& scene, const HostOverlay& overlay);
     // The frame just drawn, rows top first.
     RgbaImage ReadPixels() const;
     void Present();

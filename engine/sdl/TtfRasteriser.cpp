@@ -54,6 +54,14 @@ TtfRasteriser::TtfRasteriser(const std::string& fontFile, std::shared_future<std
     Log::Debug("text: font " + fontFile_);
 }
 
+std::unique_ptr<gl::TextRasteriser> TtfRasteriser::Twin() {
+    if (!Available()) return nullptr;
+    std::unique_ptr<TtfRasteriser> twin(new TtfRasteriser());
+    twin->fontFile_ = fontFile_;
+    if (!twin->Font(fontKey_.first > 0 ? fontKey_.first : 16, false)) return nullptr;
+    return twin;
+}
+
 TtfRasteriser::~TtfRasteriser() {
     if (font_) TTF_CloseFont(font_);
 }

@@ -30,8 +30,12 @@ public:
     bool Available() const override { return !fontFile_.empty(); }
     int Measure(const std::string& utf8, int pixelSize, bool bold) override;
     std::optional<gl::RgbaImage> Render(const std::string& lines, int pixelSize, bool bold) override;
+    // The same font in a face of its own, opened here (FreeType opens faces one thread at a time;
+    // each face then serves its own thread).
+    std::unique_ptr<gl::TextRasteriser> Twin() override;
 
 private:
+    TtfRasteriser() = default;
     TTF_Font* Font(int pixelSize, bool bold);
     // White with coverage in alpha, as wide as the glyph advances; null when the font has none.
     const gl::RgbaImage* Glyph(int pixelSize, bool bold, char32_t codePoint);
