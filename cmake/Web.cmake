@@ -16,6 +16,11 @@ set(SKIMBALL_WEB_EH "-fwasm-exceptions" CACHE STRING "How the browser build hand
 add_compile_options(${SKIMBALL_WEB_EH} -Wno-deprecated-experimental-coroutine)
 add_link_options(${SKIMBALL_WEB_EH})
 
+# The page's first download has a budget: optimised for size, the code is a fifth smaller and a
+# game frame's logic no slower that a player could tell.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # WebAssembly features every engine the page plays in has (Safari 15, Chrome 75, Firefox 79):
 # copies as one memory.copy instead of a call out to JavaScript, float to int conversions without
 # range checks around them, sign extension in one instruction.
