@@ -16,8 +16,8 @@ set(SKIMBALL_WEB_EH "-fwasm-exceptions" CACHE STRING "How the browser build hand
 add_compile_options(${SKIMBALL_WEB_EH} -Wno-deprecated-experimental-coroutine)
 add_link_options(${SKIMBALL_WEB_EH})
 
-# The page's first download has a budget: optimised for size, the code is a fifth smaller and a
-# game frame's logic no slower that a player could tell.
+# The page's first download has a budget: built for size, the code is a fifth smaller, and a
+# frame's logic (about a tenth of a millisecond in the page) costs about the same.
 set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
