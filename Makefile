@@ -69,7 +69,8 @@ bench: setup
 	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --returning
 	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --window
 	-@python3 bench/startup.py --empty build/bench/bench/empty_gl_start --game build/bench/app/skimball --window --returning
-	-@python3 bench/frames.py --game build/bench/app/skimball --runs 3
+	-@python3 bench/frames.py --game build/bench/app/skimball --floor build/bench/bench/quad_floor --runs 3
+	-@python3 bench/frames.py --game build/bench/app/skimball --floor build/bench/bench/quad_floor --one-thread --runs 3
 	-@python3 bench/frames.py --menu --game build/bench/app/skimball --runs 3
 
 # The browser build in build/web (Emscripten): index.html, skimball.js, .wasm and .data, the

@@ -12,6 +12,12 @@ run's median, 99th percentile and worst frame with the worst's ratio to the medi
 over 3x the median with where their time went), then per build the median of those figures and
 the range of the ratios.
 
+With --floor build/bench/bench/quad_floor the one-quad floor program runs in an Xvfb of its own
+before each round, so every game run has a floor run beside it; each run is then also given as a
+ratio to the floor of its round (median to median, worst to worst), with the machine's load.
+--one-thread puts Mesa's software driver on one core (LP_NUM_THREADS=1) for the floor and the
+game alike: the drawing's own cost, less blurred by a busy machine's other threads.
+
   bench/frames.py --menu --game build/bench/app/skimball [--runs 3]
 
 The menu's panel changes instead (bench/menu_panels.txt: the tabs, the sign-in and the help
@@ -97,13 +103,34 @@ def menu(games, runs):
             print(row)
 
 
-def run(path, size, prefs):
+FLOOR = re.compile(r"quad-floor: \d+ frames at \S+, median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms, "
+                   r"worst ([0-9.]+) ms")
+
+
+def drawing_env(one_thread):
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    if one_thread:
+        env["LP_NUM_THREADS"] = "1"
+    return env
+
+
+def floor_run(path, size, one_thread):
+    width, height = (int(v) for v in size.split("x"))
+    command = ["xvfb-run", "-a", "-s", f"-screen 0 {width + 64}x{height + 64}x24", path, "--size", size]
+    out = subprocess.run(command, env=drawing_env(one_thread), capture_output=True, text=True, timeout=600)
+    m = FLOOR.search(out.stdout)
+    if not m:
+        raise SystemExit(f"no figures from {path} (exit {out.returncode}):\n{(out.stdout + out.stderr)[-2000:]}")
+    return {"median": float(m[1]), "p99": float(m[2]), "worst": float(m[3])}
+
+
+def run(path, size, prefs, one_thread=False):
     width, height = (int(v) for v in size.split("x"))
     command = ["xvfb-run", "-a", "-s", f"-screen 0 {width + 64}x{height + 64}x24", path, "--frame-stats",
                "--size", size, "--autoplay", "1", "--seed", "7", "--sdk", "sim", "--prefs", prefs,
                "--log", prefs + ".log"]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    env.pop("SDL_VIDEODRIVER", None)
+    env = drawing_env(one_thread)
     out = subprocess.run(command, env=env, capture_output=True, text=True, timeout=600)
     m = STATS.search(out.stdout)
     if not m:
@@ -121,27 +148,41 @@ def main():
     ap.add_argument("--size", default="720x1280")
     ap.add_argument("--returning", action="store_true")
     ap.add_argument("--menu", action="store_true")
+    ap.add_argument("--floor", help="path of the one-quad floor program, run before each round")
+    ap.add_argument("--one-thread", action="store_true", help="LP_NUM_THREADS=1 for the floor and the game")
     a = ap.parse_args()
     games = [g.split("=", 1) if "=" in g else (g, g) for g in a.game]
     if a.menu:
         menu(games, a.runs)
         return
     results = {name: [] for name, _ in games}
+    floors = []
     with tempfile.TemporaryDirectory() as tmp:
         template = {}
         if a.returning:
             for k, (name, path) in enumerate(games):
                 template[name] = os.path.join(tmp, f"returning-{k}.db")
-                run(path, a.size, template[name])
+                run(path, a.size, template[name], a.one_thread)
         for i in range(a.runs):
+            floor = None
+            if a.floor:
+                floor = floor_run(a.floor, a.size, a.one_thread)
+                floors.append(floor)
+                print(f"floor round {i + 1} (load {os.getloadavg()[0]:.0f}): median {floor['median']:.2f} ms, "
+                      f"99th {floor['p99']:.2f} ms, worst {floor['worst']:.2f} ms", flush=True)
             for k, (name, path) in enumerate(games):
                 prefs = os.path.join(tmp, f"{i}-{k}.db")
                 if name in template:
                     shutil.copyfile(template[name], prefs)
-                r = run(path, a.size, prefs)
+                r = run(path, a.size, prefs, a.one_thread)
+                if floor:
+                    r["floor_median"] = r["median"] / floor["median"]
+                    r["floor_worst"] = r["worst"] / floor["worst"]
                 results[name].append(r)
+                beside = (f"; {r['floor_median']:.2f}x the floor's median, worst {r['floor_worst']:.2f}x the floor's"
+                          if floor else "")
                 print(f"{name} run {i + 1}: median {r['median']:.2f} ms, 99th {r['p99']:.2f} ms, "
-                      f"worst {r['worst']:.2f} ms (frame {r['at']}), worst/median {r['ratio']:.2f}", flush=True)
+                      f"worst {r['worst']:.2f} ms (frame {r['at']}), worst/median {r['ratio']:.2f}{beside}", flush=True)
                 if r["hitches"]:
                     print(f"  over 3x the median (frame: ms, events/logic/draw/present): {r['hitches']}", flush=True)
     for name, rs in results.items():
@@ -149,7 +190,15 @@ def main():
         p99 = statistics.median(r["p99"] for r in rs)
         worst = statistics.median(r["worst"] for r in rs)
         print(f"{name}: median of medians {med:.2f} ms, of 99th {p99:.2f} ms, of worst {worst:.2f} ms; "
-              f"worst/median {min(r['ratio'] for r in rs):.2f}-{max(r['ratio'] for r in rs):.2f}")
+              f"worst/median {min(r['ratio'] for r in rs):.2f}-{max(r['ratio'] for r in rs):.2f}"
+              + (f"; against the floor beside it: median {min(r['floor_median'] for r in rs):.2f}-"
+                 f"{max(r['floor_median'] for r in rs):.2f}x, worst {min(r['floor_worst'] for r in rs):.2f}-"
+                 f"{max(r['floor_worst'] for r in rs):.2f}x" if floors else ""))
+    if floors:
+        print(f"floor: median {statistics.median(f['median'] for f in floors):.2f} ms "
+              f"({min(f['median'] for f in floors):.2f}-{max(f['median'] for f in floors):.2f}), worst "
+              f"{statistics.median(f['worst'] for f in floors):.2f} ms "
+              f"({min(f['worst'] for f in floors):.2f}-{max(f['worst'] for f in floors):.2f})")
 
 
 if __name__ == "__main__":

@@ -137,12 +137,13 @@ LOW2, LOW3, LOW4, LOW5, LOW6 = 7.5, 7.2, 7.0, 7.0, 6.7
 
 def tier1():
     """The meadow teaches, one idea a piece: rings and low strips pay, walls have a way through,
-    the sky is closed. Gaps are wide and rings big."""
+    the sky is closed. Gaps are wide and rings big; the low rings hang at 4.5, still affixed
+    (under 5) with room over the ground for an unsteady thumb."""
     a = piece("MeadowStrips", 460,
               # a long strip to skim right at the start, with low rings over it
               zones=[zone("AffixM1", 0, -130, 44, 120), zone("AffixM2", 30, 90, 40, 90)],
-              rings=[ring("PointM1", 0, 4, -150, 7), ring("PointM2", 0, 4, -70, 7), ring("PointM3", 15, 12, -20, 7),
-                     ring("PointM4", 30, 4, 70, 7), ring("PointM5", 30, 4, 110, 7)],
+              rings=[ring("PointM1", 0, 4.5, -150, 7), ring("PointM2", 0, 4.5, -70, 7), ring("PointM3", 15, 12, -20, 7),
+                     ring("PointM4", 30, 4.5, 70, 7), ring("PointM5", 30, 4.5, 110, 7)],
               obstacles=[tower("PostM1", -40, -20, 10, 30), tower("PostM2", 60, -20, 10, 30), tower("PostM0", 0, 30, 10, 64),
                          bar("SkyBarM1", 170, 70, WALL_TOP)],
               hints=[hint(-215, "压低，贴地飞过蓝色地带，赚贴地金币", 75), hint(-130, "穿过金环：多得金币，还能加速", 70),
@@ -152,7 +153,7 @@ def tier1():
                          wall("GateM2", 40, [(40, 30, 90, 44)]),
                          tower("PostM3", 0, 130, 12, 40)],
               zones=[zone("AffixM3", 0, -40, 50, 90)],
-              rings=[ring("PointM6", -30, 22, -125, 7), ring("PointM7", 0, 4, -30, 7), ring("PointM8", 40, 30, 35, 7),
+              rings=[ring("PointM6", -30, 22, -125, 7), ring("PointM7", 0, 4.5, -30, 7), ring("PointM8", 40, 30, 35, 7),
                      ring("PointM9", 30, 14, 130, 7)],
               hints=[hint(-195, "对准墙上的缺口，从金环穿过去", 70)])
     c = piece("MeadowHedges", 460,
@@ -161,8 +162,8 @@ def tier1():
                          bar("SkyBarM2", 60, 55, WALL_TOP),
                          wall("GateM3", 150, [(-20, 18, 90, 34)])],
               zones=[zone("AffixM4", 0, -60, 44, 80), zone("AffixM5", -20, 100, 44, 70)],
-              rings=[ring("PointM10", 0, 16, -125, 7), ring("PointM11", 0, 4, -40, 7), ring("PointM12", 0, 20, 0, 7),
-                     ring("PointM13", -20, 4, 110, 7), ring("PointM14", -20, 18, 146, 7)],
+              rings=[ring("PointM10", 0, 16, -125, 7), ring("PointM11", 0, 4.5, -40, 7), ring("PointM12", 0, 20, 0, 7),
+                     ring("PointM13", -20, 4.5, 110, 7), ring("PointM14", -20, 18, 146, 7)],
               hints=[hint(-190, "先抬高越过矮篱，再压低贴地", 70), hint(-55, "从拱门下的金环穿过", 50)])
     return [a, b, c]
 

@@ -14,19 +14,6 @@ constexpr float kMargin = 0.05f;
 constexpr float kLeastShare = 0.02f;
 constexpr size_t kMostParts = 12;
 
-// a minus b, as at most four rectangles; a when they do not overlap.
-void Subtract(const FloorRect& a, const FloorRect& b, std::vector<FloorRect>& out) {
-    if (b.x0 >= a.x1 || b.x1 <= a.x0 || b.z0 >= a.z1 || b.z1 <= a.z0) {
-        out.push_back(a);
-        return;
-    }
-    if (b.x0 > a.x0) out.push_back({a.x0, a.z0, b.x0, a.z1});
-    if (b.x1 < a.x1) out.push_back({b.x1, a.z0, a.x1, a.z1});
-    const float x0 = std::max(a.x0, b.x0), x1 = std::min(a.x1, b.x1);
-    if (b.z0 > a.z0) out.push_back({x0, a.z0, x1, b.z0});
-    if (b.z1 < a.z1) out.push_back({x0, b.z1, x1, a.z1});
-}
-
 }  // namespace
 
 bool HiddenUnder(const Floor& hider, float height, const FloorView& view, FloorRect& out) {
@@ -35,9 +22,9 @@ bool HiddenUnder(const Floor& hider, float height, const FloorView& view, FloorR
     // A line of sight through the hider's point p meets the lower floor at c + k (p - c).
     const float k = (view.y - height) / over;
     const FloorRect& r = hider.rect;
-    out = {view.x + k * (r.x0 - view.x) + kMargin, view.z + k * (r.z0 - view.z) + kMargin,
-           view.x + k * (r.x1 - view.x) - kMargin, view.z + k * (r.z1 - view.z) - kMargin};
-    return out.x1 > out.x0 && out.z1 > out.z0 && std::isfinite(out.Area());
+    out = {view.x + k * (r.x0 - view.x) + kMargin, view.z + k * (r.y0 - view.z) + kMargin,
+           view.x + k * (r.x1 - view.x) - kMargin, view.z + k * (r.y1 - view.z) - kMargin};
+    return out.x1 > out.x0 && out.y1 > out.y0 && std::isfinite(out.Area());
 }
 
 std::vector<FloorRect> OpenParts(const Floor& lower, const std::vector<Floor>& above, const FloorView& view) {
@@ -48,13 +35,11 @@ std::vector<FloorRect> OpenParts(const Floor& lower, const std::vector<Floor>& a
     for (const Floor& f : above) {
         FloorRect h;
         if (!HiddenUnder(f, lower.height, view, h)) continue;
-        const FloorRect inside{std::max(h.x0, lower.rect.x0), std::max(h.z0, lower.rect.z0),
-                               std::min(h.x1, lower.rect.x1), std::min(h.z1, lower.rect.z1)};
-        if (inside.x1 > inside.x0 && inside.z1 > inside.z0 && inside.Area() >= kLeastShare * area)
+        const FloorRect inside{std::max(h.x0, lower.rect.x0), std::max(h.y0, lower.rect.y0),
+                               std::min(h.x1, lower.rect.x1), std::min(h.y1, lower.rect.y1)};
+        if (inside.x1 > inside.x0 && inside.y1 > inside.y0 && inside.Area() >= kLeastShare * area)
             hidden.push_back(inside);
     }
-    // The largest first, while the parts stay few.
-    std::sort(hidden.begin(), hidden.end(), [](const FloorRect& a, const FloorRect& b) { return a.Area() > b.Area(); });
     std::vector<FloorRect> next;
     for (const FloorRect& h : hidden) {
         next.clear();

@@ -5,14 +5,12 @@
 // those are drawn. Plain geometry: no GL here.
 #include <vector>
 
+#include "engine/gl/AxisBox.h"
+
 namespace eng::gl {
 
-// An axis-aligned rectangle on a horizontal floor, world x and z; ends included.
-struct FloorRect {
-    float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-    float Area() const { return (x1 - x0) * (z1 - z0); }
-    bool operator==(const FloorRect&) const = default;
-};
+// A rectangle on a horizontal floor: world x, and world z as its y.
+using FloorRect = AxisBox;
 
 struct Floor {
     FloorRect rect;

@@ -73,7 +73,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::unique_ptr<TextRasteriser> text,
     Log::Debug("window: textures up to " + std::to_string(maxTexture) + " pixels, text in bands of " +
                std::to_string(band));
     p.painter = std::make_unique<Painter>(*p.shaders, *p.text);
-    p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures, options.shortcuts);
+    p.world = std::make_unique<SceneRenderer>(*p.shaders, *p.meshes, *p.textures, options.shortcuts, options.covering);
     p.reuse = FrameReuse(options.shortcuts);
     p.ui = std::make_unique<UiRenderer>(*p.painter, *p.textures);
     // Labels are measured by the very texts that will be drawn (the cache keeps them).

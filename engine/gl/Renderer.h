@@ -8,6 +8,7 @@
 #include "engine/gl/FrameReuse.h"
 #include "engine/gl/HostOverlay.h"
 #include "engine/gl/Image.h"
+#include "engine/gl/ScreenCover.h"
 #include "engine/gl/TextAhead.h"
 #include "engine/gl/TextRasteriser.h"
 #include "engine/gl/TextureCache.h"
@@ -21,6 +22,9 @@ struct DrawOptions {
     // Off: every frame drawn from scratch, every face of every mesh, lit per vertex; the same
     // picture at a higher cost, to check that the shortcuts change nothing.
     bool shortcuts = true;
+    // Where a rasteriser pays for the pixels it hides (a software one): what nearer walls cover
+    // on screen is left undrawn (with shortcuts). Not owned; it outlives the renderer.
+    ScreenCovering* covering = nullptr;
     // Where the host has threads: how the panels' texts are made ahead (none: each when asked for).
     TextAheadStarter textsAhead = nullptr;
 };

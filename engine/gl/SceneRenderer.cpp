@@ -55,6 +55,11 @@ void SceneRenderer::Gather(Scene& scene, int screenWidth, int screenHeight) {
         return a.depth < b.depth;
     });
     if (shortcuts_) CutHiddenFloors(view);
+    if (shortcuts_ && covering_) {
+        covering_->Begin(screenWidth, screenHeight, camera->nearClip);
+        CutCovered(opaque_, true);
+        CutCovered(translucent_, false);
+    }
 }
 
 namespace {
@@ -104,6 +109,30 @@ void SceneRenderer::CutHiddenFloors(const View& view) {
     }
 }
 
+Mat4 SceneRenderer::Model(const Item& item) const {
+    const Transform& t = item.object->transform();
+    if (!item.part) return Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+    const FloorRect& r = item.rect;
+    const Vec3 at = t.position(), size = t.lossyScale();
+    return Mat4::TRS({(r.x0 + r.x1) / 2, at.y, (r.y0 + r.y1) / 2}, t.rotation(), {r.x1 - r.x0, size.y, r.y1 - r.y0});
+}
+
+// The opaque things come nearest first, so the covers of what is nearer are known before what
+// stands behind it is held to what they leave.
+void SceneRenderer::CutCovered(std::vector<Item>& items, bool opaque) {
+    std::vector<Item> kept;
+    kept.reserve(items.size());
+    for (Item& item : items) {
+        const Held held =
+            covering_->Hold(viewProjection_ * Model(item), item.mesh, opaque && item.mesh == MeshKind::Box);
+        if (held.hidden) continue;
+        item.scissors = held.count;
+        item.scissor = held.boxes;
+        kept.push_back(item);
+    }
+    items.swap(kept);
+}
+
 void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden) {
     glViewport(0, 0, screenWidth, screenHeight);
     glClearColor(background_.r, background_.g, background_.b, 1);
@@ -120,17 +149,32 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
     culling_ = 0;
     glDisable(GL_BLEND);
     glVertexAttrib4f(Shader::kColor, 1, 1, 1, 1);
-    for (const Item& item : opaque_) DrawItem(item, viewProjection_);
+    for (const Item& item : opaque_) DrawHeld(item);
     // Sprites and translucent materials after the solid world, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : translucent_) DrawItem(item, viewProjection_);
+    for (const Item& item : translucent_) DrawHeld(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     flatReady_ = true;
+}
+
+void SceneRenderer::DrawHeld(const Item& item) {
+    if (!item.scissors) {
+        DrawItem(item, viewProjection_);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < item.scissors; ++i) {
+        const ScreenBox& b = item.scissor[i];
+        glScissor(static_cast<GLint>(b.x0), static_cast<GLint>(b.y0), static_cast<GLsizei>(b.x1 - b.x0),
+                  static_cast<GLsizei>(b.y1 - b.y0));
+        DrawItem(item, viewProjection_);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::SetCulling(const Item& item) {
@@ -192,15 +236,7 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
             lit = false;
         }
     }
-    Mat4 model;
-    if (item.part) {
-        const FloorRect& r = item.rect;
-        const Vec3 at = t.position(), size = t.lossyScale();
-        model =
-            Mat4::TRS({(r.x0 + r.x1) / 2, at.y, (r.z0 + r.z1) / 2}, t.rotation(), {r.x1 - r.x0, size.y, r.z1 - r.z0});
-    } else {
-        model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
-    }
+    const Mat4 model = Model(item);
     const bool flat = shortcuts_ && flatReady_ && !texture.id;
     if (flat && lit && item.mesh == MeshKind::Box && DrawBoxFaces(item, vp * model, color)) return;
     const Shader& shader = flat && !lit ? shaders_.Flat() : shaders_.Get(texture.id != 0, lit);
@@ -275,7 +311,7 @@ std::vector<float> SceneRenderer::Signature() const {
             out.push_back(static_cast<float>(std::hash<std::string>{}(item.material->mainTexture) & 0xffffff));
             out.insert(out.end(),
                        {static_cast<float>(item.mesh), static_cast<float>(item.lit), static_cast<float>(item.coarse)});
-            if (item.part) out.insert(out.end(), {item.rect.x0, item.rect.z0, item.rect.x1, item.rect.z1});
+            if (item.part) out.insert(out.end(), {item.rect.x0, item.rect.y0, item.rect.x1, item.rect.y1});
             const Transform& t = item.object->transform();
             Put(out, t.position());
             Put(out, t.rotation());

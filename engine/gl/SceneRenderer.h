@@ -6,11 +6,14 @@
 // only the parts they leave open are drawn, and what is lit alike all over (a floor, each face of
 // a box) is shaded in one colour with nothing interpolated per pixel: a software rasteriser pays
 // for every pixel it shades, hidden or not, and for every input it interpolates there.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/Scene.h"
 #include "engine/gl/FloorCut.h"
+#include "engine/gl/ScreenCover.h"
 #include "engine/gl/Mat4.h"
 #include "engine/gl/Meshes.h"
 #include "engine/gl/Shader.h"
@@ -21,8 +24,10 @@ namespace eng::gl {
 class SceneRenderer {
 public:
     // Without shortcuts both faces of every mesh are drawn and every lit one is lit per vertex.
-    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures, bool shortcuts = true)
-        : shaders_(shaders), meshes_(meshes), textures_(textures), shortcuts_(shortcuts) {}
+    // With a covering, what nearer boxes hide on screen is scissored away (with shortcuts).
+    SceneRenderer(const Shaders& shaders, const MeshSet& meshes, TextureCache& textures, bool shortcuts = true,
+                  ScreenCovering* covering = nullptr)
+        : shaders_(shaders), meshes_(meshes), textures_(textures), shortcuts_(shortcuts), covering_(covering) {}
 
     // Clears to the camera's background (dark grey without a camera); draws the world unless
     // something in front hides all of it.
@@ -53,6 +58,9 @@ private:
         // Drawn over this part of its floor only.
         bool part = false;
         FloorRect rect{};
+        // Drawn only inside these boxes of the screen, where nothing nearer covers it; none: all.
+        uint8_t scissors = 0;
+        std::array<ScreenBox, 4> scissor{};
     };
     // What the camera sees, for culling and for choosing the coarse meshes.
     struct View {
@@ -65,7 +73,11 @@ private:
     };
     void Collect(GameObject& object, const View& view);
     void CutHiddenFloors(const View& view);
+    // Each thing held to what the covers of the boxes nearer it leave; opaque boxes cover.
+    void CutCovered(std::vector<Item>& items, bool opaque);
+    Mat4 Model(const Item& item) const;
     void DrawItem(const Item& item, const Mat4& viewProjection);
+    void DrawHeld(const Item& item);
     bool DrawBoxFaces(const Item& item, const Mat4& mvp, Color color);
     void SetCulling(const Item& item);
 
@@ -80,6 +92,7 @@ private:
     bool shortcuts_;
     int culling_ = -1;  // what the GL state holds: off, outer faces, mirrored outer faces
     Vec3 eye_;          // the camera's place
+    ScreenCovering* covering_;
     // The first world drawn goes with the programs it was shown with before; the flat one (a
     // rasteriser's set-up more to make) from the next on, which start-up makes while the first
     // frame is read.

@@ -26,6 +26,7 @@ namespace eng::sdl {
 struct SdlHost::Parts {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    gl::ScreenCovering covering;  // before the renderer, which draws with it
     std::unique_ptr<gl::Renderer> renderer;
     std::unique_ptr<EventPump> events;
     std::unique_ptr<AudioPlayer> audio;
@@ -102,7 +103,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options) {
     Log::Debug("window: " + host->driver_ + " video, GL renderer " + host->renderer_);
 
     host->icon_ = SetIcon(p.window, Resources::Root() / "textures" / (std::string(kIconTexture) + ".png"));
+    // A software rasteriser shades the pixels a nearer wall hides nearly as dearly as those it
+    // shows; a GPU rejects them by depth first.
     gl::DrawOptions draw = options.draw;
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (host->renderer_.find(software) != std::string::npos) draw.covering = &p.covering;
     draw.textsAhead = [](std::unique_ptr<gl::TextRasteriser> twin, std::vector<gl::TextKey> keys,
                          gl::TextAhead::Maker make) -> std::unique_ptr<gl::TextAhead> {
         return std::make_unique<gl::TextWorker>(std::move(twin), std::move(keys), std::move(make));

@@ -17,7 +17,7 @@ using eng::gl::FloorRect;
 using eng::gl::FloorView;
 using eng::gl::OpenParts;
 
-bool Inside(const FloorRect& r, float x, float z) { return x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1; }
+bool Inside(const FloorRect& r, float x, float z) { return x >= r.x0 && x <= r.x1 && z >= r.y0 && z <= r.y1; }
 
 // Whether the line of sight from the camera to (x, lower height, z) meets one of the floors above.
 bool Hidden(const Floor& lower, const std::vector<Floor>& above, const FloorView& v, float x, float z) {
@@ -61,13 +61,13 @@ TEST(FloorCut, CutsOnlyWhatTheFloorsAboveHide) {
         EXPECT_GE(parts.size(), c.atLeastParts) << c.name;
         EXPECT_LE(parts.size(), c.atMostParts) << c.name;
         const FloorRect& r = c.lower.rect;
-        std::uniform_real_distribution<float> x(r.x0, r.x1), z(r.z0, r.z1);
+        std::uniform_real_distribution<float> x(r.x0, r.x1), z(r.y0, r.y1);
         int checked = 0;
         for (int i = 0; i < 20000; ++i) {
             const float px = x(random), pz = z(random);
             bool drawn = false;
             for (const FloorRect& p : parts) {
-                EXPECT_TRUE(p.x0 >= r.x0 && p.x1 <= r.x1 && p.z0 >= r.z0 && p.z1 <= r.z1) << c.name;
+                EXPECT_TRUE(p.x0 >= r.x0 && p.x1 <= r.x1 && p.y0 >= r.y0 && p.y1 <= r.y1) << c.name;
                 drawn |= Inside(p, px, pz);
             }
             if (!drawn) {
