@@ -6,12 +6,14 @@
 // plays with the second one's switch, which it turns off again; the second tab comes back (the
 // browser's back) and plays with that. In WebKit every tab is a window of its own and a hidden
 // tab a minimised window, so a new one opens beside a visible player and waits until that one is
-// hidden. Last, a tab whose browser refuses to store keeps the game until it can store again.
+// hidden. Last, a tab whose browser refuses to store keeps the game until it can store again,
+// and (in Chromium) a browser without BroadcastChannel hands the game over too.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const h = require("./harness");
+const engines = require("./engines");
 
 const dir = h.buildDir("web tabs test");
 const engineName = process.argv[3] || "chromium";
@@ -47,6 +49,31 @@ async function setShock(tab, on) {
 }
 
 const problems = (tab) => tab.eval(() => window.skimballProblems.slice());
+
+// A browser without BroadcastChannel: the word that a tab in front wants the game goes through
+// a storage event, and the hidden player hands over as well. In a context of its own.
+async function withoutChannel(engine, url) {
+  const context = await engine.browser.createBrowserContext();
+  try {
+    const open = async () => {
+      const page = await context.newPage();
+      await page.setViewport(engines.PHONE);
+      await page.evaluateOnNewDocument(() => { delete window.BroadcastChannel; });
+      return new engines.PuppeteerTab(page, true);
+    };
+    const first = await open();
+    await first.goto(url);
+    await h.started(first);
+    await h.pastFirstLaunch(first);
+    const second = await open();
+    await second.front();
+    await second.goto(url);
+    await playsHere(second, first, "no BroadcastChannel");
+    assert.deepStrictEqual([...await problems(first), ...await problems(second)], [], "the pages reported errors");
+  } finally {
+    await context.close();
+  }
+}
 
 h.runTest(`web tabs test (${engineName})`, dir, async ({ server, engine }) => {
   const url = `${server.url}?seed=7`;
@@ -126,4 +153,5 @@ h.runTest(`web tabs test (${engineName})`, dir, async ({ server, engine }) => {
   assert.deepStrictEqual([kept.coin, kept.shock], [paid.coin, 1], "what only the refused tab held was lost");
   const late = await problems(first);
   assert.deepStrictEqual(late, [], "the page reported errors");
+  if (engineName === "chromium") await withoutChannel(engine, url);
 }, { engine: engineName });
