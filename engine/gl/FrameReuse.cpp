@@ -16,7 +16,7 @@ bool FrameReuse::MayWait(FrameMode mode) const {
     return shortcuts_ && mode != FrameMode::Settled && onScreen_ && waits_ < kMaxWaits;
 }
 
-bool FrameReuse::Holds(const Held& held, const FrameFacts& f, bool backdrop) const {
+bool FrameReuse::Holds(const Shown& held, const FrameFacts& f, bool backdrop) const {
     return backdrop == held.backdrop && (!backdrop || held.copy == copies_) && f.width == held.width &&
            f.height == held.height && f.textDrops == held.textDrops &&
            std::equal(f.panels.begin(), f.panels.end(), held.panels.begin(), held.panels.end());
@@ -25,20 +25,12 @@ bool FrameReuse::Holds(const Held& held, const FrameFacts& f, bool backdrop) con
 // Not over the one the spare holds already, nor over the panels shown before these, which a
 // change back would want.
 bool FrameReuse::SpareDue(FrameMode mode) const {
-    if (mode == FrameMode::Settled || !layerHoldsShown_ || still_ + 1 < kSpareAfter || spareIsBefore_) return false;
-    return !spare_ || !SameLayer(*spare_, shown_);
+    return mode != FrameMode::Settled && layerHoldsShown_ && still_ + 1 >= kSpareAfter && !spareIsBefore_ &&
+           !(hasSpare_ && spareOf_ == shownId_);
 }
 
-bool FrameReuse::SameLayer(const Held& a, const Shown& b) {
-    return a.backdrop == b.backdrop && (!a.backdrop || a.copy == b.copy) && a.width == b.width &&
-           a.height == b.height && a.textDrops == b.textDrops && a.panels == b.panels;
-}
-
-bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const {
-    return backdrop == shown_.backdrop && f.width == shown_.width && f.height == shown_.height &&
-           f.textDrops == shown_.textDrops &&
-           std::equal(f.panels.begin(), f.panels.end(), shown_.panels.begin(), shown_.panels.end());
-}
+// What is shown holds its own copy.
+bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const { return Holds(shown_, f, backdrop); }
 
 namespace {
 // The pixels a run of rectangles touches, a pixel's edge more on each side for whatever the
@@ -144,7 +136,7 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     else if (samePanels && layerHoldsShown_) {
         plan.panels = P::FromLayer;
         plan.spare = SpareDue(mode);
-    } else if (spare_ && plan.world != W::DrawAndKeep && Holds(*spare_, f, backdrop)) {
+    } else if (hasSpare_ && plan.world != W::DrawAndKeep && Holds(spare_, f, backdrop)) {
         // Back to panels shown before: the other layer still holds them.
         plan.panels = P::FromLayer;
         plan.layer = static_cast<uint8_t>(1 - current_);
@@ -173,11 +165,12 @@ void FrameReuse::Remember(const FrameOutcome& outcome) {
     waits_ = 0;
     const bool drawn = plan_.show == FramePlan::Show::Draw;
     const bool same = !drawn || next_.again;
-    if (plan_.spare) {
-        spare_.reset();
-        if (outcome.spareKept) spare_.emplace(shown_);
-        spareIsBefore_ = false;
+    if (plan_.spare && outcome.spareKept) {
+        spare_ = shown_;
+        spareOf_ = shownId_;
     }
+    if (plan_.spare) hasSpare_ = outcome.spareKept;
+    if (plan_.spare) spareIsBefore_ = false;
     still_ = same ? still_ + 1 : 0;
     if (!drawn) return;
     onScreen_ = true;
@@ -188,16 +181,18 @@ void FrameReuse::Remember(const FrameOutcome& outcome) {
     if (plan_.layer != current_) {
         // Back to the other layer: the one shown before becomes the spare, holding the panels
         // shown before.
-        spare_.reset();
-        if (layerHoldsShown_) spare_.emplace(shown_);
-        spareIsBefore_ = spare_.has_value();
+        hasSpare_ = layerHoldsShown_;
+        spare_ = shown_;
+        spareOf_ = shownId_;
+        spareIsBefore_ = hasSpare_;
         current_ = plan_.layer;
     } else if (!same) {
         // A panel opened over the others: the spare is the way back if it holds the panels
         // before. Any other change wants a spare of what it shows.
         spareIsBefore_ =
-            plan_.panels == P::Patch && plan_.over != FramePlan::kNoneOver && spare_ && SameLayer(*spare_, shown_);
+            plan_.panels == P::Patch && plan_.over != FramePlan::kNoneOver && hasSpare_ && spareOf_ == shownId_;
     }
+    if (!same) ++shownId_;
     layerHoldsShown_ = layered;
     shown_.Swap(next_);
 }

@@ -104,24 +104,8 @@ private:
         }
     };
     bool SamePanels(const FrameFacts& facts, bool backdrop) const;
-    // What a layer holds: the panels of a frame shown.
-    struct Held {
-        std::vector<PanelCommand> panels;
-        bool backdrop = false;
-        uint64_t textDrops = 0, copy = 0;
-        int width = 0, height = 0;
-        explicit Held(const Shown& s)
-            : panels(s.panels),
-              backdrop(s.backdrop),
-              textDrops(s.textDrops),
-              copy(s.copy),
-              width(s.width),
-              height(s.height) {}
-    };
-    // Whether a layer that holds these panels shows this frame's.
-    bool Holds(const Held& held, const FrameFacts& facts, bool backdrop) const;
-    // Whether the layer holds what was shown.
-    static bool SameLayer(const Held& held, const Shown& shown);
+    // Whether a layer holding these panels shows this frame's (over the copy there is now).
+    bool Holds(const Shown& held, const FrameFacts& facts, bool backdrop) const;
     bool SpareDue(FrameMode mode) const;
     struct Patch {
         PixelBox box;
@@ -135,11 +119,13 @@ private:
     int waits_ = 0;          // frames in a row that kept the picture before them
     Shown shown_;            // what the last drawn frame showed
     bool copyHoldsShown_ = false, layerHoldsShown_ = false;
-    int current_ = 0;             // the layer that holds what was shown, when layerHoldsShown_
-    std::optional<Held> spare_;   // what the other layer holds
-    bool spareIsBefore_ = false;  // it holds the panels shown before those shown now
-    uint64_t copies_ = 0;         // the world's copies made so far
-    int still_ = 0;               // display frames the panels shown have held
+    int current_ = 0;  // the layer that holds what was shown, when layerHoldsShown_
+    Shown spare_;      // what the other layer holds, with hasSpare_
+    bool hasSpare_ = false;
+    uint64_t shownId_ = 0, spareOf_ = 0;  // counts the panels shown in turn; those the spare copied
+    bool spareIsBefore_ = false;          // it holds the panels shown before those shown now
+    uint64_t copies_ = 0;                 // the world's copies made so far
+    int still_ = 0;                       // display frames the panels shown have held
     // Between Plan and Remember.
     FramePlan plan_;
     Shown next_;
