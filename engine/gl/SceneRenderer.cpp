@@ -159,7 +159,6 @@ void SceneRenderer::DrawGathered(int screenWidth, int screenHeight, bool hidden)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    flatReady_ = true;
 }
 
 void SceneRenderer::DrawHeld(const Item& item) {
@@ -237,7 +236,7 @@ void SceneRenderer::DrawItem(const Item& item, const Mat4& vp) {
         }
     }
     const Mat4 model = Model(item);
-    const bool flat = shortcuts_ && flatReady_ && !texture.id;
+    const bool flat = shortcuts_ && !texture.id;
     if (flat && lit && item.mesh == MeshKind::Box && DrawBoxFaces(item, vp * model, color)) return;
     const Shader& shader = flat && !lit ? shaders_.Flat() : shaders_.Get(texture.id != 0, lit);
     shader.Use();

@@ -93,10 +93,6 @@ private:
     int culling_ = -1;  // what the GL state holds: off, outer faces, mirrored outer faces
     Vec3 eye_;          // the camera's place
     ScreenCovering* covering_;
-    // The first world drawn goes with the programs it was shown with before; the flat one (a
-    // rasteriser's set-up more to make) from the next on, which start-up makes while the first
-    // frame is read.
-    bool flatReady_ = false;
 };
 
 }  // namespace eng::gl
