@@ -108,6 +108,19 @@ float SegmentDistance(eng::Vec3 a, eng::Vec3 b, eng::Vec3 p) {
     return (p - (a + ab * along)).Magnitude();
 }
 
+// Whether the mesh hangs over the ball below the camera's height: the column straight up from the
+// ball to the camera's height, walked in steps shorter than the ball, enters it.
+bool Overhangs(eng::MeshKind kind, const Placement& at, eng::Vec3 camera, eng::Vec3 ball, float ballRadius) {
+    const float height = camera.y - ball.y;
+    if (!(height > 0) || !std::isfinite(height) || !(ballRadius > 0)) return false;
+    const int steps = static_cast<int>(std::clamp(height / (ballRadius * 0.5f), 1.0f, 400.0f));
+    for (int i = 0; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        if (Distance(kind, at, {ball.x, ball.y + height * f, ball.z}) < 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 camera, eng::Vec3 ball,
@@ -126,8 +139,13 @@ bool CameraOcclusion::Occludes(const eng::GameObject& object, eng::MeshKind kind
     // A track data file may place things anywhere: no sight line, no occluder.
     bool nearLine = std::isfinite(length) && ballRadius > 0 &&
                     !(SegmentDistance(camera, ball, position) - reach > ballRadius * 1.01f + 0.01f);
-    if (!nearCamera && !nearLine) return false;
+    // A bar the ball skims under hides the way on behind its face long before the sight line
+    // meets it, and the camera following above the ball flies into it next: it fades too.
+    const eng::Vec3 above{ball.x, camera.y, ball.z};
+    const bool nearColumn = camera.y > ball.y && !(SegmentDistance(ball, above, position) - reach > 0.01f);
+    if (!nearCamera && !nearLine && !nearColumn) return false;
     const eng::Quat rotation = t.rotation();
+    if (nearColumn && Overhangs(kind, {scale, rotation.Inverse(), position}, camera, ball, ballRadius)) return true;
     // Closer in: the box around the mesh as it stands. The mesh lies inside it, so a point away
     // from the box is at least that far from the mesh, and only the stretch of the line that
     // passes within a ball's width of the box needs walking.
@@ -231,6 +249,13 @@ void CameraOcclusion::Near(eng::Vec3 camera, eng::Vec3 ball, std::vector<uint32_
     grid_.Query({low - pad, high + pad}, out);
 }
 
+bool CameraOcclusion::Encloses(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 point) {
+    const eng::Transform& t = object.transform();
+    const eng::Vec3 scale = t.lossyScale(), position = t.position();
+    if ((point - position).Magnitude() > Reach(scale)) return false;
+    return Distance(kind, {scale, t.rotation().Inverse(), position}, point) < 0;
+}
+
 bool CameraOcclusion::Occluding(Fade& fade, eng::Vec3 camera, eng::Vec3 ball) {
     auto* r = fade.renderer.get();
     eng::MeshFilter* filter = fade.filter.get();
@@ -276,12 +301,16 @@ void CameraOcclusion::LateUpdate() {
         Fade& fade = solids_[id];
         auto* r = fade.renderer.get();
         if (!r || !r->material) continue;
-        Step(fade, Occluding(fade, camera, at), dt);
+        const bool occluding = Occluding(fade, camera, at);
+        // From inside a solid only its inner faces would show, a veil of its colour over the view.
+        const auto* filter = fade.filter.get();
+        const bool around = occluding && filter && Encloses(r->gameObject(), filter->kind, camera);
+        Step(fade, occluding ? (around ? 0.0f : kFadedAlpha) : 1.0f, dt);
         if (fade.alpha < 1) fading_.push_back(id);
     }
 }
 
-void CameraOcclusion::Step(Fade& fade, bool occluding, float dt) {
+void CameraOcclusion::Step(Fade& fade, float goal, float dt) {
     eng::MeshRenderer& r = *fade.renderer.get();
     // Someone else gave the renderer a new look: that is the look to fade from now.
     if (r.material != fade.faded && r.material != fade.original) {
@@ -289,8 +318,7 @@ void CameraOcclusion::Step(Fade& fade, bool occluding, float dt) {
         fade.faded.reset();
     }
     if (!fade.original) fade.original = r.material;
-    const float goal = occluding ? kFadedAlpha : 1.0f;
-    const float rate = (1 - kFadedAlpha) / (occluding ? kFadeOutSeconds : kFadeInSeconds);
+    const float rate = (1 - kFadedAlpha) / (goal < fade.alpha ? kFadeOutSeconds : kFadeInSeconds);
     fade.alpha = fade.alpha > goal ? std::max(goal, fade.alpha - rate * dt) : std::min(goal, fade.alpha + rate * dt);
     if (fade.alpha >= 1) {
         r.material = fade.original;

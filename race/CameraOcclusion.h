@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the ball in sight of the follow camera without moving the camera: whatever stands between
-// the camera and the ball, or so close to the camera that it would fill the view, fades to
-// translucent while it does and back afterwards; the near plane is kept short of the ball.
+// the camera and the ball, hangs over the ball below the camera's height, or stands so close to
+// the camera that it would fill the view, fades to translucent while it does and back afterwards;
+// the near plane is kept short of the ball.
 // The solids are filed by place (BoxGrid) and filed again only when they move, so a frame looks
 // at the few near the sight line and those still fading, not at the whole track.
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     static bool Occludes(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 camera, eng::Vec3 ball,
                          float ballRadius);
 
+    // Whether the point lies inside such a mesh: a solid around the camera fades away entirely.
+    static bool Encloses(const eng::GameObject& object, eng::MeshKind kind, eng::Vec3 point);
+
 private:
     struct Fade {
         eng::Handle<eng::MeshRenderer> renderer;
@@ -51,7 +55,7 @@ private:
     void File(uint32_t id);
     void Near(eng::Vec3 camera, eng::Vec3 ball, std::vector<uint32_t>& out);
     bool Occluding(Fade& fade, eng::Vec3 camera, eng::Vec3 ball);
-    void Step(Fade& fade, bool occluding, float dt);
+    void Step(Fade& fade, float goal, float dt);
 
     std::vector<Fade> solids_;
     eng::BoxGrid grid_;

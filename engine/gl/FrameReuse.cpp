@@ -16,11 +16,21 @@ bool FrameReuse::MayWait(FrameMode mode) const {
     return shortcuts_ && mode != FrameMode::Settled && onScreen_ && waits_ < kMaxWaits;
 }
 
-bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const {
-    return backdrop == shown_.backdrop && f.width == shown_.width && f.height == shown_.height &&
-           f.textDrops == shown_.textDrops &&
-           std::equal(f.panels.begin(), f.panels.end(), shown_.panels.begin(), shown_.panels.end());
+bool FrameReuse::Holds(const Shown& held, const FrameFacts& f, bool backdrop) const {
+    return backdrop == held.backdrop && (!backdrop || held.copy == copies_) && f.width == held.width &&
+           f.height == held.height && f.textDrops == held.textDrops &&
+           std::equal(f.panels.begin(), f.panels.end(), held.panels.begin(), held.panels.end());
 }
+
+// Not over the one the spare holds already, nor over the panels shown before these, which a
+// change back would want.
+bool FrameReuse::SpareDue(FrameMode mode) const {
+    return mode != FrameMode::Settled && layerHoldsShown_ && still_ + 1 >= kSpareAfter && !spareIsBefore_ &&
+           !(hasSpare_ && spareOf_ == shownId_);
+}
+
+// What is shown holds its own copy.
+bool FrameReuse::SamePanels(const FrameFacts& f, bool backdrop) const { return Holds(shown_, f, backdrop); }
 
 namespace {
 // The pixels a run of rectangles touches, a pixel's edge more on each side for whatever the
@@ -93,8 +103,12 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     const bool sameSize = f.width == shown_.width && f.height == shown_.height;
     const bool stillWorld = next_.world && sameSize && next_.world == shown_.world;
     if (mode == FrameMode::Paced && onScreen_ && !f.flash && next_.world == shown_.world &&
-        SamePanels(f, shown_.backdrop))
-        return plan_ = {S::Keep, W::Skip, P::FromLayer};
+        SamePanels(f, shown_.backdrop)) {
+        plan_ = {S::Keep, W::Skip, P::FromLayer};
+        plan_.layer = static_cast<uint8_t>(current_);
+        plan_.spare = SpareDue(mode);
+        return plan_;
+    }
 
     FramePlan plan;
     if (!next_.world)
@@ -116,11 +130,17 @@ FramePlan FrameReuse::Plan(const FrameFacts& f, FrameMode mode) {
     // not move), and not over a world being copied: the next frame puts the panels over the
     // copy, where a layer made over the live world would not serve.
     // A layer that held the panels before takes a change where it happened, in this frame.
+    plan.layer = static_cast<uint8_t>(current_);
     if (layerOverNewCopy)
         plan.panels = P::IntoLayer;
-    else if (samePanels && layerHoldsShown_)
+    else if (samePanels && layerHoldsShown_) {
         plan.panels = P::FromLayer;
-    else if (const auto patch = samePanels ? std::nullopt : Patchable(f, backdrop)) {
+        plan.spare = SpareDue(mode);
+    } else if (hasSpare_ && plan.world != W::DrawAndKeep && Holds(spare_, f, backdrop)) {
+        // Back to panels shown before: the other layer still holds them.
+        plan.panels = P::FromLayer;
+        plan.layer = static_cast<uint8_t>(1 - current_);
+    } else if (const auto patch = samePanels ? std::nullopt : Patchable(f, backdrop)) {
         plan.panels = P::Patch;
         plan.patch = patch->box;
         plan.over = patch->over;
@@ -143,12 +163,38 @@ void FrameReuse::Remember(const FrameOutcome& outcome) {
         return;
     }
     waits_ = 0;
-    if (plan_.show == FramePlan::Show::Keep) return;
+    const bool drawn = plan_.show == FramePlan::Show::Draw;
+    const bool same = !drawn || next_.again;
+    if (plan_.spare && outcome.spareKept) {
+        spare_ = shown_;
+        spareOf_ = shownId_;
+    }
+    if (plan_.spare) hasSpare_ = outcome.spareKept;
+    if (plan_.spare) spareIsBefore_ = false;
+    still_ = same ? still_ + 1 : 0;
+    if (!drawn) return;
     onScreen_ = true;
     copyHoldsShown_ = (plan_.world == W::FromCopy || (plan_.world == W::DrawAndKeep && outcome.copyKept));
-    layerHoldsShown_ = plan_.panels != P::Direct && outcome.layerKept;
-    // The two swap, so neither list is made anew each frame.
-    std::swap(shown_, next_);
+    if (plan_.world == W::DrawAndKeep && outcome.copyKept) ++copies_;
+    next_.copy = copies_;
+    const bool layered = plan_.panels != P::Direct && outcome.layerKept;
+    if (plan_.layer != current_) {
+        // Back to the other layer: the one shown before becomes the spare, holding the panels
+        // shown before.
+        hasSpare_ = layerHoldsShown_;
+        spare_ = shown_;
+        spareOf_ = shownId_;
+        spareIsBefore_ = hasSpare_;
+        current_ = plan_.layer;
+    } else if (!same) {
+        // A panel opened over the others: the spare is the way back if it holds the panels
+        // before. Any other change wants a spare of what it shows.
+        spareIsBefore_ =
+            plan_.panels == P::Patch && plan_.over != FramePlan::kNoneOver && hasSpare_ && spareOf_ == shownId_;
+    }
+    if (!same) ++shownId_;
+    layerHoldsShown_ = layered;
+    shown_.Swap(next_);
 }
 
 }  // namespace eng::gl

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/FrameMode.h"
@@ -45,6 +46,8 @@ struct FramePlan {
     Panels panels = Panels::Direct;
     PixelBox patch{};  // with Patch
     uint32_t over = kNoneOver;
+    uint8_t layer = 0;   // which of the two panel layers is shown or drawn into
+    bool spare = false;  // the layer is copied into the other one too, for a change back to it
     bool operator==(const FramePlan&) const = default;
 };
 
@@ -52,6 +55,7 @@ struct FramePlan {
 struct FrameOutcome {
     bool copyKept = true;
     bool layerKept = true;
+    bool spareKept = true;
 };
 
 class FrameReuse {
@@ -74,6 +78,9 @@ public:
     // A change over more of the screen than this is patched only when the panels held still
     // before it: panels that keep changing there cost less drawn directly.
     static constexpr double kMaxPatchShare = 0.6;
+    // Panels that held this many display frames get a spare of their layer (one copy, drawn
+    // nowhere), so a panel opened over them and closed again comes back to it in one copy.
+    static constexpr int kSpareAfter = 30;
 
 private:
     struct Shown {
@@ -82,9 +89,24 @@ private:
         bool backdrop = false;  // the panels went over the world's copy
         bool again = false;     // the drawn frame before this one showed the same panels
         uint64_t textDrops = 0;
+        uint64_t copy = 0;  // the world's copy the panels went over, with a backdrop
         int width = 0, height = 0;
+        // Member by member, so neither list is made anew each frame.
+        void Swap(Shown& other) {
+            world.swap(other.world);
+            panels.swap(other.panels);
+            std::swap(backdrop, other.backdrop);
+            std::swap(again, other.again);
+            std::swap(textDrops, other.textDrops);
+            std::swap(copy, other.copy);
+            std::swap(width, other.width);
+            std::swap(height, other.height);
+        }
     };
     bool SamePanels(const FrameFacts& facts, bool backdrop) const;
+    // Whether a layer holding these panels shows this frame's (over the copy there is now).
+    bool Holds(const Shown& held, const FrameFacts& facts, bool backdrop) const;
+    bool SpareDue(FrameMode mode) const;
     struct Patch {
         PixelBox box;
         uint32_t over = FramePlan::kNoneOver;
@@ -97,6 +119,13 @@ private:
     int waits_ = 0;          // frames in a row that kept the picture before them
     Shown shown_;            // what the last drawn frame showed
     bool copyHoldsShown_ = false, layerHoldsShown_ = false;
+    int current_ = 0;  // the layer that holds what was shown, when layerHoldsShown_
+    Shown spare_;      // what the other layer holds, with hasSpare_
+    bool hasSpare_ = false;
+    uint64_t shownId_ = 0, spareOf_ = 0;  // counts the panels shown in turn; those the spare copied
+    bool spareIsBefore_ = false;          // it holds the panels shown before those shown now
+    uint64_t copies_ = 0;                 // the world's copies made so far
+    int still_ = 0;                       // display frames the panels shown have held
     // Between Plan and Remember.
     FramePlan plan_;
     Shown next_;

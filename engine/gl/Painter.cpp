@@ -148,17 +148,18 @@ std::vector<const Painter::Command*> Painter::Shown() const {
     return shown;
 }
 
-bool Painter::Flush(FramePlan::Panels how, PixelBox patch, uint32_t over) {
+bool Painter::Flush(FramePlan::Panels how, PixelBox patch, uint32_t over, int layer) {
     drawCalls_ = 0;
     bool layered = false;
+    PanelLayer& into = layers_[static_cast<size_t>(layer & 1)];
     if (how == FramePlan::Panels::FromLayer) {
-        DrawLayer();
+        DrawLayer(into);
         layered = true;
     } else if (const std::vector<const Command*> shown = Shown(); !shown.empty()) {
-        layered = (how == FramePlan::Panels::IntoLayer && BuildLayer(shown)) ||
-                  (how == FramePlan::Panels::Patch && PatchLayer(shown, patch, over));
+        layered = (how == FramePlan::Panels::IntoLayer && BuildLayer(into, shown)) ||
+                  (how == FramePlan::Panels::Patch && PatchLayer(into, shown, patch, over));
         if (layered)
-            DrawLayer();
+            DrawLayer(into);
         else
             DrawList(shown, false);
     }
@@ -250,18 +251,18 @@ void Painter::DrawList(const std::vector<const Command*>& shown, bool intoLayer)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-bool Painter::BuildLayer(const std::vector<const Command*>& shown) {
-    if (!layer_.Open(width_, height_)) return false;
+bool Painter::BuildLayer(PanelLayer& layer, const std::vector<const Command*>& shown) {
+    if (!layer.Open(width_, height_)) return false;
     DrawList(shown, true);
-    for (const Command* c : shown) layer_.Touch(c->x, c->y, c->w, c->h);
+    for (const Command* c : shown) layer.Touch(c->x, c->y, c->w, c->h);
     const Command& first = *shown.front();
-    layer_.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
-                                          static_cast<float>(height_)));
+    layer.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
+                                         static_cast<float>(height_)));
     return true;
 }
 
-bool Painter::PatchLayer(const std::vector<const Command*>& shown, PixelBox box, uint32_t over) {
-    if (!layer_.Reopen(width_, height_, box.x0, box.y0, box.x1, box.y1)) return false;
+bool Painter::PatchLayer(PanelLayer& layer, const std::vector<const Command*>& shown, PixelBox box, uint32_t over) {
+    if (!layer.Reopen(width_, height_, box.x0, box.y0, box.x1, box.y1)) return false;
     // Inside the box every rectangle before `over` that reaches into it is drawn again, in order;
     // the scissor keeps the rest of the layer as it is. Those from `over` on go over it all.
     const size_t onTop = over == FramePlan::kNoneOver ? commands_.size() : backdrops_ + over;
@@ -275,19 +276,30 @@ bool Painter::PatchLayer(const std::vector<const Command*>& shown, PixelBox box,
             inside.push_back(c);
     DrawList(inside, true);
     if (!above.empty()) {
-        layer_.Unclip();
+        layer.Unclip();
         DrawList(above, true);
     }
-    for (const Command* c : shown) layer_.Touch(c->x, c->y, c->w, c->h);
+    for (const Command* c : shown) layer.Touch(c->x, c->y, c->w, c->h);
     const Command& first = *shown.front();
-    layer_.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
-                                          static_cast<float>(height_)));
+    layer.Close(first.opaque && Contains(first.x, first.y, first.w, first.h, 0, 0, static_cast<float>(width_),
+                                         static_cast<float>(height_)));
     return true;
 }
 
-void Painter::DrawLayer() {
+bool Painter::Spare(int from) {
+    const PanelLayer& source = layers_[static_cast<size_t>(from & 1)];
+    PanelLayer& spare = layers_[static_cast<size_t>((from + 1) & 1)];
+    if (!source.texture() || !spare.Open(width_, height_)) return false;
+    // Drawn over a cleared layer the source's premultiplied colour stays as it is.
+    DrawLayer(source);
+    spare.CopyTiles(source);
+    spare.Close(source.opaque());
+    return true;
+}
+
+void Painter::DrawLayer(const PanelLayer& layer) {
     vertices_.clear();
-    for (const PanelLayer::Run& r : layer_.runs()) {
+    for (const PanelLayer::Run& r : layer.runs()) {
         vertices_.push_back({r.x0, r.y0, r.u0, r.v0, 1, 1, 1, 1});
         vertices_.push_back({r.x1, r.y0, r.u1, r.v0, 1, 1, 1, 1});
         vertices_.push_back({r.x1, r.y1, r.u1, r.v1, 1, 1, 1, 1});
@@ -297,7 +309,7 @@ void Painter::DrawLayer() {
     const size_t quads = Upload(vertices_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    if (layer_.opaque()) {
+    if (layer.opaque()) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
@@ -307,7 +319,7 @@ void Painter::DrawLayer() {
     shader.Use();
     shader.SetMvp(Mat4::ScreenOrtho(static_cast<float>(width_), static_cast<float>(height_)));
     shader.SetUv(1, 1);
-    shader.SetTexture(layer_.texture());
+    shader.SetTexture(layer.texture());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     glDisableVertexAttribArray(Shader::kColor);

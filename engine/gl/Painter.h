@@ -3,6 +3,7 @@
 // only record; Flush draws the frame's list: what a later opaque rectangle hides is skipped,
 // opaque rectangles go without blending, flat ones without texture sampling, and neighbours
 // that share a texture and blending go in one draw; or into the panel layer, or from it.
+#include <array>
 #include <span>
 #include <vector>
 
@@ -57,7 +58,10 @@ public:
     // only from the layer (which holds this list), or into the layer only within the patch box
     // (outside it the layer holds this list already) and then, from the recorded rectangle `over`
     // on, over the whole layer. True when the layer holds the list after it.
-    bool Flush(FramePlan::Panels how, PixelBox patch = {}, uint32_t over = FramePlan::kNoneOver);
+    bool Flush(FramePlan::Panels how, PixelBox patch = {}, uint32_t over = FramePlan::kNoneOver, int layer = 0);
+    // Copies one panel layer into the other, drawing nothing on screen; false when the driver
+    // refuses the other.
+    bool Spare(int from);
 
     size_t drawCalls() const { return drawCalls_; }
 
@@ -75,9 +79,9 @@ private:
     size_t Upload(const std::vector<ScreenVertex>& vertices);  // quads uploaded
     std::vector<const Command*> Shown() const;
     void DrawList(const std::vector<const Command*>& shown, bool intoLayer);
-    bool BuildLayer(const std::vector<const Command*>& shown);
-    bool PatchLayer(const std::vector<const Command*>& shown, PixelBox box, uint32_t over);
-    void DrawLayer();
+    bool BuildLayer(PanelLayer& layer, const std::vector<const Command*>& shown);
+    bool PatchLayer(PanelLayer& layer, const std::vector<const Command*>& shown, PixelBox box, uint32_t over);
+    void DrawLayer(const PanelLayer& layer);
 
     const Shaders& shaders_;
     TextCache& text_;
@@ -89,7 +93,7 @@ private:
     GLuint vbo_ = 0, ibo_ = 0;
     size_t capacity_ = 0;  // quads the buffers hold
     size_t drawCalls_ = 0;
-    PanelLayer layer_;
+    std::array<PanelLayer, 2> layers_;  // the one shown and a spare
 };
 
 }  // namespace eng::gl

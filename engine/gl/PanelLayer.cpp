@@ -71,6 +71,10 @@ void PanelLayer::Unclip() {
     scissored_ = false;
 }
 
+void PanelLayer::CopyTiles(const PanelLayer& other) {
+    if (other.tilesX_ == tilesX_ && other.tilesY_ == tilesY_) tiles_ = other.tiles_;
+}
+
 void PanelLayer::Touch(float x, float y, float w, float h) {
     const int x0 = std::max(0, static_cast<int>(std::floor(x - 1)) / kTile);
     const int y0 = std::max(0, static_cast<int>(std::floor(y - 1)) / kTile);

@@ -29,6 +29,8 @@ public:
     bool Reopen(int width, int height, int x0, int y0, int x1, int y1);
     // After Reopen: drawn everywhere again, over what the layer holds.
     void Unclip();
+    // Takes which tiles the other layer (of the same size) has drawn, as it is drawn into this one.
+    void CopyTiles(const PanelLayer& other);
     // A rectangle drawn into the layer, in screen pixels.
     void Touch(float x, float y, float w, float h);
     // Back to the screen. Opaque: the layer's first rectangle covers it all, so it needs no blending.

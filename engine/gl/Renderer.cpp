@@ -131,6 +131,7 @@ FrameOutcome Renderer::Parts::Execute(const FramePlan& plan, bool sceneLoaded, S
         painter->Discard();
         // A frame that built a new scene makes the new scene's textures; the next draws it.
         if (plan.show == FramePlan::Show::Wait && sceneLoaded) world->Prepare(scene);
+        if (plan.spare) done.spareKept = painter->Spare(plan.layer);
         return done;
     }
     if (plan.world == World::FromCopy) painter->Backdrop(worldCopy.texture());
@@ -138,7 +139,8 @@ FrameOutcome Renderer::Parts::Execute(const FramePlan& plan, bool sceneLoaded, S
     done.copyKept = plan.world == World::DrawAndKeep && worldCopy.Capture(w, h);
     // A layer made with the copy goes over the copy, as the frames after it will draw it.
     if (done.copyKept && plan.panels == FramePlan::Panels::IntoLayer) painter->Backdrop(worldCopy.texture());
-    done.layerKept = painter->Flush(plan.panels, plan.patch, plan.over);
+    done.layerKept = painter->Flush(plan.panels, plan.patch, plan.over, plan.layer);
+    if (plan.spare) done.spareKept = painter->Spare(plan.layer);
     return done;
 }
 

@@ -204,7 +204,8 @@ int Differing(const eng::gl::RgbaImage& a, const eng::gl::RgbaImage& b, int by) 
 // of flat meshes folded into their colour) must show what drawing everything afresh shows: on the
 // still menu (from the copy and the layer) and in a race drawn frame by frame from that menu on
 // (the copy given up as the camera moves), on a menu whose tabs changed over the layer (patched
-// where they changed), with the sign-in opened over it again (drawn over the layer), and deep in
+// where they changed), with the sign-in opened over it again (drawn over the layer) and closed
+// again (the menu back from the layer's spare), and deep in
 // a walled tier's race, where floors lie over floors and walls stand on them (the floors cut to
 // what shows, floors and boxes shaded in one colour a face).
 TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
@@ -217,7 +218,8 @@ TEST(Shortcuts, ShowWhatDrawingAfreshShows) {
     };
     for (const Case& c :
          {Case{"menu", "shot_menu.txt", 120, false, {}}, Case{"race", "shot_race.txt", 200, true, {}},
-          Case{"tabs", "shot_tabs.txt", 160, true, {}}, Case{"signin", "shot_signin_again.txt", 150, true, {}},
+          Case{"tabs", "shot_tabs.txt", 160, true, {}}, Case{"signin", "shot_signin_again.txt", 260, true, {}},
+          Case{"signin_closed", "shot_signin_closed.txt", 300, true, {}},
           Case{"walls", "shot_race.txt", 900, true, {"--tier", "3"}}}) {
         e2e::Player p;
         const auto fast = Shoot(p, std::string(c.name) + "_fast", c.script, c.frames, "", c.everyFrame, c.more);

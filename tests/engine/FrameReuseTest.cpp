@@ -219,6 +219,76 @@ TEST(FrameReuse, EachFrameGetsThePlanItsFactsCallFor) {
     }
 }
 
+// A menu held still gets a spare of its layer; a panel opened over it goes into the layer shown
+// and, closed, the menu comes back from the spare, and the panel again from the other.
+TEST(FrameReuse, APanelClosedComesBackFromTheSpareLayer) {
+    struct Step {
+        int times;
+        int panels;  // 1: the menu, 2: the menu with a panel over it, 3: the menu's other tab
+        FramePlan plan;
+        bool spare = false;
+        FrameMode mode = FrameMode::EveryFrame;
+        int world = 1;
+    };
+    const std::vector<Step> steps = {
+        {1, 1, Draw(W::Draw, P::Direct)},
+        {1, 1, Draw(W::DrawAndKeep, P::Direct)},
+        {2, 1, Draw(W::FromCopy, P::Direct)},
+        {1, 1, Draw(W::FromCopy, P::IntoLayer)},
+        {FrameReuse::kSpareAfter - 3, 1, Draw(W::FromCopy, P::FromLayer)},
+        {1, 1, Draw(W::FromCopy, P::FromLayer), true},
+        {40, 1, Draw(W::FromCopy, P::FromLayer)},  // one spare is enough
+        {1, 2, Patch(W::FromCopy, {199, 399, 251, 421}, 2)},
+        {40, 2, Draw(W::FromCopy, P::FromLayer)},  // the spare holds the way back: kept
+        {1, 1, {S::Draw, W::FromCopy, P::FromLayer, {}, FramePlan::kNoneOver, 1}},
+        {1, 2, {S::Draw, W::FromCopy, P::FromLayer, {}, FramePlan::kNoneOver, 0}},
+        {1, 1, {S::Draw, W::FromCopy, P::FromLayer, {}, FramePlan::kNoneOver, 1}},
+        // Another tab, patched where it is: the spare (the panel over the first tab) is
+        // replaced once the tab holds, so the panel opened over it comes back from it too.
+        {1, 3, Patch(W::FromCopy, {0, 99, 11, 105})},
+        {FrameReuse::kSpareAfter - 1, 3, {S::Draw, W::FromCopy, P::FromLayer, {}, FramePlan::kNoneOver, 1}},
+        {1, 3, kKeep, true, FrameMode::Paced},
+        {5, 3, kKeep, false, FrameMode::Paced},
+        // The world moves and is copied anew: the spare, over the old copy, no longer serves.
+        {1, 3, Draw(W::Draw, P::Direct), false, FrameMode::EveryFrame, 2},
+        {1, 3, Draw(W::DrawAndKeep, P::Direct), false, FrameMode::EveryFrame, 2},
+        {1, 3, Draw(W::FromCopy, P::Direct), false, FrameMode::EveryFrame, 2},
+    };
+    FrameReuse reuse;
+    int frame = 0;
+    for (const Step& step : steps)
+        for (int i = 0; i < step.times; ++i) {
+            ++frame;
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const float part = step.panels == 3 ? 4.0f : 3.0f;
+            std::vector<eng::gl::PanelCommand> panels{{0, 0, 540, 960, {1, 1, 1, 1}, 5, true, 0, 0, 1, 1},
+                                                      {0, 100, 10, part, {1, 1, 1, 1}, 3, false, 0, 0, 1, 1},
+                                                      {200, 400, 50, 20, {1, 1, 1, 1}, 4, false, 0, 0, 1, 1}};
+            if (step.panels == 2)
+                panels.insert(panels.begin() + 2, {{0, 0, 540, 960, {0, 0, 0, 0.5f}, 0, false, 0, 0, 1, 1},
+                                                   {20, 200, 500, 500, {1, 1, 1, 1}, 6, false, 0, 0, 1, 1}});
+            FrameFacts facts;
+            facts.world = [&step] { return std::vector<float>{static_cast<float>(step.world)}; };
+            facts.panels = panels;
+            facts.width = 540;
+            facts.height = 960;
+            const FramePlan plan = reuse.Plan(facts, step.mode);
+            EXPECT_EQ(plan.show, step.plan.show);
+            if (plan.show == S::Draw) {
+                EXPECT_EQ(plan.world, step.plan.world);
+                EXPECT_EQ(plan.panels, step.plan.panels);
+                if (plan.panels == P::FromLayer) {
+                    EXPECT_EQ(plan.layer, step.plan.layer);
+                }
+                if (plan.panels == P::Patch) {
+                    EXPECT_EQ(plan.patch, step.plan.patch);
+                }
+            }
+            EXPECT_EQ(plan.spare, step.spare);
+            reuse.Remember();
+        }
+}
+
 TEST(FrameReuse, TextMayBeLeftForLaterOnlyWhereAPictureStaysOnScreen) {
     FrameReuse reuse;
     EXPECT_FALSE(reuse.MayWait(FrameMode::Paced)) << "nothing on screen yet";

@@ -43,6 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
         SightCase{"drone behind the ball", eng::MeshKind::Sphere, {0, 0, 30}, {4, 4, 4}, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// The follow camera 8 above and 22 behind a ball skimming at 3.5 that has just gone under the
+// near face (z 0) of a low bar 20 deep; the sight line still passes below the bar.
+class Overhead : public RaceFixture, public ::testing::WithParamInterface<SightCase> {};
+
+TEST_P(Overhead, WhatHangsOverTheBallBelowTheCameraFades) {
+    const SightCase c = GetParam();
+    auto& o = scene().CreateObject("Solid");
+    o.transform().localPosition = c.position;
+    o.transform().localScale = c.scale;
+    EXPECT_EQ(CameraOcclusion::Occludes(o, c.kind, {0, 11.5f, -20}, {0, 3.5f, 2}, 1.2f), c.occludes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Overhead,
+    ::testing::Values(
+        SightCase{"low bar over the ball", eng::MeshKind::Box, {0, 110.75f, 10}, {546, 206.5f, 20}, true},
+        SightCase{"thin bar over the ball below the camera", eng::MeshKind::Box, {0, 8, 10}, {60, 1, 20}, true},
+        SightCase{"low bar the ball has not reached", eng::MeshKind::Box, {0, 110.75f, 14}, {546, 206.5f, 20}, false},
+        SightCase{"lintel above the camera", eng::MeshKind::Box, {0, 30, 2}, {60, 8, 8}, false},
+        SightCase{"bar beside the ball's column", eng::MeshKind::Box, {4, 8, 2}, {4, 2, 4}, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 class Occlusion : public RaceFixture {};
 
 // What a broken track file may hold: a ball out at the float limit, a ball of no size.
@@ -85,6 +107,39 @@ TEST_F(Occlusion, AnOccluderFadesAndGetsItsOwnMaterialBack) {
     scene().Tick();
     EXPECT_LT(lens.nearClip, 0.5f);
     EXPECT_GT(lens.nearClip, 0);
+}
+
+// A low bar the camera flies through after the ball: gone while the camera is inside it, faded as
+// it comes out, its own look back once behind.
+TEST_F(Occlusion, ASolidAroundTheCameraIsNotDrawnAtAll) {
+    auto& ball = scene().CreateObject("Player");
+    ball.transform().localPosition = {0, 3.5f, 22};
+    auto& cameraObject = scene().CreateObject("MainCamera");
+    cameraObject.transform().localPosition = {0, 11.5f, 0};
+    auto& sight = cameraObject.AddComponent<CameraOcclusion>();
+    sight.target = ball.handle();
+    sight.targetRadius = 1.2f;
+    auto& bar = scene().CreateObject("LowBar");
+    bar.transform().localPosition = {0, 110.75f, 5};
+    bar.transform().localScale = {546, 206.5f, 20};
+    bar.AddComponent<eng::MeshFilter>().kind = eng::MeshKind::Box;
+    auto& look = bar.AddComponent<eng::MeshRenderer>();
+    const auto own = look.material;
+    EXPECT_TRUE(CameraOcclusion::Encloses(bar, eng::MeshKind::Box, {0, 11.5f, 0}));
+    EXPECT_FALSE(CameraOcclusion::Encloses(bar, eng::MeshKind::Box, {0, 3.5f, 22}));
+
+    for (int i = 0; i < 10; ++i) scene().Tick();
+    EXPECT_FLOAT_EQ(look.material->color.a, 0);
+    EXPECT_FLOAT_EQ(own->color.a, 1);
+
+    cameraObject.transform().localPosition = {0, 11.5f, 16.5f};  // just out, the ball under the bar
+    for (int i = 0; i < 10; ++i) scene().Tick();
+    EXPECT_FLOAT_EQ(look.material->color.a, CameraOcclusion::kFadedAlpha);
+
+    ball.transform().localPosition = {0, 3.5f, 60};
+    cameraObject.transform().localPosition = {0, 11.5f, 38};
+    for (int i = 0; i < 60; ++i) scene().Tick();
+    EXPECT_EQ(look.material, own);
 }
 
 // The index finds what a look at every solid finds: random tracks of boxes, drones and rings,
@@ -170,6 +225,14 @@ float UnitDistance(eng::MeshKind kind, const eng::GameObject& o, Vec3 p) {
 
 bool WalkedInTheWay(const eng::GameObject& o, eng::MeshKind kind, Vec3 camera, Vec3 ball, float radius) {
     if (UnitDistance(kind, o, camera) < CameraOcclusion::kCameraMargin) return true;
+    const float height = camera.y - ball.y;
+    if (height > 0) {
+        const int up = static_cast<int>(std::clamp(height / (radius * 0.5f), 1.0f, 400.0f));
+        for (int i = 0; i <= up; ++i)
+            if (UnitDistance(kind, o,
+                             {ball.x, ball.y + height * static_cast<float>(i) / static_cast<float>(up), ball.z}) < 0)
+                return true;
+    }
     const Vec3 line = ball - camera;
     const int steps = static_cast<int>(std::clamp(line.Magnitude() / (radius * 0.5f), 1.0f, 400.0f));
     for (int i = 1; i <= steps; ++i) {
