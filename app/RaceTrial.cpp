@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Economy.h"
 #include "game/GameManager.h"
 #include "race/Pilot.h"
 #include "race/TerrainManager.h"
@@ -99,6 +100,10 @@ TrialResult PlayTrial(eng::Scene& scene, const TrialTier& tier, int order, const
     eng::PlayerPrefs::SetInt("fly_gaming", 1);  // the name was confirmed: no login panel
     eng::PlayerPrefs::SetInt(PrefsKey::SWITCH_TERRAIN, 0);
     eng::PlayerPrefs::SetInt(PrefsKey::LEVEL_NUM, tier.level);
+    // Offline gold waiting would put its modal bar over the menu, and the pilot's thumb on it:
+    // every run of a store that was away a while fell at the first bend.
+    eng::PlayerPrefs::DeleteKey(economy::kOfflineLeftAt);
+    eng::PlayerPrefs::SetInt(economy::kOfflineGold, 0);
     // The tier and its arrangement (0: as the scene places it), pieces and moving obstacles alike.
     scene::SetLevelPick({tier.number, order > 0 ? std::optional<int>(order) : std::nullopt});
     scene.LoadScene(scene::kGameScene);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include <string>
 #include <vector>
@@ -102,6 +103,14 @@ TEST_P(DifficultyByTier, StoppingSteeringNeverPaysLikeSkill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, DifficultyByTier, ::testing::ValuesIn(TierNumbers()), TierName);
+
+// A player's store that was away for a while has offline gold waiting; a trial still flies.
+TEST_F(Difficulty, OfflineGoldWaitingHoldsNoTrialBack) {
+    eng::PlayerPrefs::SetString(economy::kOfflineLeftAt, std::to_string(std::time(nullptr) - 3 * 3600));
+    eng::PlayerPrefs::SetInt(economy::kOfflineGold, 500);
+    const auto f = Fly("expert", 0, 1);
+    EXPECT_EQ(f.wins, f.runs);
+}
 
 TEST_F(Difficulty, TheFirstTierIsWonByANewcomer) {
     const auto beginner = Fly("beginner", 0, 2);
