@@ -13,6 +13,10 @@ struct AxisBox {
     bool operator==(const AxisBox&) const = default;
 };
 
+// What lies in both (empty where they do not overlap), and the box round both.
+AxisBox Intersect(const AxisBox& a, const AxisBox& b);
+AxisBox Union(const AxisBox& a, const AxisBox& b);
+
 // a without b, as at most four boxes (a itself where they do not overlap), appended to out.
 void Subtract(const AxisBox& a, const AxisBox& b, std::vector<AxisBox>& out);
 

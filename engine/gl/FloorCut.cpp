@@ -1,6 +1,5 @@
 #include "engine/gl/FloorCut.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace eng::gl {
@@ -24,7 +23,7 @@ bool HiddenUnder(const Floor& hider, float height, const FloorView& view, FloorR
     const FloorRect& r = hider.rect;
     out = {view.x + k * (r.x0 - view.x) + kMargin, view.z + k * (r.y0 - view.z) + kMargin,
            view.x + k * (r.x1 - view.x) - kMargin, view.z + k * (r.y1 - view.z) - kMargin};
-    return out.x1 > out.x0 && out.y1 > out.y0 && std::isfinite(out.Area());
+    return !out.Empty() && std::isfinite(out.Area());
 }
 
 std::vector<FloorRect> OpenParts(const Floor& lower, const std::vector<Floor>& above, const FloorView& view) {
@@ -35,10 +34,8 @@ std::vector<FloorRect> OpenParts(const Floor& lower, const std::vector<Floor>& a
     for (const Floor& f : above) {
         FloorRect h;
         if (!HiddenUnder(f, lower.height, view, h)) continue;
-        const FloorRect inside{std::max(h.x0, lower.rect.x0), std::max(h.y0, lower.rect.y0),
-                               std::min(h.x1, lower.rect.x1), std::min(h.y1, lower.rect.y1)};
-        if (inside.x1 > inside.x0 && inside.y1 > inside.y0 && inside.Area() >= kLeastShare * area)
-            hidden.push_back(inside);
+        const FloorRect inside = Intersect(h, lower.rect);
+        if (!inside.Empty() && inside.Area() >= kLeastShare * area) hidden.push_back(inside);
     }
     std::vector<FloorRect> next;
     for (const FloorRect& h : hidden) {

@@ -165,12 +165,14 @@ void FrameReuse::Remember(const FrameOutcome& outcome) {
     waits_ = 0;
     const bool drawn = plan_.show == FramePlan::Show::Draw;
     const bool same = !drawn || next_.again;
-    if (plan_.spare && outcome.spareKept) {
-        spare_ = shown_;
-        spareOf_ = shownId_;
+    if (plan_.spare) {
+        if (outcome.spareKept) {
+            spare_ = shown_;
+            spareOf_ = shownId_;
+        }
+        hasSpare_ = outcome.spareKept;
+        spareIsBefore_ = false;
     }
-    if (plan_.spare) hasSpare_ = outcome.spareKept;
-    if (plan_.spare) spareIsBefore_ = false;
     still_ = same ? still_ + 1 : 0;
     if (!drawn) return;
     onScreen_ = true;

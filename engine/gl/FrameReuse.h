@@ -91,7 +91,8 @@ private:
         uint64_t textDrops = 0;
         uint64_t copy = 0;  // the world's copy the panels went over, with a backdrop
         int width = 0, height = 0;
-        // Member by member, so neither list is made anew each frame.
+        // Member by member, so neither list is made anew each frame (std::swap of the whole, at
+        // -O3, draws a false uninitialised warning from GCC 12).
         void Swap(Shown& other) {
             world.swap(other.world);
             panels.swap(other.panels);

@@ -23,8 +23,7 @@ bool InConvex(const std::array<Vec2, 4>& q, Vec2 p) {
 
 void Bound(std::vector<ScreenBox>& parts) {
     ScreenBox all = parts.front();
-    for (const ScreenBox& p : parts)
-        all = {std::min(all.x0, p.x0), std::min(all.y0, p.y0), std::max(all.x1, p.x1), std::max(all.y1, p.y1)};
+    for (const ScreenBox& p : parts) all = Union(all, p);
     parts.assign(1, all);
 }
 
@@ -116,12 +115,11 @@ Held ScreenCovering::Hold(const Mat4& mvp, MeshKind mesh, bool opaqueBox) {
             box = {s.at.x, s.at.y, s.at.x, s.at.y};
         }
         nearest = std::min(nearest, s.w);
-        box = {std::min(box.x0, s.at.x), std::min(box.y0, s.at.y), std::max(box.x1, s.at.x), std::max(box.y1, s.at.y)};
+        box = Union(box, {s.at.x, s.at.y, s.at.x, s.at.y});
     }
     if (!inFront) return held;
     if (!covers_.empty()) {
-        box = {std::max(std::floor(box.x0), whole.x0), std::max(std::floor(box.y0), whole.y0),
-               std::min(std::ceil(box.x1), whole.x1), std::min(std::ceil(box.y1), whole.y1)};
+        box = Intersect({std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1), std::ceil(box.y1)}, whole);
         // Many triangles are set up again for each box they are drawn in: one box for those.
         const bool heavy = mesh == MeshKind::Sphere || mesh == MeshKind::Ring;
         const std::vector<ScreenBox> open =
@@ -154,8 +152,7 @@ Held ScreenCovering::Hold(const Mat4& mvp, MeshKind mesh, bool opaqueBox) {
         }
         const std::optional<ScreenBox> inner = InsideQuad(quad);
         if (!inner) continue;
-        const ScreenBox on{std::max(inner->x0, whole.x0), std::max(inner->y0, whole.y0), std::min(inner->x1, whole.x1),
-                           std::min(inner->y1, whole.y1)};
+        const ScreenBox on = Intersect(*inner, whole);
         if (!on.Empty() && on.Area() >= kLeastCover * screen) covers_.push_back({on, farthest});
     }
     return held;
